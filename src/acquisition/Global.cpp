@@ -1,0 +1,10 @@
+#include "acquisition/Global.h"
+
+#include "acquisition/Acquisition.h"
+
+TGlobalState GlobalState;
+
+void ResetAcquisitionState() {
+  GlobalState = TGlobalState{};
+  AcquisitionState = TAcquisitionState{};
+}
