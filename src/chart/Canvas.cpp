@@ -1,0 +1,542 @@
+#include "chart/Canvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// Fixed values of the system colours, used without an application.
+std::uint32_t FallbackSystemRgb(int index) {
+  switch (index) {
+  case 5:
+    return 0xFFFFFFFF; // window
+  case 8:
+    return 0xFF000000; // window text
+  case 13:
+    return 0xFF0078D7; // highlight
+  case 14:
+    return 0xFFFFFFFF; // highlight text
+  case 16:
+    return 0xFFA0A0A0; // button shadow
+  case 17:
+    return 0xFF6D6D6D; // grey text
+  case 18:
+    return 0xFF000000; // button text
+  case 20:
+    return 0xFFFFFFFF; // button highlight
+  default:
+    return 0xFFF0F0F0; // button face and the rest
+  }
+}
+
+QColor ToQColor(TColor c) {
+  return QColor::fromRgb(ColorToRgb(c));
+}
+
+Qt::PenStyle ToQt(TPenStyle s) {
+  switch (s) {
+  case psSolid:
+    return Qt::SolidLine;
+  case psDash:
+    return Qt::DashLine;
+  case psDot:
+    return Qt::DotLine;
+  case psDashDot:
+    return Qt::DashDotLine;
+  case psDashDotDot:
+    return Qt::DashDotDotLine;
+  case psClear:
+    return Qt::NoPen;
+  case psInsideFrame:
+    return Qt::SolidLine;
+  }
+  return Qt::SolidLine;
+}
+
+Qt::BrushStyle ToQt(TBrushStyle s) {
+  switch (s) {
+  case bsSolid:
+    return Qt::SolidPattern;
+  case bsClear:
+    return Qt::NoBrush;
+  case bsHorizontal:
+    return Qt::HorPattern;
+  case bsVertical:
+    return Qt::VerPattern;
+  case bsFDiagonal:
+    return Qt::FDiagPattern;
+  case bsBDiagonal:
+    return Qt::BDiagPattern;
+  case bsCross:
+    return Qt::CrossPattern;
+  case bsDiagCross:
+    return Qt::DiagCrossPattern;
+  }
+  return Qt::SolidPattern;
+}
+
+bool DirectFormat(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 ||
+         image.format() == QImage::Format_ARGB32_Premultiplied;
+}
+
+// 16.16 fixed-point quotient of two 26.6 values.
+inline int FixedDiv(int x, int y) {
+  if (std::abs(x) > 0x7fff) return static_cast<int>((static_cast<long long>(x) << 16) / y);
+  return (x << 16) / y;
+}
+
+inline int To26Dot6(double v) {
+  return static_cast<int>(v * 64.);
+}
+
+} // namespace
+
+std::uint32_t ColorToRgb(TColor color) {
+  if (IsSystemColor(color)) {
+    const int index = SystemColorIndex(color);
+    if (!qGuiApp) return FallbackSystemRgb(index);
+    const QPalette pal = QGuiApplication::palette();
+    switch (index) {
+    case 5:
+      return pal.color(QPalette::Base).rgb();
+    case 8:
+      return pal.color(QPalette::Text).rgb();
+    case 13:
+      return pal.color(QPalette::Highlight).rgb();
+    case 14:
+      return pal.color(QPalette::HighlightedText).rgb();
+    case 16:
+      return pal.color(QPalette::Dark).rgb();
+    case 17:
+      return pal.color(QPalette::Disabled, QPalette::Text).rgb();
+    case 18:
+      return pal.color(QPalette::ButtonText).rgb();
+    case 20:
+      return pal.color(QPalette::Light).rgb();
+    case 0:
+    case 1:
+      return pal.color(QPalette::Window).rgb();
+    default:
+      return pal.color(QPalette::Button).rgb();
+    }
+  }
+  return 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+         (static_cast<std::uint32_t>(GetGValue(color)) << 8) |
+         static_cast<std::uint32_t>(GetBValue(color));
+}
+
+TColor RgbToColor(std::uint32_t rgb) {
+  return RGBColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+Canvas::Canvas() = default;
+Canvas::Canvas(QImage* image) {
+  SetTarget(image);
+}
+Canvas::Canvas(QPaintDevice* device) {
+  SetTarget(device);
+}
+Canvas::~Canvas() {
+  End();
+}
+
+void Canvas::SetTarget(QImage* image) {
+  End();
+  FImage = image;
+  FDevice = image;
+  FBits = nullptr;
+  FWidth = FHeight = FStride = 0;
+  if (image != nullptr && !image->isNull()) {
+    FWidth = image->width();
+    FHeight = image->height();
+    if (DirectFormat(*image)) {
+      FBits = reinterpret_cast<std::uint32_t*>(image->bits());
+      FStride = static_cast<std::int32_t>(image->bytesPerLine() / 4);
+    }
+  }
+}
+
+void Canvas::SetTarget(QPaintDevice* device) {
+  End();
+  FImage = nullptr;
+  FDevice = device;
+  FBits = nullptr;
+  FStride = 0;
+  FWidth = device != nullptr ? device->width() : 0;
+  FHeight = device != nullptr ? device->height() : 0;
+}
+
+void Canvas::End() {
+  if (FPainter) {
+    FPainter->end();
+    FPainter.reset();
+  }
+}
+
+std::int32_t Canvas::Width() const {
+  return FWidth;
+}
+std::int32_t Canvas::Height() const {
+  return FHeight;
+}
+
+bool Canvas::Direct() const {
+  return bDirect && FBits != nullptr;
+}
+
+QPainter* Canvas::Painter() {
+  BeginPainter();
+  return FPainter.get();
+}
+
+void Canvas::BeginPainter() {
+  if (FPainter || FDevice == nullptr) return;
+  if (FImage != nullptr && FImage->isNull()) return;
+  FPainter = std::make_unique<QPainter>(FDevice);
+  FPainter->setRenderHint(QPainter::Antialiasing, false);
+  FPainter->setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+void Canvas::ApplyPen() {
+  QPen pen(ToQColor(Pen.Color));
+  pen.setStyle(ToQt(Pen.Style));
+  if (Pen.Width <= 1) {
+    pen.setWidth(1);
+    pen.setCapStyle(Qt::FlatCap);
+  } else {
+    pen.setWidth(Pen.Width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+  }
+  FPainter->setPen(pen);
+}
+
+void Canvas::ApplyBrush() {
+  FPainter->setBrush(QBrush(ToQColor(Brush.Color), ToQt(Brush.Style)));
+}
+
+void Canvas::ApplyFont() {
+  QFont font = Font.Name.empty() ? QFont() : QFont(QString::fromStdString(Font.Name));
+  const int px = static_cast<int>(Round(Font.Size * Font.PixelsPerInch / 72.0));
+  font.setPixelSize(std::max(1, px));
+  font.setBold((Font.Style & fsBold) != 0);
+  font.setItalic((Font.Style & fsItalic) != 0);
+  font.setUnderline((Font.Style & fsUnderline) != 0);
+  font.setStrikeOut((Font.Style & fsStrikeOut) != 0);
+  font.setStyleStrategy(QFont::NoAntialias);
+  FPainter->setFont(font);
+}
+
+void Canvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  if (Direct() && Brush.Style == bsSolid) {
+    DirectFill(r, ColorToRgb(Brush.Color));
+    return;
+  }
+  if (r.Right <= r.Left || r.Bottom <= r.Top) return;
+  BeginPainter();
+  if (!FPainter) return;
+  FPainter->fillRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top),
+                     QBrush(ToQColor(Brush.Color), ToQt(Brush.Style)));
+}
+
+void Canvas::DirectFill(const TRect& r, std::uint32_t rgb) {
+  const std::int32_t l = std::max(r.Left, 0), t = std::max(r.Top, 0);
+  const std::int32_t rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
+  if (rr <= l || b <= t) return;
+  for (std::int32_t y = t; y < b; ++y)
+    std::fill_n(FBits + static_cast<std::ptrdiff_t>(y) * FStride + l, rr - l, rgb);
+}
+
+void Canvas::MoveTo(std::int32_t x, std::int32_t y) {
+  PenPos = {x, y};
+}
+
+void Canvas::LineTo(std::int32_t x, std::int32_t y) {
+  Line(PenPos.X, PenPos.Y, x, y);
+  PenPos = {x, y};
+}
+
+void Canvas::Polyline(std::span<const TPoint> points) {
+  // Each segment on its own, as consecutive LineTo: every segment leaves out
+  // its end point, the last point of the polyline included.
+  for (std::size_t i = 1; i < points.size(); ++i)
+    Line(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
+  if (!points.empty()) PenPos = points.back();
+}
+
+void Canvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  if (Pen.Style == psClear) return;
+  if (x1 == x2 && y1 == y2) return;
+  if (Direct() && Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style == psInsideFrame)) {
+    DirectLine(x1, y1, x2, y2, ColorToRgb(Pen.Color));
+    return;
+  }
+  PainterLine(x1, y1, x2, y2);
+}
+
+// The pixels of a 1-pixel line, computed exactly as QPainter's raster engine
+// does for an aliased cosmetic pen (26.6 end points, 16.16 stepping, the
+// engine's clipping), so that both paths agree pixel for pixel. The engine
+// walks from the smaller end along the major axis and leaves out the larger
+// end (flat cap); when the line runs the other way, the walk covers both ends
+// (square cap) and the end point is skipped here.
+void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::int32_t Y2,
+                        std::uint32_t rgb) {
+  const bool yMajor =
+      std::abs(static_cast<long long>(X2) - X1) < std::abs(static_cast<long long>(Y2) - Y1);
+  const bool forward = yMajor ? Y1 < Y2 : X1 < X2;
+  const int caps = forward ? 0 : 3; // bit 0: begin cap, bit 1: end cap
+
+  // Fast exact cases: vertical and horizontal lines inside the image.
+  if (X1 == X2 && X1 >= 0 && X1 < FWidth) {
+    std::int32_t a = forward ? Y1 : Y2 + 1, b = forward ? Y2 : Y1 + 1; // rows [a, b)
+    a = std::max(a, 0);
+    b = std::min(b, FHeight);
+    std::uint32_t* p = FBits + static_cast<std::ptrdiff_t>(a) * FStride + X1;
+    for (std::int32_t y = a; y < b; ++y, p += FStride)
+      *p = rgb;
+    return;
+  }
+  if (Y1 == Y2 && Y1 >= 0 && Y1 < FHeight) {
+    std::int32_t a = forward ? X1 : X2 + 1, b = forward ? X2 : X1 + 1;
+    a = std::max(a, 0);
+    b = std::min(b, FWidth);
+    if (b > a) std::fill_n(FBits + static_cast<std::ptrdiff_t>(Y1) * FStride + a, b - a, rgb);
+    return;
+  }
+  if (X1 == X2 || Y1 == Y2) return; // axis-aligned and outside
+
+  double rx1 = X1, ry1 = Y1, rx2 = X2, ry2 = Y2;
+  const double xmin = -1, xmax = FWidth + 1, ymin = -1, ymax = FHeight + 1;
+  if (rx1 < xmin) {
+    if (rx2 <= xmin) return;
+    ry1 += (ry2 - ry1) / (rx2 - rx1) * (xmin - rx1);
+    rx1 = xmin;
+  } else if (rx1 > xmax) {
+    if (rx2 >= xmax) return;
+    ry1 += (ry2 - ry1) / (rx2 - rx1) * (xmax - rx1);
+    rx1 = xmax;
+  }
+  if (rx2 < xmin) {
+    ry2 += (ry2 - ry1) / (rx2 - rx1) * (xmin - rx2);
+    rx2 = xmin;
+  } else if (rx2 > xmax) {
+    ry2 += (ry2 - ry1) / (rx2 - rx1) * (xmax - rx2);
+    rx2 = xmax;
+  }
+  if (ry1 < ymin) {
+    if (ry2 <= ymin) return;
+    rx1 += (rx2 - rx1) / (ry2 - ry1) * (ymin - ry1);
+    ry1 = ymin;
+  } else if (ry1 > ymax) {
+    if (ry2 >= ymax) return;
+    rx1 += (rx2 - rx1) / (ry2 - ry1) * (ymax - ry1);
+    ry1 = ymax;
+  }
+  if (ry2 < ymin) {
+    rx2 += (rx2 - rx1) / (ry2 - ry1) * (ymin - ry2);
+    ry2 = ymin;
+  } else if (ry2 > ymax) {
+    rx2 += (rx2 - rx1) / (ry2 - ry1) * (ymax - ry2);
+    ry2 = ymax;
+  }
+  int x1 = To26Dot6(rx1), y1 = To26Dot6(ry1), x2 = To26Dot6(rx2), y2 = To26Dot6(ry2);
+  // The skipped end point, in the walk's coordinates.
+  const std::int32_t skipX = X2, skipY = Y2;
+  const bool skip = !forward;
+
+  auto plot = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= FWidth || py >= FHeight) return;
+    if (skip && px == skipX && py == skipY) return;
+    FBits[static_cast<std::ptrdiff_t>(py) * FStride + px] = rgb;
+  };
+
+  if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
+    if (y1 > y2) {
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+    }
+    const int xinc = FixedDiv(x2 - x1, y2 - y1);
+    int x = x1 * (1 << 10);
+    if (caps & 1) {
+      y1 -= 32;
+      x -= xinc >> 1;
+    }
+    if (caps & 2) y2 += 32;
+    int y = (y1 + 32) >> 6;
+    const int ys = (y2 + 32) >> 6;
+    const int round = xinc > 0 ? 32 : 0;
+    if (y != ys) {
+      x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
+      do {
+        plot(x >> 16, y);
+        x += xinc;
+      } while (++y < ys);
+    }
+  } else {
+    if (x1 == x2) return;
+    if (x1 > x2) {
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+    }
+    const int yinc = FixedDiv(y2 - y1, x2 - x1);
+    int y = y1 * (1 << 10);
+    if (caps & 1) {
+      x1 -= 32;
+      y -= yinc >> 1;
+    }
+    if (caps & 2) x2 += 32;
+    int x = (x1 + 32) >> 6;
+    const int xs = (x2 + 32) >> 6;
+    const int round = yinc > 0 ? 32 : 0;
+    if (x != xs) {
+      y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
+      do {
+        plot(x, y >> 16);
+        y += yinc;
+      } while (++x < xs);
+    }
+  }
+}
+
+void Canvas::PainterLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  BeginPainter();
+  if (!FPainter) return;
+  ApplyPen();
+  if (Pen.Width > 1) {
+    FPainter->drawLine(x1, y1, x2, y2);
+    return;
+  }
+  // The engine leaves out the larger end along the major axis: right for a
+  // line drawn forward, so a flat cap. Drawn backward, a square cap covers
+  // both ends and the end pixel is put back as it was.
+  const bool yMajor =
+      std::abs(static_cast<long long>(x2) - x1) < std::abs(static_cast<long long>(y2) - y1);
+  const bool forward = yMajor ? y1 < y2 : x1 < x2;
+  if (forward || FImage == nullptr) {
+    FPainter->drawLine(x1, y1, x2, y2);
+    return;
+  }
+  const bool inside = x2 >= 0 && y2 >= 0 && x2 < FWidth && y2 < FHeight;
+  const QRgb kept = inside ? FImage->pixel(x2, y2) : 0;
+  QPen pen = FPainter->pen();
+  pen.setCapStyle(Qt::SquareCap);
+  FPainter->setPen(pen);
+  FPainter->drawLine(x1, y1, x2, y2);
+  if (inside) {
+    FPainter->setPen(Qt::NoPen);
+    FPainter->fillRect(QRect(x2, y2, 1, 1), QColor::fromRgb(kept));
+  }
+}
+
+void Canvas::Polygon(std::span<const TPoint> points) {
+  if (points.empty()) return;
+  BeginPainter();
+  if (!FPainter) return;
+  ApplyPen();
+  ApplyBrush();
+  std::vector<QPoint> pts;
+  pts.reserve(points.size());
+  for (const TPoint& p : points)
+    pts.emplace_back(p.X, p.Y);
+  FPainter->drawPolygon(pts.data(), static_cast<int>(pts.size()));
+}
+
+void Canvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const std::int32_t l = std::min(x1, x2), r = std::max(x1, x2);
+  const std::int32_t t = std::min(y1, y2), b = std::max(y1, y2);
+  if (r <= l || b <= t) return;
+  BeginPainter();
+  if (!FPainter) return;
+  if (Pen.Style == psClear) {
+    FillRect({l, t, r, b});
+    return;
+  }
+  ApplyPen();
+  ApplyBrush();
+  FPainter->drawRect(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void Canvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+  const std::int32_t l = std::min(x1, x2), r = std::max(x1, x2);
+  const std::int32_t t = std::min(y1, y2), b = std::max(y1, y2);
+  if (r <= l || b <= t) return;
+  BeginPainter();
+  if (!FPainter) return;
+  ApplyPen();
+  ApplyBrush();
+  FPainter->drawEllipse(QRect(l, t, r - l - 1, b - t - 1));
+}
+
+void Canvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
+  if (Direct()) {
+    if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
+      FBits[static_cast<std::ptrdiff_t>(y) * FStride + x] = ColorToRgb(color);
+    return;
+  }
+  BeginPainter();
+  if (!FPainter) return;
+  FPainter->fillRect(QRect(x, y, 1, 1), ToQColor(color));
+}
+
+TColor Canvas::GetPixel(std::int32_t x, std::int32_t y) {
+  if (FImage == nullptr || x < 0 || y < 0 || x >= FWidth || y >= FHeight) return clBlack;
+  return RgbToColor(FImage->pixel(x, y));
+}
+
+void Canvas::TextOut(std::int32_t x, std::int32_t y, const std::string& text) {
+  BeginPainter();
+  if (!FPainter) return;
+  ApplyFont();
+  const QString s = QString::fromStdString(text);
+  const QFontMetrics fm(FPainter->font(), FDevice);
+  // An opaque brush fills the text's box first, as the platform canvas does.
+  if (Brush.Style == bsSolid)
+    FPainter->fillRect(QRect(x, y, fm.horizontalAdvance(s), fm.height()), ToQColor(Brush.Color));
+  FPainter->setPen(ToQColor(Font.Color));
+  FPainter->drawText(x, y + fm.ascent(), s);
+}
+
+std::int32_t Canvas::TextWidth(const std::string& text) {
+  BeginPainter();
+  if (!FPainter) return 0;
+  ApplyFont();
+  return QFontMetrics(FPainter->font(), FDevice).horizontalAdvance(QString::fromStdString(text));
+}
+
+std::int32_t Canvas::TextHeight(const std::string& text) {
+  (void)text;
+  BeginPainter();
+  if (!FPainter) return 0;
+  ApplyFont();
+  return QFontMetrics(FPainter->font(), FDevice).height();
+}
+
+void Canvas::Draw(std::int32_t x, std::int32_t y, const QImage& image) {
+  if (Direct() && image.format() == FImage->format() && !bPrinter) {
+    const std::int32_t l = std::max(x, 0), t = std::max(y, 0);
+    const std::int32_t r = std::min(x + image.width(), FWidth);
+    const std::int32_t b = std::min(y + image.height(), FHeight);
+    for (std::int32_t row = t; row < b; ++row) {
+      const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row - y));
+      std::memcpy(FBits + static_cast<std::ptrdiff_t>(row) * FStride + l, src + (l - x),
+                  static_cast<std::size_t>(std::max(0, r - l)) * 4);
+    }
+    return;
+  }
+  BeginPainter();
+  if (!FPainter) return;
+  FPainter->drawImage(x, y, image);
+}

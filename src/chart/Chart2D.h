@@ -1,0 +1,198 @@
+#pragma once
+// TChart2D: the program's own two-dimensional chart control. It owns its parts
+// (appearance, zoom window, grid, rules, signal store, cursors) and two
+// off-screen images: MyBitmap, rebuilt by Paint2D after every change of data or
+// settings, and MyAuxBitmap, where Paint composes MyBitmap with the cursors and
+// the zoom rectangle before showing it.
+
+#include "chart/Appearance.h"
+#include "chart/Canvas.h"
+#include "chart/ChartTypes.h"
+#include "chart/Signal.h"
+#include "chart/Zoom.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TGrid;
+class TRules;
+class TUCursor;
+class QPaintEvent;
+class QMouseEvent;
+
+// A notification with the chart as sender.
+using TNotifyEvent = std::function<void(TChart2D* Sender)>;
+
+class TChart2D : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit TChart2D(QWidget* AOwner = nullptr);
+  ~TChart2D() override;
+
+  // Published properties. Setters store; only DrawingMode repaints, and the
+  // axis modes rescale (see each).
+  std::int32_t CursorNumber() const { return MyCursorNumber; }
+  void SetCursorNumber(std::int32_t n);
+  TRules* Rules() const { return MyRules.get(); }
+  TAppearance* Appearance() const { return MyAppearance.get(); }
+  TZoom* Zoom() const { return MyZoom.get(); }
+  TGrid* Grid() const { return MyGrid.get(); }
+  TSignal* Signal() const { return MySignal.get(); }
+  CHART2D_TDrawMode DrawingMode() const { return MyDrawingMode; }
+  // CHART2D_NORMAL whatever was asked while Spectre is "None"; then Paint2D.
+  void SetDrawingMode(CHART2D_TDrawMode mode);
+  CHART2D_TAxisMode AxisXMode() const { return MyAxisXMode; }
+  // Rebuilds X from the snapshot, resets the zoom window to the full view and
+  // rescales; no repaint.
+  void SetAxisXMode(CHART2D_TAxisMode mode);
+  CHART2D_TAxisMode AxisYMode() const { return MyAxisYMode; }
+  void SetAxisYMode(CHART2D_TAxisMode mode);
+  bool TriAxisEnabled() const { return MyTriAxisEnabled; }
+  void SetTriAxisEnabled(bool on) { MyTriAxisEnabled = on; }
+  const std::string& Spectre() const { return MySpectrumPath; }
+  void SetSpectre(const std::string& path);
+  const TNotifyEvent& OnCursorMove() const { return FOnCursorMove; }
+  void SetOnCursorMove(TNotifyEvent handler) { FOnCursorMove = std::move(handler); }
+
+  // Full rebuild of MyBitmap, then Paint.
+  void Paint2D();
+  // Composes MyBitmap, the cursors and the zoom rectangle into MyAuxBitmap and
+  // shows it; nothing when the control is not visible.
+  void Paint();
+
+  void fClear(TColor Color);
+  void AddMarker(double X, double Y);
+  void ClearMarker();
+
+  // The scale chain: ratios from the zoom window and the work area, then the
+  // pixel columns of every curve.
+  void UpdateScale();
+  void BuildAllColumns();
+  void FindVisibleRange(std::int32_t nCurve);
+  void BuildColumns(std::int32_t nCurve);
+  void ApplyAxisXMode();
+  void ApplyAxisYMode();
+
+  // Centimetres to printer pixels, Round(dpi * cm / 2.54); 0 when no printer
+  // is installed.
+  std::int32_t CmToPixelsX(double cm) const;
+  std::int32_t CmToPixelsY(double cm) const;
+  // The printer resolution those use: the default printer's, read once, until
+  // set (printing sets the resolution of the printer it draws on); 0 when no
+  // printer is installed.
+  void SetPrinterResolution(std::int32_t dpiX, std::int32_t dpiY);
+  std::int32_t PrinterDpiX() const;
+  std::int32_t PrinterDpiY() const;
+
+  // The value-to-pixel mapping on the current zoom window and ratios.
+  std::int32_t PixelX(double x) const;
+  std::int32_t PixelY(double y) const;
+  std::int32_t PixelY2(double y) const;
+  double ValueX(std::int32_t px) const;
+  double ValueY(std::int32_t py) const;
+  double ValueY2(std::int32_t py) const;
+
+  // Pixel columns of a curve from the last BuildAllColumns.
+  const std::vector<CHART2D_TColumn>& Columns(std::int32_t nCurve) const {
+    return aPixels.at(nCurve);
+  }
+  const std::vector<CHART2D_TPoints>& Markers() const { return MarkedPoints; }
+  bool IsFirstShow() const { return FirstShow; }
+  // True while MyCanvas is the printer's canvas.
+  bool OnPaper() const { return MyCanvas != nullptr && MyCanvas->IsPrinter(); }
+
+  // Measurement cursors (Cursor.cpp).
+  void RefreshCursors();
+  void DrawCursors(Canvas& aCanvas);
+  void RestoreCursPos();
+
+  // Mouse gestures (Chart2DMouse.cpp).
+  virtual void OnMouseDownEvent(QObject* Sender, Qt::MouseButton Button,
+                                Qt::KeyboardModifiers Shift, int X, int Y);
+  virtual void OnMouseMoveEvent(QObject* Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+  virtual void OnMouseUpEvent(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                              int X, int Y);
+  void UnZoom();
+  std::int32_t FindNearestCursor(int X, int Y);
+
+  // Spectral drawing modes (Chart2DSpectral.cpp).
+  TColor GetLambdaColor(double& dLambda);
+
+  // Printing and bitmap export (Chart2DPrint.cpp).
+  void Print();
+  void ExportToBMP(const std::string& szFileName);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  // Steps of Paint2D and Paint.
+  void DrawBackground();
+  void DrawCurves();
+  void DrawCurveNormal(std::int32_t nCurve);
+  void ClearMargins();
+  void ComposeAux();
+  // Grid (Grid.cpp) and rules (Rules.cpp), drawn on MyCanvas.
+  void DrawGrid();
+  void DrawXRules();
+  void DrawYRules();
+  void DrawY2Rules();
+  // Zoom rectangle on MyAuxBitmap (Chart2DMouse.cpp).
+  void DrawZoomRectangle(Canvas& aCanvas);
+  // Spectral modes (Chart2DSpectral.cpp).
+  void ComputeColumnColors(std::int32_t nCurve);
+  void DrawCurveSpectral(std::int32_t nCurve);
+  void DrawCurveVisual(std::int32_t nCurve);
+
+  std::unique_ptr<TAppearance> MyAppearance;
+  std::unique_ptr<TZoom> MyZoom;
+  std::unique_ptr<TGrid> MyGrid;
+  std::unique_ptr<TRules> MyRules;
+  std::unique_ptr<TSignal> MySignal;
+  CHART2D_TDrawMode MyDrawingMode = CHART2D_NORMAL;
+  CHART2D_TAxisMode MyAxisXMode = LINEAR;
+  CHART2D_TAxisMode MyAxisYMode = LINEAR;
+  bool MyTriAxisEnabled = false;
+  std::int32_t MyCursorNumber = 0;
+  std::string MySpectrumPath = "None";
+  std::vector<std::vector<CHART2D_TColumn>> aPixels;
+  std::vector<std::vector<TColor>> aColors;
+  CHART2D_TSave AuxData;
+  std::vector<CHART2D_TPoints> MarkedPoints;
+  TNotifyEvent FOnCursorMove;
+  bool LeftButtonPushed = false;
+  bool SpectralLineMode = false;
+  std::int32_t MinCrv = 0;
+  std::int32_t MaxCrv = 0;
+  bool FirstShow = true;
+  double CoefX = 1;
+  double CoefY = 1;
+  std::int32_t NearestCursor = -1;
+  bool bAuxFresh = false;        // MyAuxBitmap composed by Paint, not yet shown
+  std::int32_t FRangeCurve = -1; // curve of the last FindVisibleRange
+  bool FRangeMonotone = false;   // its X never decreases over the range
+  mutable bool bPrinterDpiKnown = false;
+  mutable std::int32_t FPrinterDpiX = 0;
+  mutable std::int32_t FPrinterDpiY = 0;
+
+public:
+  std::vector<std::unique_ptr<TUCursor>> aCursor;
+  bool bOverview = false;
+  QImage MyBitmap;
+  QImage MyAuxBitmap;
+  Canvas BitmapCanvas; // the canvas of MyBitmap
+  Canvas* MyCanvas = nullptr;
+  double OffsetX = 0; // cm
+  double OffsetY = 0; // cm
+  std::int32_t XNearestCursor = -1;
+};

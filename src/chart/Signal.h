@@ -1,0 +1,144 @@
+#pragma once
+// The chart's curve store: NbCrv curves of NbPts (X, Y) samples, each curve's
+// pen and marker, the active-curve list and the full view. It never rescales,
+// draws or repaints: whoever changes it calls the chart's Paint2D afterwards.
+
+#include "chart/ChartTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Canvas;
+class TChart2D;
+class TZoom;
+
+// One curve's samples, contiguous. It also keeps, without copying, the samples
+// as they were at the last resize of the store (the snapshot the axis modes
+// rebuild from): the first write to an index after a resize records the value
+// it replaces, so a resize costs O(1) however long the curve is.
+class TSampleRow {
+public:
+  double& operator[](std::size_t i) {
+    Touch(i);
+    return FData[i];
+  }
+  double operator[](std::size_t i) const { return FData[i]; }
+  const double* data() const { return FData.data(); }
+  std::size_t size() const { return FData.size(); }
+  bool empty() const { return FData.empty(); }
+  const double* begin() const { return FData.data(); }
+  const double* end() const { return FData.data() + FData.size(); }
+
+  // Resizes (surviving samples kept, new ones 0) and takes the snapshot.
+  void Resize(std::size_t n);
+  // The samples as they were at the last Resize.
+  std::vector<double> Snapshot() const;
+  double SnapshotAt(std::size_t i) const;
+
+private:
+  void Touch(std::size_t i) {
+    if (FStamp[i] != FGeneration) {
+      FStamp[i] = FGeneration;
+      FJournal.emplace_back(i, FData[i]);
+    }
+  }
+
+  std::vector<double> FData;
+  std::vector<std::uint32_t> FStamp;                    // generation of each index's first write
+  std::vector<std::pair<std::size_t, double>> FJournal; // (index, value at the snapshot)
+  std::uint32_t FGeneration = 1;
+};
+
+// The top row of the colour-spectrum image.
+struct TSpectrumBitmap {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<TColor> TopRow;
+};
+
+class TSignal {
+public:
+  // zoom: the chart's zoom window, kept in step by the span and offset setters.
+  TSignal(TChart2D* AOwner, TZoom* zoom);
+  virtual ~TSignal() = default;
+
+  std::int32_t NbPts() const { return FNbPts; }
+  void SetNbPts(std::int32_t n);
+  std::int32_t NbCrv() const { return FNbCrv; }
+  void SetNbCrv(std::int32_t n);
+  double OffsetX() const { return FixedOffsetX; }
+  void SetOffsetX(double v);
+  double OffsetY() const { return FixedOffsetY; }
+  void SetOffsetY(double v);
+  double OffsetY2() const { return FixedOffsetY2; }
+  void SetOffsetY2(double v);
+  double Width() const { return FixedWidth; }
+  void SetWidth(double v);
+  double Height() const { return FixedHeight; }
+  void SetHeight(double v);
+  double Height2() const { return FixedHeight2; }
+  void SetHeight2(double v);
+  TLinkMode Link() const { return FLinkMode; }
+  void SetLink(TLinkMode v) { FLinkMode = v; }
+  std::int32_t VisualCurve() const { return FVisualCurve; }
+  void SetVisualCurve(std::int32_t v) { FVisualCurve = v; }
+
+  void SetCurveState(std::int32_t nSelectCurve, bool bState);
+  bool GetCurveState(std::int32_t nSelectCurve) const;
+  std::int32_t GetActiveCurvesNumber() const;
+  // The active-curve list up to, not including, the terminator.
+  std::vector<std::int32_t> ActiveCurves() const;
+
+  // Range-checked writes of one sample; nCurve -1 names the first active
+  // curve. ERangeError("TChart2D error") and nothing written when out of range.
+  void SetXData(std::int32_t nCurve, std::int32_t nIndice, double dValue);
+  void SetYData(std::int32_t nCurve, std::int32_t nIndice, double dValue);
+
+  // The samples as they were at the last resize of the store.
+  std::vector<double> XCopy(std::int32_t nCurve) const { return XData.at(nCurve).Snapshot(); }
+  std::vector<double> YCopy(std::int32_t nCurve) const { return YData.at(nCurve).Snapshot(); }
+
+  // Point marker of curve nCurve centred on Pts, in the canvas's current pen
+  // and brush.
+  void PutPixel(TPoint Pts, Canvas& aCanvas, std::int32_t nCurve) const;
+  // Colour-spectrum image (spectral drawing modes).
+  void LoadColorSpectrum(const std::string& szPath);
+
+  TChart2D* FOwner;
+  TZoom* FZoom;
+  double FixedOffsetX = 0;
+  double FixedOffsetY = 0;
+  double FixedOffsetY2 = 0;
+  double FixedWidth = 0;
+  double FixedHeight = 100;
+  double FixedHeight2 = 100;
+  std::int32_t FNbCrv = 2;
+  std::int32_t FNbPts = 2048;
+  std::string SpectrumPath;
+  TLinkMode FLinkMode = LINKED;
+  std::int32_t FVisualCurve = 0;
+  std::vector<TColor> Color;
+  std::vector<std::int32_t> Thickness;
+  std::vector<TColorLambda> ColorSpectrum;
+  TSpectrumBitmap BitmapSpectrum;
+  std::vector<TPointForm> PointForm;
+  double RatioX = 0;
+  double RatioY = 0;
+  double RatioY2 = 0;
+  std::vector<TSampleRow> XData;
+  std::vector<TSampleRow> YData;
+  std::int32_t IndiceMin = 0;
+  std::int32_t IndiceMax = 0;
+  std::vector<std::int32_t> aCrvActive;
+  double OriginalWidth = 0;
+  double OriginalHeight = 0;
+  double OriginalHeight2 = 0;
+  std::int32_t PointArea = 4;
+
+private:
+  void AllocateCurves();
+  std::int32_t CheckedCurve(std::int32_t nCurve, std::int32_t nIndice) const;
+};
