@@ -6,8 +6,6 @@
 #include "acquisition/Global.h"
 #include "acquisition/VorlinaUSB.h"
 
-TAcquisitionState AcquisitionState;
-
 namespace {
 
 // count + word - 32000 in 32-bit signed arithmetic, wrapping rather than
