@@ -10,6 +10,15 @@ bool IsSeparator(char c) {
   return c == ',' || c == '.';
 }
 
+// The text as the error message shows it: a control character (a NUL above
+// all, which would end the message early) becomes '?'.
+std::string Printable(std::string_view text) {
+  std::string sz(text);
+  for (char& c : sz)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return sz;
+}
+
 // Value of a digit string; beyond 2147483647 it is no 32-bit integer and the
 // conversion fails, naming the whole text the user typed.
 int32_t DigitValue(std::string_view digits, std::string_view text) {
@@ -17,7 +26,7 @@ int32_t DigitValue(std::string_view digits, std::string_view text) {
   for (char c : digits) {
     nValue = nValue * 10 + (c - '0');
     if (nValue > std::numeric_limits<int32_t>::max())
-      throw TConvertError("'" + std::string(text) + "' is not a valid number: '" +
+      throw TConvertError("'" + Printable(text) + "' is not a valid number: '" +
                           std::string(digits) + "' is larger than 2147483647");
   }
   return static_cast<int32_t>(nValue);

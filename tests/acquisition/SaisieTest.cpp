@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "acquisition/Errors.h"
@@ -73,6 +75,24 @@ TEST(StrToDecimal, IntegerPartBeyond32BitsRaisesNamingTheText) {
     }
   }
   static_assert(std::is_base_of_v<std::runtime_error, TConvertError>);
+}
+
+// Found by fuzzing: NUL bytes in the text cut the error message short, so it
+// no longer showed the text.
+TEST(StrToDecimal, ErrorMessageShowsTheWholeTextEvenWithNulBytes) {
+  std::ifstream file(std::string(VORLINEX_FIXTURES) + "/saisie/overflow-with-nul-bytes.txt",
+                     std::ios::binary);
+  const std::string szText{std::istreambuf_iterator<char>(file), {}};
+  ASSERT_EQ(szText.size(), 31u);
+  ASSERT_NE(szText.find('\0'), std::string::npos);
+  double d = 7;
+  try {
+    StrToDecimal(szText, d);
+    FAIL() << "no error";
+  } catch (const TConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("'2144836721444,4836482147483??47'"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(SaisieHelpers, IsDigitStringCountSeparatorsSplitDecimal) {
