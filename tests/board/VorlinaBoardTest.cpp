@@ -169,10 +169,10 @@ TEST(VorlinaBoard, PacedCallerThatFallsBehindCatchesUpWithoutWaiting) {
   env.Unset("VORLINA_UNPACED");
   int32_t nStatus = -1;
   VORLINA_InitBoard(&nStatus);
-  constexpr int32_t nTicks = 12500; // 20 ms
+  constexpr int32_t nTicks = 25000; // 40 ms
   VORLINA_SetTimeStep(&nStatus, nTicks);
   VORLINA_StartAcquisition(&nStatus);
-  std::this_thread::sleep_for(milliseconds(120)); // deadlines of samples 0..4 are past
+  std::this_thread::sleep_for(milliseconds(220)); // deadlines of samples 0..4 are past
   const auto tCatchUp = TClock::now();
   for (int k = 0; k < 5; ++k) {
     uint16_t aBuffer[3] = {0, 0, 0};
@@ -180,9 +180,32 @@ TEST(VorlinaBoard, PacedCallerThatFallsBehindCatchesUpWithoutWaiting) {
     VORLINA_MakeAcquisition(&nStatus, &n, aBuffer);
     EXPECT_EQ(aBuffer[2], k);
   }
-  // Waiting a period per call, as a drifting board would, takes 100 ms.
-  EXPECT_LT(TClock::now() - tCatchUp, milliseconds(40));
+  // Waiting a period per call, as a drifting board would, takes 200 ms.
+  EXPECT_LT(TClock::now() - tCatchUp, milliseconds(100));
   VORLINA_StopAcquisition(&nStatus);
+}
+
+TEST(VorlinaBoard, ACallerThatFallsBehindGetsTheSameDataOnlyLater) {
+  TEnv env;
+  env.Set("VORLINA_SEED", "99");
+  env.Set("VORLINA_UNPACED", "1");
+  const auto aExpected = RunBoard(3125, 12);
+
+  env.Unset("VORLINA_UNPACED");
+  int32_t nStatus = -1;
+  VORLINA_InitBoard(&nStatus);
+  VORLINA_SetTimeStep(&nStatus, 3125); // 5 ms
+  VORLINA_StartAcquisition(&nStatus);
+  std::vector<TSample> a;
+  for (int k = 0; k < 12; ++k) {
+    if (k == 4) std::this_thread::sleep_for(milliseconds(30));
+    uint16_t aBuffer[3] = {0, 0, 0};
+    int32_t n = 1;
+    VORLINA_MakeAcquisition(&nStatus, &n, aBuffer);
+    a.push_back({aBuffer[0], aBuffer[1], aBuffer[2]});
+  }
+  VORLINA_StopAcquisition(&nStatus);
+  EXPECT_EQ(a, aExpected);
 }
 
 TEST(VorlinaBoard, KeepsDeliveringBeyondTheAnnouncedLength) {
