@@ -1,5 +1,5 @@
 // ReadCalibrationFile on any bytes: either the table holds exactly the count's
-// values in file order, or a TFileError leaves the table as it was.
+// values in file order, or a ECalibrationError leaves the table as it was.
 
 #include <cstdint>
 #include <cstdlib>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   aCalibration = aBefore;
   try {
     ReadCalibrationFile(szFileName);
-  } catch (const TFileError& e) {
+  } catch (const ECalibrationError& e) {
     if (aCalibration != aBefore) std::abort();
     if (std::string(e.what()).find(szFileName) == std::string::npos) std::abort();
     return 0;

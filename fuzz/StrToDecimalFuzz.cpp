@@ -23,7 +23,7 @@ TResult Parse(const std::string& szText) {
   r.dValue = -1;
   try {
     r.nCode = StrToDecimal(szText, r.dValue);
-  } catch (const TConvertError& e) {
+  } catch (const EConvertError& e) {
     r.bRaised = true;
     std::string szShown = szText; // control characters are shown as '?'
     for (char& c : szShown)

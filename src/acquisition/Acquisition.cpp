@@ -34,7 +34,8 @@ void UpdateAngles() {
 int32_t TimeStepToTicks(double dStep) {
   // nearbyint rounds ties to even in the default rounding mode.
   const double dTicks = std::nearbyint(dStep * 625000.0);
-  if (!(dTicks >= std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (std::isnan(dTicks)) return 0;
+  if (dTicks < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   if (dTicks > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   return static_cast<int32_t>(dTicks);
 }

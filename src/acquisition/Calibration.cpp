@@ -14,7 +14,7 @@
 namespace {
 
 [[noreturn]] void Fail(const std::string& szFileName, const std::string& szFault) {
-  throw TFileError("Calibration file \"" + szFileName + "\": " + szFault);
+  throw ECalibrationError("Calibration file \"" + szFileName + "\": " + szFault);
 }
 
 uint32_t LittleEndian32(const unsigned char* p) {

@@ -26,7 +26,7 @@ int32_t DigitValue(std::string_view digits, std::string_view text) {
   for (char c : digits) {
     nValue = nValue * 10 + (c - '0');
     if (nValue > std::numeric_limits<int32_t>::max())
-      throw TConvertError("'" + Printable(text) + "' is not a valid number: '" +
+      throw EConvertError("'" + Printable(text) + "' is not a valid number: '" +
                           std::string(digits) + "' is larger than 2147483647");
   }
   return static_cast<int32_t>(nValue);

@@ -16,7 +16,7 @@ inline constexpr int32_t kSaisieManySeparators = -103; // more than one separato
 inline constexpr std::size_t kSaisieMaxLength = 255;
 
 // Returns the result code; value is 0 whenever the code is negative. An
-// integer part beyond 2147483647 throws TConvertError naming the text.
+// integer part beyond 2147483647 throws EConvertError naming the text.
 int32_t StrToDecimal(std::string_view text, double& value);
 
 // True when the text is non-empty and all '0'..'9'.

@@ -110,6 +110,29 @@ TEST_F(AcquisitionTest, BoardInitReturnsTheStatusTheLibraryLeft) {
   EXPECT_EQ(nBoardStatus, 17);
 }
 
+// The fake's scripting, which the main window's tests rely on.
+TEST_F(AcquisitionTest, FakeBoardPlaysItsScript) {
+  FakeBoard().aInitStatuses = {1, 2};
+  EXPECT_EQ(BoardInit(), 1);
+  EXPECT_EQ(BoardInit(), 2);
+  EXPECT_EQ(BoardInit(), 0);
+
+  std::vector<int32_t> aIndices;
+  FakeBoard().aScriptedWords = {{32005, 32000, 0}};
+  FakeBoard().OnMakeAcquisition = [&](int32_t nIndex, uint16_t* pWords) {
+    aIndices.push_back(nIndex);
+    if (nIndex == 2) pWords[1] = 32003;
+  };
+  BoardStart();
+  for (int i = 0; i < 3; ++i)
+    BoardAcquireSample(1);
+  EXPECT_EQ(nCount1, 5); // scripted word, then the default no-movement words
+  EXPECT_EQ(nCount2, 3); // changed by the hook
+  BoardStart();
+  BoardAcquireSample(1);
+  EXPECT_EQ(aIndices, (std::vector<int32_t>{0, 1, 2, 0}));
+}
+
 TEST_F(AcquisitionTest, SerialNumberGoesToTheSharedRecordWithItsCode) {
   FakeBoard().nSerialNumber = -5;
   FakeBoard().bWriteSerialCode = true;

@@ -90,7 +90,7 @@ TEST_F(CalibrationTest, DamagedFilesAreRefusedWithTheTableUnchanged) {
     try {
       ReadCalibrationFile(c.szPath);
       ADD_FAILURE() << c.szPath << " was accepted";
-    } catch (const TFileError& e) {
+    } catch (const ECalibrationError& e) {
       const std::string szMessage = e.what();
       EXPECT_NE(szMessage.find(c.szPath), std::string::npos) << szMessage;
       EXPECT_NE(szMessage.find(c.szFault), std::string::npos) << szMessage;
@@ -102,7 +102,7 @@ TEST_F(CalibrationTest, DamagedFilesAreRefusedWithTheTableUnchanged) {
 TEST_F(CalibrationTest, LoadPassesTheErrorOnAndKeepsTheTable) {
   nSerialNumber = 8;
   fs::copy_file(Fixture("count-beyond-file.ETA"), dir / "8.ETA");
-  EXPECT_THROW(LoadCalibration(), TFileError);
+  EXPECT_THROW(LoadCalibration(), ECalibrationError);
   EXPECT_TRUE(aCalibration.empty());
 }
 

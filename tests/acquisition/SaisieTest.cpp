@@ -69,12 +69,12 @@ TEST(StrToDecimal, IntegerPartBeyond32BitsRaisesNamingTheText) {
     try {
       StrToDecimal(sz, d);
       ADD_FAILURE() << sz << " did not raise";
-    } catch (const TConvertError& e) {
+    } catch (const EConvertError& e) {
       EXPECT_NE(std::string(e.what()).find(sz), std::string::npos) << e.what();
       EXPECT_EQ(d, 0) << sz;
     }
   }
-  static_assert(std::is_base_of_v<std::runtime_error, TConvertError>);
+  static_assert(std::is_base_of_v<std::runtime_error, EConvertError>);
 }
 
 // Found by fuzzing: NUL bytes in the text cut the error message short, so it
@@ -89,7 +89,7 @@ TEST(StrToDecimal, ErrorMessageShowsTheWholeTextEvenWithNulBytes) {
   try {
     StrToDecimal(szText, d);
     FAIL() << "no error";
-  } catch (const TConvertError& e) {
+  } catch (const EConvertError& e) {
     EXPECT_NE(std::string(e.what()).find("'2144836721444,4836482147483??47'"), std::string::npos)
         << e.what();
   }

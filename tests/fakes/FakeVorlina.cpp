@@ -42,7 +42,12 @@ std::vector<TFakeFunction> TFakeBoard::Sequence() const {
 extern "C" {
 
 int32_t VORLINA_InitBoard(int32_t* pStatus) {
-  return Finish({TFakeFunction::InitBoard, pStatus}, Board.nInitStatus);
+  int32_t nStatus = Board.nInitStatus;
+  if (!Board.aInitStatuses.empty()) {
+    nStatus = Board.aInitStatuses.front();
+    Board.aInitStatuses.pop_front();
+  }
+  return Finish({TFakeFunction::InitBoard, pStatus}, nStatus);
 }
 
 int32_t VORLINA_CloseBoard(int32_t* pStatus) {

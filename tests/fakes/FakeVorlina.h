@@ -9,6 +9,7 @@
 //
 //   ResetFakeBoard();                           // before each test
 //   FakeBoard().nInitStatus = 1;                // InitBoard reports "absent"
+//   FakeBoard().aInitStatuses = {1, 1, 0};      // absent twice, then found
 //   FakeBoard().nSerialNumber = 77;             // written by GetSerialNumber
 //   FakeBoard().aScriptedWords = {{32010, 32000, 0}, {31990, 32000, 0}};
 //   FakeBoard().OnMakeAcquisition = [](int32_t nIndex, uint16_t* pWords) {
@@ -49,7 +50,8 @@ struct TFakeCall {
 struct TFakeBoard {
   std::vector<TFakeCall> aCalls;
 
-  int32_t nInitStatus = 0; // status left by InitBoard (0: board found)
+  std::deque<int32_t> aInitStatuses; // statuses of the next InitBoard calls, one each
+  int32_t nInitStatus = 0; // status left by InitBoard once those are used (0: board found)
   int32_t nStatus = 0;     // status left by every other call
   int32_t nSerialNumber = 4712;
   bool bWriteSerialCode = false; // GetSerialNumber also writes the word after the number
