@@ -10,9 +10,10 @@ inline constexpr int32_t kSaisieOk = 0;
 inline constexpr int32_t kSaisieBadChar = -102;        // not allowed, or a part not all digits
 inline constexpr int32_t kSaisieManySeparators = -103; // more than one separator
 
-// The working buffer holds 255 characters; a longer text is refused with
-// kSaisieBadChar (value 0) rather than cut, so no part of it is read as a
-// different number.
+// The text is UTF-8. The working buffer holds 255 characters: a longer text is
+// refused with kSaisieBadChar (value 0) rather than cut, so no part of it is
+// read as a different number. The limit counts bytes, which changes nothing
+// that could be accepted: an acceptable text is ASCII.
 inline constexpr std::size_t kSaisieMaxLength = 255;
 
 // Returns the result code; value is 0 whenever the code is negative. An

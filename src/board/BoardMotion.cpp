@@ -36,7 +36,9 @@ TBoardMotion::TBoardMotion(uint64_t nSeed) {
   dPeriod1 = rng.Uniform(1.4, 1.6);
   dDamping1 = rng.Uniform(20, 60);
   dPhase1 = rng.Uniform(0, kTwoPi);
-  dAmplitude2 = rng.Uniform(120, 300);
+  // Below 180 degrees, so the angle from the start of a run (up to twice this)
+  // stays within the +-360 degrees the program keeps.
+  dAmplitude2 = rng.Uniform(60, 170);
   dPeriod2 = rng.Uniform(16, 30);
   dPhase2 = rng.Uniform(0, kTwoPi);
 }
