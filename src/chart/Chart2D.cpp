@@ -1,0 +1,450 @@
+#include "chart/Chart2D.h"
+
+#include "chart/Cursor.h"
+#include "chart/Grid.h"
+#include "chart/Rules.h"
+#include "chart/ScaleChain.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+TChart2D::TChart2D(QWidget* AOwner) : QWidget(AOwner) {
+  MySpectrumPath = "None";
+  MyBitmap = QImage();
+  MyAuxBitmap = QImage();
+  MyAppearance = std::make_unique<TAppearance>(this);
+  MyGrid = std::make_unique<TGrid>(this);
+  MyZoom = std::make_unique<TZoom>(this);
+  MySignal = std::make_unique<TSignal>(this, MyZoom.get());
+  MyZoom->AttachSignal(MySignal.get());
+  MyRules = std::make_unique<TRules>(this);
+  LeftButtonPushed = false;
+  MyCanvas = &BitmapCanvas;
+  SetCursorNumber(4);
+  aPixels.resize(static_cast<std::size_t>(MySignal->NbCrv()));
+  aColors.resize(static_cast<std::size_t>(MySignal->NbCrv()));
+  FirstShow = true;
+  bOverview = false;
+  NearestCursor = -1;
+  XNearestCursor = -1;
+  OffsetX = 0;
+  OffsetY = 0;
+  UpdateScale();
+}
+
+TChart2D::~TChart2D() {
+  BitmapCanvas.End();
+}
+
+void TChart2D::SetDrawingMode(CHART2D_TDrawMode mode) {
+  if (MySpectrumPath == "None") {
+    MyDrawingMode = CHART2D_NORMAL;
+  } else {
+    MyDrawingMode = mode;
+    if (mode != CHART2D_NORMAL)
+      for (std::int32_t c = 0; c < MySignal->NbCrv(); ++c)
+        ComputeColumnColors(c);
+  }
+  Paint2D();
+}
+
+void TChart2D::SetAxisXMode(CHART2D_TAxisMode mode) {
+  MyAxisXMode = mode;
+  ApplyAxisXMode();
+  TZoom& z = *MyZoom;
+  const TSignal& s = *MySignal;
+  z.Width = s.FixedWidth;
+  z.Height = s.FixedHeight;
+  z.Height2 = MyTriAxisEnabled ? s.FixedHeight2 : s.FixedHeight;
+  z.OffsetX = s.FixedOffsetX;
+  z.OffsetY = s.FixedOffsetY;
+  z.OffsetY2 = s.FixedOffsetY2;
+  UpdateScale();
+}
+
+void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
+  MyAxisYMode = mode;
+  ApplyAxisYMode();
+  TZoom& z = *MyZoom;
+  const TSignal& s = *MySignal;
+  z.Width = s.FixedWidth;
+  z.Height = s.FixedHeight;
+  z.Height2 = MyTriAxisEnabled ? s.FixedHeight2 : s.FixedHeight;
+  z.OffsetX = s.FixedOffsetX;
+  z.OffsetY = s.FixedOffsetY;
+  z.OffsetY2 = s.FixedOffsetY2;
+  UpdateScale();
+}
+
+void TChart2D::fClear(TColor Color) {
+  MyCanvas->Brush.Color = Color;
+  MyCanvas->FillRect({0, 0, width(), height()});
+}
+
+void TChart2D::AddMarker(double X, double Y) {
+  MarkedPoints.push_back({X, Y});
+}
+void TChart2D::ClearMarker() {
+  MarkedPoints.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Mapping
+
+namespace {
+
+TScaleMap MapOf(const TAppearance& a, const TZoom& z, const TSignal& s, bool second) {
+  TScaleMap m;
+  m.OffsetX = z.OffsetX;
+  m.RatioX = s.RatioX;
+  m.OffsetY = second ? z.OffsetY2 : z.OffsetY;
+  m.RatioY = second ? s.RatioY2 : s.RatioY;
+  m.WorkX = a.WorkOrigin.X;
+  m.WorkY = a.WorkOrigin.Y;
+  m.WorkHeight = a.WorkHeight;
+  return m;
+}
+
+} // namespace
+
+std::int32_t TChart2D::PixelX(double x) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, false).PixelX(x);
+}
+std::int32_t TChart2D::PixelY(double y) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, false).PixelY(y);
+}
+std::int32_t TChart2D::PixelY2(double y) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, true).PixelY(y);
+}
+double TChart2D::ValueX(std::int32_t px) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, false).ValueX(px);
+}
+double TChart2D::ValueY(std::int32_t py) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, false).ValueY(py);
+}
+double TChart2D::ValueY2(std::int32_t py) const {
+  return MapOf(*MyAppearance, *MyZoom, *MySignal, true).ValueY(py);
+}
+
+void TChart2D::SetPrinterResolution(std::int32_t dpiX, std::int32_t dpiY) {
+  FPrinterDpiX = dpiX;
+  FPrinterDpiY = dpiY;
+  bPrinterDpiKnown = true;
+}
+
+std::int32_t TChart2D::PrinterDpiX() const {
+  if (!bPrinterDpiKnown) {
+    bPrinterDpiKnown = true;
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) {
+      QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
+      FPrinterDpiX = printer.logicalDpiX();
+      FPrinterDpiY = printer.logicalDpiY();
+    }
+  }
+  return FPrinterDpiX;
+}
+
+std::int32_t TChart2D::PrinterDpiY() const {
+  PrinterDpiX();
+  return FPrinterDpiY;
+}
+
+std::int32_t TChart2D::CmToPixelsX(double cm) const {
+  return static_cast<std::int32_t>(Round(PrinterDpiX() * cm / 2.54));
+}
+
+std::int32_t TChart2D::CmToPixelsY(double cm) const {
+  return static_cast<std::int32_t>(Round(PrinterDpiY() * cm / 2.54));
+}
+
+// ---------------------------------------------------------------------------
+// Scale chain
+
+void TChart2D::UpdateScale() {
+  TSignal& s = *MySignal;
+  const TZoom& z = *MyZoom;
+  const TAppearance& a = *MyAppearance;
+  if (z.Width > 0) s.RatioX = (a.WorkWidth - 1) / z.Width;
+  if (z.Height > 0) s.RatioY = (a.WorkHeight - 1) / z.Height;
+  if (MyTriAxisEnabled && z.Height2 > 0)
+    s.RatioY2 = (a.WorkHeight - 1) / z.Height2;
+  else
+    s.RatioY2 = (a.WorkHeight - 1) / z.Height;
+  if (z.Height2 > 0) BuildAllColumns();
+}
+
+void TChart2D::BuildAllColumns() {
+  const auto n = static_cast<std::size_t>(MySignal->NbCrv());
+  aPixels.resize(n);
+  aColors.resize(n);
+  for (std::int32_t c = 0; c < MySignal->NbCrv(); ++c) {
+    FindVisibleRange(c);
+    BuildColumns(c);
+    if (MyDrawingMode != CHART2D_NORMAL && MySpectrumPath != "None") ComputeColumnColors(c);
+  }
+}
+
+void TChart2D::FindVisibleRange(std::int32_t nCurve) {
+  TSignal& s = *MySignal;
+  const TZoom& z = *MyZoom;
+  const TVisibleRange r =
+      FindVisibleRangeOf(s.XData.at(nCurve).data(), s.NbPts(), z.OffsetX, z.OffsetX + z.Width);
+  s.IndiceMin = r.IndiceMin;
+  s.IndiceMax = r.IndiceMax;
+  FRangeCurve = nCurve;
+  FRangeMonotone = r.bMonotone;
+}
+
+void TChart2D::BuildColumns(std::int32_t nCurve) {
+  const TSignal& s = *MySignal;
+  const bool second = MyTriAxisEnabled && nCurve == 1;
+  const TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
+  auto& columns = aPixels.at(nCurve);
+  const double* x = s.XData.at(nCurve).data();
+  const double* y = s.YData.at(nCurve).data();
+  // The boundary search needs X not to decrease over the range, which the
+  // visible-range scan of this curve has just checked.
+  if (FRangeCurve == nCurve && FRangeMonotone)
+    BuildColumnsByColumn(x, y, s.IndiceMin, s.IndiceMax, map, columns);
+  else
+    BuildColumnsBySample(x, y, s.IndiceMin, s.IndiceMax, map, columns);
+  SpectralLineMode = static_cast<std::int64_t>(columns.size()) >= MyAppearance->WorkWidth;
+}
+
+void TChart2D::ApplyAxisXMode() {
+  TSignal& s = *MySignal;
+  for (std::int32_t c = 0; c < s.NbCrv(); ++c) {
+    const std::vector<double> copy = s.XCopy(c);
+    TSampleRow& row = s.XData[c];
+    for (std::size_t i = 0; i < copy.size(); ++i)
+      row[i] = MyAxisXMode == LOGARITMIC ? std::log10(1 + copy[i]) : copy[i];
+  }
+  // The linear span is kept in OriginalWidth, which only the Width property
+  // and the first paint set, so a switch there and back restores it exactly.
+  const double original = s.OriginalWidth;
+  s.SetWidth(MyAxisXMode == LOGARITMIC ? std::log10(1 + original) : original);
+  s.OriginalWidth = original;
+}
+
+void TChart2D::ApplyAxisYMode() {
+  TSignal& s = *MySignal;
+  const bool log = MyAxisYMode == LOGARITMIC;
+  for (std::int32_t c = 0; c < s.NbCrv(); ++c) {
+    const std::vector<double> copy = s.YCopy(c);
+    TSampleRow& row = s.YData[c];
+    for (std::size_t i = 0; i < copy.size(); ++i) {
+      const double y = copy[i];
+      row[i] = !log ? y : (y >= 0 ? std::log10(1 + y) : -std::log10(1 - y));
+    }
+  }
+  const double h = s.OriginalHeight, h2 = s.OriginalHeight2;
+  s.SetHeight(log ? std::log10(1 + h) : h);
+  s.SetHeight2(log ? std::log10(1 + h2) : h2);
+  s.OriginalHeight = h;
+  s.OriginalHeight2 = h2;
+}
+
+// ---------------------------------------------------------------------------
+// Rendering
+
+void TChart2D::Paint2D() {
+  TSignal& s = *MySignal;
+  TZoom& z = *MyZoom;
+  if (FirstShow) {
+    s.OriginalWidth = s.FixedWidth;
+    s.OriginalHeight = s.FixedHeight;
+    s.OriginalHeight2 = s.FixedHeight2;
+    z.Width = s.FixedWidth;
+    z.Height = s.FixedHeight;
+    z.Height2 = s.FixedHeight2;
+    FirstShow = false;
+  }
+  const int w = width(), h = height();
+  if (MyBitmap.width() != w || MyBitmap.height() != h) {
+    BitmapCanvas.End();
+    MyBitmap = QImage(w, h, QImage::Format_RGB32);
+    MyBitmap.fill(Qt::white);
+    BitmapCanvas.SetTarget(&MyBitmap);
+  }
+  if (MyAuxBitmap.width() != MyBitmap.width() || MyAuxBitmap.height() != MyBitmap.height()) {
+    MyAuxBitmap = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
+    MyAuxBitmap.fill(Qt::white);
+  }
+  if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
+  UpdateScale();
+  RefreshCursors();
+  DrawBackground();
+  if (MyDrawingMode == CHART2D_NORMAL) {
+    DrawGrid();
+    DrawCurves();
+    ClearMargins();
+    if (MyRules->Visible()) {
+      DrawXRules();
+      DrawYRules();
+    }
+    if (MyTriAxisEnabled) DrawY2Rules();
+  } else {
+    DrawCurves();
+    if (MyDrawingMode == CHART2D_SPECTRAL) {
+      DrawGrid();
+      for (std::int32_t c : s.ActiveCurves())
+        DrawCurveNormal(c);
+    }
+    ClearMargins();
+    if (MyDrawingMode == CHART2D_SPECTRAL) {
+      if (MyRules->Visible()) DrawYRules();
+      if (MyTriAxisEnabled) DrawY2Rules();
+    }
+    DrawXRules();
+  }
+  // The bitmap is complete before Paint reads it.
+  if (MyCanvas == &BitmapCanvas) BitmapCanvas.End();
+  Paint();
+}
+
+void TChart2D::ComposeAux() {
+  Canvas aux(&MyAuxBitmap);
+  aux.Draw(MyAppearance->XOrigin, MyAppearance->YOrigin, MyBitmap);
+  DrawCursors(aux);
+  if (MyZoom->Active() && LeftButtonPushed) DrawZoomRectangle(aux);
+  aux.End();
+}
+
+void TChart2D::Paint() {
+  if (!isVisible()) return;
+  ComposeAux();
+  bAuxFresh = true;
+  update();
+}
+
+void TChart2D::paintEvent(QPaintEvent*) {
+  // A platform repaint composes again (the cursors may have moved); one that
+  // follows Paint shows what Paint composed.
+  if (!bAuxFresh && !MyBitmap.isNull()) ComposeAux();
+  bAuxFresh = false;
+  QPainter p(this);
+  p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
+}
+
+void TChart2D::DrawBackground() {
+  if (OnPaper()) return;
+  Canvas& c = *MyCanvas;
+  const TAppearance& a = *MyAppearance;
+  c.Brush.Color = a.clBackground;
+  c.Brush.Style = a.stBackground;
+  c.FillRect({0, 0, width(), height()});
+  c.Brush.Color = a.clGraphBackground;
+  c.Brush.Style = a.stGraphBackground;
+  c.FillRect({a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth + 1,
+              a.WorkOrigin.Y + a.WorkHeight + 1});
+}
+
+void TChart2D::DrawCurves() {
+  const TSignal& s = *MySignal;
+  const std::vector<std::int32_t> active = s.ActiveCurves();
+  switch (MyDrawingMode) {
+  case CHART2D_NORMAL:
+    for (std::int32_t c : active)
+      DrawCurveNormal(c);
+    break;
+  case CHART2D_SPECTRAL:
+    for (std::int32_t c : active)
+      DrawCurveSpectral(c);
+    break;
+  case CHART2D_VISUAL: {
+    const std::int32_t v = s.VisualCurve();
+    if (v >= 0 && v < static_cast<std::int32_t>(active.size())) DrawCurveVisual(active[v]);
+    break;
+  }
+  }
+}
+
+void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
+  Canvas& c = *MyCanvas;
+  TSignal& s = *MySignal;
+  const TAppearance& a = *MyAppearance;
+  const std::vector<CHART2D_TColumn>& col = aPixels.at(nCurve);
+  const std::int32_t dx = CmToPixelsX(OffsetX), dy = CmToPixelsY(OffsetY);
+  const std::int32_t top = a.WorkOrigin.Y, bottom = a.WorkOrigin.Y + a.WorkHeight;
+  const TColor color = s.Color[nCurve];
+
+  c.Pen.Color = color;
+  c.Pen.Width = OnPaper() ? static_cast<std::int32_t>(Round(s.Thickness[nCurve] * CoefX))
+                          : s.Thickness[nCurve];
+  c.Pen.Style = psSolid;
+  c.Brush.Style = bsClear;
+
+  auto avg = [&](std::size_t k) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(col[k].Min) + col[k].Max) / 2);
+  };
+  const std::size_t n = col.size();
+  const bool linked = s.Link() == LINKED;
+  for (std::size_t k = 0; k < n; ++k) {
+    const CHART2D_TColumn& ck = col[k];
+    const std::int32_t x = ck.Abscisse + dx;
+    if (ck.Min <= bottom && ck.Max >= top) {
+      if (ck.Min == ck.Max) {
+        c.SetPixel(x, ck.Min + dy, color);
+      } else {
+        c.MoveTo(x, ck.Min + dy);
+        c.LineTo(x, ck.Max + dy);
+      }
+    }
+    if (!linked) {
+      c.SetPixel(x, avg(k) + dy, c.Pen.Color);
+      continue;
+    }
+    if (k + 1 < n) {
+      c.MoveTo(x, avg(k) + dy);
+      c.LineTo(col[k + 1].Abscisse + dx, avg(k + 1) + dy);
+    }
+    if (top <= ck.Min && ck.Min <= bottom && s.PointForm[nCurve] != AUCUN)
+      s.PutPixel({x, avg(k) + dy}, c, nCurve);
+  }
+
+  if (!MarkedPoints.empty()) {
+    const TPointForm kept = s.PointForm[nCurve];
+    s.PointForm[nCurve] = CARRE;
+    for (const CHART2D_TPoints& m : MarkedPoints)
+      s.PutPixel({PixelX(m.X), PixelY(m.Y)}, c, nCurve);
+    s.PointForm[nCurve] = kept;
+  }
+}
+
+void TChart2D::ClearMargins() {
+  Canvas& c = *MyCanvas;
+  const TAppearance& a = *MyAppearance;
+  const bool white = OnPaper() || bOverview;
+  c.Brush.Color = white ? clWhite : a.clBackground;
+  c.Brush.Style = a.stBackground;
+  const std::int32_t W = white ? a.WorkOrigin.X + 2 * a.WorkWidth : width();
+  const std::int32_t H = white ? a.WorkOrigin.Y + 2 * a.WorkHeight : height();
+  const std::int32_t X = a.WorkOrigin.X, Y = a.WorkOrigin.Y;
+  c.FillRect({0, 0, X, H});
+  c.FillRect({0, 0, X + a.WorkWidth, Y});
+  c.FillRect({0, Y + a.WorkHeight, W, H});
+  c.FillRect({X + a.WorkWidth, 0, W, H});
+}
+
+// ---------------------------------------------------------------------------
+// Mouse events reach the gestures through the chart's own handlers.
+
+void TChart2D::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  OnMouseDownEvent(this, event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void TChart2D::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  OnMouseMoveEvent(this, event->modifiers(), p.x(), p.y());
+}
+
+void TChart2D::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  OnMouseUpEvent(this, event->button(), event->modifiers(), p.x(), p.y());
+}

@@ -1,0 +1,208 @@
+#include "chart/Canvas.h"
+
+#include "ChartTestApp.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPalette>
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+class CanvasTest : public ::testing::Test {
+protected:
+  void SetUp() override { EnsureChartTestApp(); }
+
+  static QImage White(int w = 120, int h = 90) {
+    QImage im(w, h, QImage::Format_RGB32);
+    im.fill(Qt::white);
+    return im;
+  }
+  static Pixels Inked(const QImage& im) {
+    Pixels p;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x)
+        if (im.pixel(x, y) != 0xFFFFFFFFu) p.insert({x, y});
+    return p;
+  }
+};
+
+TEST_F(CanvasTest, ColoursAreBgrWithSystemColoursFromThePalette) {
+  EXPECT_EQ(ColorToRgb(clRed), 0xFFFF0000u);
+  EXPECT_EQ(ColorToRgb(clBlue), 0xFF0000FFu);
+  EXPECT_EQ(ColorToRgb(150), 0xFF960000u);
+  EXPECT_EQ(ColorToRgb(clBtnFace), QGuiApplication::palette().color(QPalette::Button).rgb());
+  EXPECT_EQ(RgbToColor(0xFF123456u), 0x563412);
+}
+
+// Both paths: direct pixels and QPainter only.
+class BothPaths : public CanvasTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothPaths, RectanglesLeaveOutTheirRightColumnAndBottomRow) {
+  QImage im = White();
+  {
+    Canvas c(&im);
+    c.SetDirectPixels(GetParam());
+    c.Brush.Color = clBlack;
+    c.FillRect({10, 20, 13, 22});
+  }
+  EXPECT_EQ(Inked(im), (Pixels{{10, 20}, {11, 20}, {12, 20}, {10, 21}, {11, 21}, {12, 21}}));
+}
+
+TEST_P(BothPaths, LinesLeaveOutTheirEndPixelInEveryDirection) {
+  struct Case {
+    int x1, y1, x2, y2;
+    Pixels p;
+  };
+  const Case cases[] = {
+      {2, 2, 6, 2, {{2, 2}, {3, 2}, {4, 2}, {5, 2}}},
+      {6, 2, 2, 2, {{6, 2}, {5, 2}, {4, 2}, {3, 2}}},
+      {3, 1, 3, 4, {{3, 1}, {3, 2}, {3, 3}}},
+      {3, 4, 3, 1, {{3, 4}, {3, 3}, {3, 2}}},
+      {1, 1, 4, 4, {{1, 1}, {2, 2}, {3, 3}}},
+      {4, 4, 1, 1, {{4, 4}, {3, 3}, {2, 2}}},
+      {5, 5, 5, 5, {}},
+  };
+  for (const Case& k : cases) {
+    QImage im = White(20, 20);
+    {
+      Canvas c(&im);
+      c.SetDirectPixels(GetParam());
+      c.MoveTo(k.x1, k.y1);
+      c.LineTo(k.x2, k.y2);
+      EXPECT_EQ(c.PenPos, (TPoint{k.x2, k.y2}));
+    }
+    EXPECT_EQ(Inked(im), k.p) << k.x1 << "," << k.y1 << " -> " << k.x2 << "," << k.y2;
+  }
+}
+
+// The cross marker: polyline (50, 56), (50, 64), (50, 60), (46, 60), (54, 60).
+TEST_P(BothPaths, CrossMarkerIsAPlusSign) {
+  QImage im = White();
+  {
+    Canvas c(&im);
+    c.SetDirectPixels(GetParam());
+    const TPoint pts[] = {{50, 56}, {50, 64}, {50, 60}, {46, 60}, {54, 60}};
+    c.Polyline(pts);
+  }
+  Pixels expected;
+  for (int y = 56; y <= 64; ++y)
+    expected.insert({50, y});
+  for (int x = 46; x <= 53; ++x)
+    expected.insert({x, 60});
+  EXPECT_EQ(Inked(im), expected);
+}
+
+TEST_P(BothPaths, PixelsAndTheirColour) {
+  QImage im = White();
+  {
+    Canvas c(&im);
+    c.SetDirectPixels(GetParam());
+    c.SetPixel(3, 4, 150);
+    c.SetPixel(-1, 4, clBlack); // outside: ignored
+    c.SetPixel(120, 0, clBlack);
+    EXPECT_EQ(c.GetPixel(3, 4), 150);
+  }
+  EXPECT_EQ(Inked(im), (Pixels{{3, 4}}));
+  EXPECT_EQ(im.pixel(3, 4), 0xFF960000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvas, BothPaths, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Direct" : "QPainter"; });
+
+// Random 1-pixel lines, inside, across and far outside the image: the direct
+// path writes exactly the pixels QPainter draws.
+TEST_F(CanvasTest, DirectLinesMatchQPainterPixelForPixel) {
+  std::mt19937 rng(3);
+  const int W = 97, H = 61;
+  for (int trial = 0; trial < 6000; ++trial) {
+    const int reach = trial < 2000 ? 0 : (trial < 4000 ? 40 : 5000);
+    std::uniform_int_distribution<int> dx(-reach, W - 1 + reach), dy(-reach, H - 1 + reach);
+    int x1 = dx(rng), y1 = dy(rng), x2 = dx(rng), y2 = dy(rng);
+    if (trial % 7 == 0) x2 = x1 + static_cast<int>(rng() % 5) - 2;  // steep
+    if (trial % 11 == 0) y2 = y1 + static_cast<int>(rng() % 5) - 2; // flat
+    if (trial % 13 == 0) y2 = (rng() % 2) ? 1 << 29 : -(1 << 29);   // saturated row
+    QImage a = White(W, H), b = White(W, H);
+    for (auto [im, direct] : {std::pair{&a, true}, std::pair{&b, false}}) {
+      Canvas c(im);
+      c.SetDirectPixels(direct);
+      c.Pen.Color = 150;
+      c.MoveTo(x1, y1);
+      c.LineTo(x2, y2);
+    }
+    ASSERT_EQ(a, b) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+  }
+}
+
+TEST_F(CanvasTest, DrawCopiesAnImageAtAPoint) {
+  QImage src = White(4, 3);
+  src.setPixel(0, 0, 0xFF000000u);
+  src.setPixel(3, 2, 0xFF0000FFu);
+  for (bool direct : {true, false}) {
+    QImage im = White(10, 10);
+    {
+      Canvas c(&im);
+      c.SetDirectPixels(direct);
+      c.Draw(8, 1, src); // clipped at the right edge
+      c.Draw(-3, 6, src);
+    }
+    EXPECT_EQ(Inked(im), (Pixels{{8, 1}, {0, 8}})) << direct;
+    EXPECT_EQ(im.pixel(0, 8), 0xFF0000FFu);
+  }
+}
+
+TEST_F(CanvasTest, RectangleOutlineAndMarkersInTheirBox) {
+  QImage im = White();
+  {
+    Canvas c(&im);
+    c.Brush.Style = bsClear;
+    c.Rectangle(14, 18, 10, 20); // corners in any order
+  }
+  EXPECT_EQ(
+      Inked(im),
+      (Pixels{{10, 18}, {11, 18}, {12, 18}, {13, 18}, {10, 19}, {11, 19}, {12, 19}, {13, 19}}));
+}
+
+TEST_F(CanvasTest, ThickLinesAreAsWideAsThePen) {
+  QImage im = White();
+  {
+    Canvas c(&im);
+    c.Pen.Width = 2;
+    c.MoveTo(30, 20);
+    c.LineTo(30, 60);
+  }
+  int w = 0;
+  for (int x = 20; x < 40; ++x)
+    w += im.pixel(x, 40) != 0xFFFFFFFFu;
+  EXPECT_EQ(w, 2);
+}
+
+TEST_F(CanvasTest, TextIsMeasuredAndDrawnFromItsTopLeftCorner) {
+  QImage im = White(200, 60);
+  Canvas c(&im);
+  c.Font.Size = 10;
+  c.Brush.Style = bsClear;
+  const int tw = c.TextWidth("100"), th = c.TextHeight("100");
+  EXPECT_GT(tw, 5);
+  EXPECT_GT(th, 5);
+  EXPECT_GT(c.TextWidth("10000"), tw);
+  c.TextOut(20, 10, "100");
+  c.End();
+  const Pixels ink = Inked(im);
+  ASSERT_FALSE(ink.empty());
+  for (auto [x, y] : ink) {
+    EXPECT_GE(x, 20);
+    EXPECT_LT(x, 20 + tw + 1);
+    EXPECT_GE(y, 10);
+    EXPECT_LT(y, 10 + th);
+  }
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "chart/ScaleChain.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+// Work area 701 x 301 at (40, 25); zoom X 0 ... 7, Y -360 ... 360.
+TScaleMap Map701x301() {
+  TScaleMap m;
+  m.WorkX = 40;
+  m.WorkY = 25;
+  m.WorkHeight = 301;
+  m.OffsetX = 0;
+  m.RatioX = (701 - 1) / 7.0;
+  m.OffsetY = -360;
+  m.RatioY = (301 - 1) / 720.0;
+  return m;
+}
+
+TEST(Mapping, PixelColumnsTruncateTowardZero) {
+  const TScaleMap m = Map701x301();
+  ASSERT_EQ(m.RatioX, 100);
+  struct Case {
+    double x;
+    std::int32_t px;
+  };
+  const Case cases[] = {
+      {0, 40},           {std::nextafter(4.0, 0.0), 40 + 399}, {4, 40 + 400}, {7, 40 + 700},
+      {-0.007, 40}, // product -0.7: truncated toward zero, onto the left edge
+      {-0.011, 39}, // product -1.1
+      {7.011, 40 + 701},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m.PixelX(c.x), c.px) << c.x;
+}
+
+TEST(Mapping, PixelRowsRoundHalvesToEven) {
+  TScaleMap m = Map701x301();
+  struct Case {
+    double y;
+    std::int32_t row;
+  };
+  const Case cases[] = {
+      {-360, 25 + 300},
+      {360, 25},
+      {0, 25 + 150},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(m.PixelY(c.y), c.row) << c.y;
+  // Products of exactly 150.5 and 151.5.
+  m.OffsetY = 0;
+  m.RatioY = 1;
+  EXPECT_EQ(m.PixelY(150.5), 25 + 300 - 150);
+  EXPECT_EQ(m.PixelY(151.5), 25 + 300 - 152);
+  EXPECT_EQ(m.PixelY(-0.5), 25 + 300);
+  EXPECT_EQ(m.PixelY(-1.5), 25 + 300 + 2);
+}
+
+TEST(Mapping, ValuesOfPixels) {
+  const TScaleMap m = Map701x301();
+  EXPECT_EQ(m.ValueX(40), 0);
+  EXPECT_EQ(m.ValueX(740), 7);
+  EXPECT_EQ(m.ValueY(325), -360);
+  EXPECT_EQ(m.ValueY(25), 360);
+  EXPECT_EQ(m.ValueY(175), 0);
+}
+
+TEST(Mapping, FarValuesSaturateInsteadOfWrapping) {
+  const TScaleMap m = Map701x301();
+  EXPECT_GT(m.PixelX(1e300), 1 << 29);
+  EXPECT_LT(m.PixelX(-1e300), -(1 << 29));
+  EXPECT_LT(m.PixelY(1e300), -(1 << 29));
+  EXPECT_GT(m.PixelY(-std::numeric_limits<double>::infinity()), 1 << 29);
+}
+
+TEST(VisibleRange, Cases) {
+  std::vector<double> x(2048);
+  for (int i = 0; i < 2048; ++i)
+    x[i] = i;
+  struct Case {
+    double start, end;
+    std::int32_t imin, imax;
+  };
+  const Case cases[] = {
+      {0, 2047, 0, 2047},  // full view
+      {-5, 3000, 0, 2047}, // wider than the samples
+      {10, 20, 9, 20},     // one sample before, first at or beyond the right edge
+      {10.5, 19.5, 10, 20}, {3000, 3010, 2046, 2047}, // starts after the last sample
+      {-20, -10, 0, 0},                               // ends before the first sample
+  };
+  for (const Case& c : cases) {
+    const TVisibleRange r = FindVisibleRangeOf(x.data(), 2048, c.start, c.end);
+    EXPECT_EQ(r.IndiceMin, c.imin) << c.start;
+    EXPECT_EQ(r.IndiceMax, c.imax) << c.start;
+    EXPECT_TRUE(r.bMonotone);
+  }
+  // A run's unwritten trailing point (X 0) after the last sample.
+  std::vector<double> run = {0, 1, 2, 3, 0};
+  const TVisibleRange r = FindVisibleRangeOf(run.data(), 5, 0, 3);
+  EXPECT_EQ(r.IndiceMin, 0);
+  EXPECT_EQ(r.IndiceMax, 3);
+  EXPECT_TRUE(r.bMonotone);
+  EXPECT_FALSE(FindVisibleRangeOf(run.data(), 5, 0, 10).bMonotone);
+}
+
+TEST(Columns, FullViewOf2048SamplesOver701Pixels) {
+  std::vector<double> x(2048), y(2048, 0);
+  for (int i = 0; i < 2048; ++i)
+    x[i] = i;
+  TScaleMap m = Map701x301();
+  m.RatioX = 700 / 2047.0;
+  std::vector<CHART2D_TColumn> cols;
+  BuildColumnsBySample(x.data(), y.data(), 0, 2047, m, cols);
+  ASSERT_EQ(cols.size(), 701u);
+  std::int32_t next = 0;
+  for (std::size_t k = 0; k < cols.size(); ++k) {
+    const CHART2D_TColumn& c = cols[k];
+    EXPECT_EQ(c.Abscisse, 40 + static_cast<std::int32_t>(k));
+    EXPECT_EQ(c.IndiceMin, next);
+    const int n = c.IndiceMax - c.IndiceMin + 1;
+    EXPECT_TRUE(n >= 1 && n <= 3) << k << ": " << n;
+    EXPECT_EQ(c.Min, 175);
+    EXPECT_EQ(c.Max, 175);
+    next = c.IndiceMax + 1;
+  }
+  EXPECT_EQ(next, 2048);
+  std::vector<CHART2D_TColumn> fast;
+  BuildColumnsByColumn(x.data(), y.data(), 0, 2047, m, fast);
+  EXPECT_EQ(fast, cols);
+}
+
+TEST(Columns, ExtremesAndWorkAreaEdges) {
+  const TScaleMap m = Map701x301();
+  // Two samples on one pixel x; one alone; then samples above and below.
+  const std::vector<double> x = {0, 0.001, 1, 2, 3, 3.001, 4};
+  const std::vector<double> y = {0, 72, 0, 1000, -1000, -2000, 0};
+  for (bool fast : {false, true}) {
+    std::vector<CHART2D_TColumn> cols;
+    (fast ? BuildColumnsByColumn : BuildColumnsBySample)(x.data(), y.data(), 0, 6, m, cols);
+    ASSERT_EQ(cols.size(), 5u);
+    EXPECT_EQ(cols[0].Min, 175 - 30);
+    EXPECT_EQ(cols[0].Max, 175);
+    EXPECT_EQ(cols[0].Average, 160);
+    EXPECT_EQ(cols[0].IndiceMin, 0);
+    EXPECT_EQ(cols[0].IndiceMax, 1);
+    EXPECT_EQ(cols[1].Min, 175);
+    EXPECT_EQ(cols[1].Max, 175);
+    // Entirely above the work area: the column reaches down to the top row.
+    EXPECT_LT(cols[2].Min, 25);
+    EXPECT_EQ(cols[2].Max, 25);
+    // Entirely below: it reaches up to the row under the work area.
+    EXPECT_EQ(cols[3].Min, 25 + 301);
+    EXPECT_GT(cols[3].Max, 326);
+    EXPECT_EQ(cols[3].IndiceMin, 4);
+    EXPECT_EQ(cols[3].IndiceMax, 5);
+    EXPECT_EQ(cols[3].IndiceAverage, 4);
+    EXPECT_EQ(cols[4].Abscisse, 440);
+  }
+}
+
+// The boundary search must give exactly the columns of the sample-by-sample
+// reduction, on any non-decreasing X.
+TEST(Columns, BoundarySearchMatchesSampleBySample) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> u(0, 1);
+  for (int trial = 0; trial < 300; ++trial) {
+    const int n = 1 + static_cast<int>(rng() % 5000);
+    std::vector<double> x(n), y(n);
+    double t = u(rng) * 10 - 5;
+    const double step = u(rng) * (trial % 3 == 0 ? 0.001 : 0.05);
+    for (int i = 0; i < n; ++i) {
+      x[i] = t;
+      t += (rng() % 4 == 0) ? 0 : step * u(rng) * 2;
+      y[i] = (u(rng) - 0.5) * (trial % 5 == 0 ? 1e6 : 900);
+      if (rng() % 97 == 0) y[i] = std::numeric_limits<double>::quiet_NaN();
+      if (rng() % 499 == 0) y[i] = (rng() % 2 ? 1 : -1) * std::numeric_limits<double>::infinity();
+    }
+    TScaleMap m = Map701x301();
+    m.OffsetX = x[0] + u(rng) * (x[n - 1] - x[0]) * 0.3;
+    const double width = (x[n - 1] - x[0]) * (0.1 + u(rng));
+    m.RatioX = (trial % 11 == 0 ? -1.0 : 700.0) / (width > 0 ? width : 1);
+    m.RatioY = (trial % 13 == 0 ? -1.0 : 300.0) / 720;
+    const TVisibleRange r = FindVisibleRangeOf(x.data(), n, m.OffsetX, m.OffsetX + width);
+    ASSERT_TRUE(r.bMonotone);
+    std::vector<CHART2D_TColumn> a, b;
+    BuildColumnsBySample(x.data(), y.data(), r.IndiceMin, r.IndiceMax, m, a);
+    BuildColumnsByColumn(x.data(), y.data(), r.IndiceMin, r.IndiceMax, m, b);
+    ASSERT_EQ(a, b) << "trial " << trial;
+  }
+}
+
+} // namespace
