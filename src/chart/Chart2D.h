@@ -175,8 +175,6 @@ private:
   std::int32_t MinCrv = 0;
   std::int32_t MaxCrv = 0;
   bool FirstShow = true;
-  double CoefX = 1;
-  double CoefY = 1;
   std::int32_t NearestCursor = -1;
   bool bAuxFresh = false;        // MyAuxBitmap composed by Paint, not yet shown
   std::int32_t FRangeCurve = -1; // curve of the last FindVisibleRange
@@ -195,4 +193,7 @@ public:
   double OffsetX = 0; // cm
   double OffsetY = 0; // cm
   std::int32_t XNearestCursor = -1;
+  // Printer pixels per screen pixel, set by printing and read on paper only.
+  double CoefX = 1;
+  double CoefY = 1;
 };
