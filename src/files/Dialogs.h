@@ -77,3 +77,14 @@ std::string ExtractFileExt(const std::string& szPath);
 // A typed name as the dialog returns it: the default extension appended when
 // the name has none.
 std::string ApplyDefaultExt(const std::string& szName, const std::string& szDefaultExt);
+
+class QPrinter;
+
+// The printer set-up dialog: shows the printer's settings (printer or PDF
+// file, orientation, ...) and applies the user's choice to it.
+class TPrinterSetupDialog {
+public:
+  virtual ~TPrinterSetupDialog() = default;
+  // False when the user cancelled.
+  virtual bool Execute(QPrinter& Printer) = 0;
+};
