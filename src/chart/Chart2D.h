@@ -125,7 +125,8 @@ public:
   // Spectral drawing modes (Chart2DSpectral.cpp).
   TColor GetLambdaColor(double& dLambda);
 
-  // Printing and bitmap export (Chart2DPrint.cpp).
+  // Printing and bitmap export (Chart2DPrint.cpp). Print draws on the device
+  // of ChartPrintTarget (chart/Printer.h).
   void Print();
   void ExportToBMP(const std::string& szFileName);
 
@@ -136,6 +137,14 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  // Steps of Print: the screen layout kept in AuxData, replaced by the page
+  // layout, the cursor value lines, and the screen layout put back.
+  void SaveScreenLayout();
+  void SetPrintLayout();
+  void DrawCursorValues(double dFirstLineCm, double dLineDistanceCm);
+  void RestoreScreenLayout();
+  bool bLayoutSaved = false;
+
   // Steps of Paint2D and Paint.
   void DrawBackground();
   void DrawCurves();

@@ -1,0 +1,310 @@
+#include "files/OpenSaveExport.h"
+
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/FloatFormat.h"
+#include "chart/Printer.h"
+#include "chart/Rules.h"
+#include "files/ExcelServer.h"
+#include "files/ExportText.h"
+#include "files/UOleExcel.h"
+
+#include <QGuiApplication>
+#include <QPrinter>
+
+#include <bit>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little,
+              "the acquisition file is little-endian and transferred as memory images");
+
+namespace {
+
+// The busy pointer over the whole application, ended however the command ends.
+class TBusyPointer {
+public:
+  TBusyPointer() : bOn(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+    if (bOn) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~TBusyPointer() {
+    if (bOn) QGuiApplication::restoreOverrideCursor();
+  }
+  TBusyPointer(const TBusyPointer&) = delete;
+  TBusyPointer& operator=(const TBusyPointer&) = delete;
+
+private:
+  bool bOn;
+};
+
+[[noreturn]] void Refuse(const std::string& szFileName, const std::string& szWhy) {
+  throw EAcqFileError("The file \"" + szFileName + "\" is not a valid acquisition file: " +
+                      szWhy + ". Nothing was read.");
+}
+
+int32_t Int32At(const std::string& Bytes, size_t nOffset) {
+  int32_t n;
+  std::memcpy(&n, Bytes.data() + nOffset, sizeof n);
+  return n;
+}
+
+struct TExportTexts {
+  std::string szHUnit, szVUnit, szHDUnit;
+};
+
+TExportTexts ReadTexts(TChart2D& Chart) {
+  const TRules& rules = *Chart.Rules();
+  return {rules.HUnitText(), rules.VUnitText(), rules.HDUnitText()};
+}
+
+// Rows of the exports: the points 0 to NbPts - 2; the last point is never exported.
+int32_t ExportRows(TChart2D& Chart) { return Chart.Signal()->NbPts() - 1; }
+
+const char* const kExportExt[] = {".txt", ".bmp", ".rw3", ".txt", ".xls"};
+
+} // namespace
+
+TAcqFile TAcqFile::ForReading(const std::string& szFileName) {
+  return FromBytes(ReadWholeFile(szFileName), szFileName);
+}
+
+TAcqFile TAcqFile::FromBytes(std::string Bytes, const std::string& szFileName) {
+  const size_t nSize = Bytes.size();
+  if (nSize < sizeof(int32_t))
+    Refuse(szFileName, "it is " + std::to_string(nSize) +
+                           " bytes long, too short to hold its format version");
+  // An old format is told apart by its version alone (TransferAcqFile says so).
+  if (Int32At(Bytes, 0) > 2) {
+    if (nSize < ACQ_HEADER_SIZE)
+      Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, shorter than the " +
+                             std::to_string(ACQ_HEADER_SIZE) + "-byte header");
+    int32_t N = Int32At(Bytes, 4);
+    if (N < 1) Refuse(szFileName, "its point count " + std::to_string(N) + " is not at least 1");
+    uint64_t nExpected = ACQ_HEADER_SIZE + ACQ_BYTES_PER_POINT * uint64_t(N);
+    if (nSize != nExpected)
+      Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, but a file of " +
+                             std::to_string(N) + " points is " + std::to_string(nExpected) +
+                             " bytes long" + (nSize < nExpected ? " (it is cut short)" : ""));
+  }
+  return TAcqFile(szFileName, std::move(Bytes));
+}
+
+TAcqFile TAcqFile::ForWriting(const std::string& szFileName) { return TAcqFile(szFileName, {}); }
+
+void TAcqFile::Transfer(void* Buffer, size_t Count, bool bWrite) {
+  if (bWrite) {
+    FBytes.append(static_cast<const char*>(Buffer), Count);
+    return;
+  }
+  if (FBytes.size() - FPos < Count)
+    throw EAcqFileError("Read beyond end of file \"" + FFileName + "\"");
+  std::memcpy(Buffer, FBytes.data() + FPos, Count);
+  FPos += Count;
+}
+
+void TAcqFile::Commit() { WriteFileAtomic(FFileName, FBytes); }
+
+void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
+  auto TransferBlock = [&](void* Buffer, size_t Count) { File.Transfer(Buffer, Count, bWrite); };
+  // Element by element through a local copy, 8 bytes each.
+  auto TransferDataArray = [&](TDataArray& Values, int32_t N) {
+    for (int32_t i = 0; i < N; ++i) {
+      double dValue = bWrite ? Values[size_t(i)] : 0.0;
+      TransferBlock(&dValue, sizeof dValue);
+      if (!bWrite) Values[size_t(i)] = dValue;
+    }
+  };
+
+  SetDecimalSeparator(".");
+
+  int32_t nVersion = nFileVersion;
+  TransferBlock(&nVersion, sizeof nVersion);
+  if (!bWrite && nVersion <= 2) {
+    MessageBoxes().Show("", "Old file format.", TMsgDlgType::mtInformation,
+                        mbAbort | mbRetry | mbIgnore);
+    return;
+  }
+
+  TSignal& signal = *Chart.Signal();
+  int32_t N = signal.NbPts();
+  TransferBlock(&N, sizeof N);
+  TransferBlock(&TimeParams, sizeof TimeParams); // dTimeStep then dTotalTime
+  TransferBlock(&nSerialNumber, sizeof nSerialNumber);
+  if (!bWrite) signal.SetNbPts(N);
+  // Values a series lacked are written as 0.
+  aDataAngle1.resize(size_t(signal.NbPts()), 0.0);
+  aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
+  TransferDataArray(aDataAngle1, N);
+  TransferDataArray(aDataAngle2, N);
+}
+
+void CompleteOpen(TChart2D& Chart, const std::function<void()>& ChangeXValues,
+                  const std::function<void()>& DisplayMainConfig) {
+  if (ChangeXValues) ChangeXValues();
+  dTotalTime = (Chart.Signal()->NbPts() - 1) * dTimeStep;
+  Chart.Signal()->SetWidth(dTotalTime);
+  if (DisplayMainConfig) DisplayMainConfig();
+}
+
+void SetAcqFileDialog(TFileDialog& Dialog) {
+  Dialog.DefaultExt = "vlx";
+  Dialog.Filter = "Vorlinex (*.vlx)|*.vlx";
+  Dialog.FilterIndex = 1;
+  Dialog.FileName = "*.vlx";
+  Dialog.Options = FILE_DIALOG_OPTIONS;
+}
+
+void SetExportDialog(TFileDialog& Dialog, int32_t Kind) {
+  static const struct {
+    const char *szExt, *szFilter, *szName;
+  } settings[] = {
+      {"txt", "Text (*.txt)|*.txt", "*.txt"},
+      {"bmp", "Bitmap (*.bmp)|*.bmp", "*.bmp"},
+      {"rw3", "Regressi (*.rw3)|*.rw3", "*.rw3"},
+      {"txt", "Synchronie (*.txt)|*.txt", "*.txt"},
+      {"xls", "Excel (*.xls)|*.xls", "*.xls"},
+  };
+  if (Kind < EXPORT_TEXT || Kind > EXPORT_EXCEL) return;
+  Dialog.Options = FILE_DIALOG_OPTIONS;
+  Dialog.FilterIndex = 1;
+  Dialog.DefaultExt = settings[Kind].szExt;
+  Dialog.Filter = settings[Kind].szFilter;
+  Dialog.FileName = settings[Kind].szName;
+}
+
+void WriteTextExport(const std::string& szFileName, TChart2D& Chart) {
+  const TSignal& signal = *Chart.Signal();
+  const int32_t R = ExportRows(Chart);
+  const TSampleRow& X = signal.XData.at(0);
+  const TSampleRow& Y1 = signal.YData.at(0);
+  const TSampleRow& Y2 = signal.YData.at(1);
+  TTextFileBuilder file;
+  for (int32_t i = 0; i < R; ++i) {
+    SetDecimalSeparator(",");
+    const std::string& sep = GetFormatSettings().DecimalSeparator;
+    file.Line(std::to_string(i) + ";" + FormatFixed(X[size_t(i)], 2, sep) + ";" +
+              FormatFixed(Y1[size_t(i)], 2, sep) + ";" + FormatFixed(Y2[size_t(i)], 2, sep) + ";");
+    SetDecimalSeparator(".");
+  }
+  WriteFileAtomic(szFileName, file.Bytes());
+}
+
+void WriteRegressiExport(const std::string& szFileName, TChart2D& Chart) {
+  const TSignal& signal = *Chart.Signal();
+  const int32_t R = ExportRows(Chart);
+  const TExportTexts texts = ReadTexts(Chart);
+  const TSampleRow& X = signal.XData.at(0);
+  const TSampleRow& Y = signal.YData.at(0);
+  SetDecimalSeparator(".");
+  const std::string sep = GetFormatSettings().DecimalSeparator;
+  TTextFileBuilder file;
+  for (const std::string& line :
+       {std::string("EVARISTE REGRESSI WINDOWS 1.0"), std::string("£2 NOM VAR"), texts.szHDUnit,
+        texts.szVUnit, std::string("£2 UNITE VAR"), texts.szHUnit, texts.szVUnit,
+        std::string("£0 GRAPHE VAR"), std::string("&1 X"), texts.szHDUnit, std::string("&1 Y"),
+        texts.szVUnit, std::string("£1 PAGE COMMENT"), std::string("Données KORVANDEL"),
+        "&" + std::to_string(R) + " VALEUR VAR"})
+    file.Line(line);
+  for (int32_t i = 0; i < R; ++i)
+    file.Line(FormatFixed(X[size_t(i)], 1, sep) + " " + FormatFixed(Y[size_t(i)], 1, sep));
+  WriteFileAtomic(szFileName, file.Bytes());
+}
+
+void WriteSynchronieExport(const std::string& szFileName, TChart2D& Chart) {
+  const TSignal& signal = *Chart.Signal();
+  const int32_t R = ExportRows(Chart);
+  const TExportTexts texts = ReadTexts(Chart);
+  const TSampleRow& X = signal.XData.at(0);
+  const TSampleRow& Y = signal.YData.at(0);
+  SetDecimalSeparator(".");
+  const std::string sep = GetFormatSettings().DecimalSeparator;
+  TTextFileBuilder file;
+  file.Line("Données KORVANDEL");
+  file.Line(texts.szHDUnit + ";" + texts.szVUnit);
+  file.Line(texts.szHUnit + ";" + texts.szVUnit);
+  for (int32_t i = 0; i < R; ++i)
+    file.Line(FormatFixed(X[size_t(i)], 1, sep) + ";" + FormatFixed(Y[size_t(i)], 1, sep));
+  WriteFileAtomic(szFileName, file.Bytes());
+}
+
+void WriteExcelExport(const std::string& szFileName, TChart2D& Chart) {
+  const TSignal& signal = *Chart.Signal();
+  const int32_t R = ExportRows(Chart);
+  const TExportTexts texts = ReadTexts(Chart);
+  // Refused before the application starts, so no file is touched.
+  if (int64_t(R) + 1 > EXCEL_MAX_ROWS)
+    throw EInOutError("Cannot export to \"" + szFileName + "\": the chart has " +
+                      std::to_string(R) + " rows of values, a worksheet holds at most " +
+                      std::to_string(EXCEL_MAX_ROWS - 1) + " below its titles");
+  if (ExcelStart() == -1) return;
+  ExcelNewSheet();
+  ExcelSetSheetName("Données KORVANDEL");
+  ExcelSetTitle(1, 1, texts.szHDUnit);
+  ExcelSetTitle(1, 2, texts.szVUnit);
+  const TSampleRow& X = signal.XData.at(0);
+  const TSampleRow& Y = signal.YData.at(0);
+  for (int32_t i = 0; i < R; ++i) {
+    ExcelSetValue(i + 2, 1, X[size_t(i)]);
+    ExcelSetValue(i + 2, 2, Y[size_t(i)]);
+  }
+  ExcelSaveAs(szFileName);
+  ExcelRelease();
+}
+
+void ExportData(TFileDialog& Dialog, int32_t Kind, TChart2D& Chart) {
+  if (Kind < EXPORT_TEXT || Kind > EXPORT_EXCEL) return;
+  SetExportDialog(Dialog, Kind);
+  if (!Dialog.Execute()) return;
+  const std::string szFileName = Dialog.FileName;
+  // Exactly the kind's extension, letter case included; otherwise nothing, silently.
+  if (ExtractFileExt(szFileName) != kExportExt[Kind]) return;
+  switch (Kind) {
+  case EXPORT_TEXT:
+    WriteTextExport(szFileName, Chart);
+    break;
+  case EXPORT_BITMAP:
+    Chart.ExportToBMP(szFileName);
+    break;
+  case EXPORT_REGRESSI:
+    WriteRegressiExport(szFileName, Chart);
+    break;
+  case EXPORT_SYNCHRONIE:
+    WriteSynchronieExport(szFileName, Chart);
+    break;
+  case EXPORT_EXCEL:
+    WriteExcelExport(szFileName, Chart);
+    break;
+  }
+}
+
+void SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart) {
+  bAcquiring = false;
+  SetAcqFileDialog(SaveDialog);
+  if (!SaveDialog.Execute()) return;
+  if (ExtractFileExt(SaveDialog.FileName) != ".vlx") return;
+  TBusyPointer busy;
+  TAcqFile file = TAcqFile::ForWriting(SaveDialog.FileName);
+  TransferAcqFile(file, Chart, true);
+  file.Commit();
+}
+
+void OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
+                 const std::function<void()>& ChangeXValues,
+                 const std::function<void()>& DisplayMainConfig) {
+  bAcquiring = false;
+  SetAcqFileDialog(OpenDialog);
+  if (OpenDialog.Execute() && ExtractFileExt(OpenDialog.FileName) == ".vlx") {
+    TBusyPointer busy;
+    TAcqFile file = TAcqFile::ForReading(OpenDialog.FileName);
+    TransferAcqFile(file, Chart, false);
+  }
+  CompleteOpen(Chart, ChangeXValues, DisplayMainConfig);
+}
+
+void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup) {
+  Printer.setPageOrientation(QPageLayout::Landscape);
+  if (!Setup.Execute(Printer)) return;
+  Printer.setDocName("VORLINEX - ZANOR");
+  TChartPrinterScope scope(&Printer);
+  Chart.Print();
+}
