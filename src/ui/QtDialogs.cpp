@@ -5,7 +5,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 
 bool TQtFileDialog::Execute() {
   QFileDialog dialog(FParent);
@@ -43,46 +42,6 @@ bool TQtFileDialog::Execute() {
     FileName = chosen.toStdString();
     return true;
   }
-}
-
-TMsgDlgButton TQtMessageBox::Show(const std::string& szCaption, const std::string& szText,
-                                  TMsgDlgType Icon, uint32_t Buttons) {
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  switch (Icon) {
-  case TMsgDlgType::mtInformation:
-    icon = QMessageBox::Information;
-    break;
-  case TMsgDlgType::mtWarning:
-    icon = QMessageBox::Warning;
-    break;
-  case TMsgDlgType::mtError:
-    icon = QMessageBox::Critical;
-    break;
-  case TMsgDlgType::mtConfirmation:
-    icon = QMessageBox::Question;
-    break;
-  case TMsgDlgType::mtNone:
-    break;
-  }
-  QString text = QString::fromStdString(szText);
-  text.replace("\r\n", "\n").replace('\r', '\n');
-  QMessageBox box(icon, QString::fromStdString(szCaption), text);
-  static const std::pair<TMsgDlgButton, QMessageBox::StandardButton> map[] = {
-      {mbOK, QMessageBox::Ok},       {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort},
-      {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore}, {mbYes, QMessageBox::Yes},
-      {mbNo, QMessageBox::No}};
-  QMessageBox::StandardButtons buttons;
-  for (auto [mine, qt] : map)
-    if (Buttons & mine) buttons |= qt;
-  box.setStandardButtons(buttons ? buttons : QMessageBox::StandardButtons(QMessageBox::Ok));
-  box.exec();
-  auto clicked = box.standardButton(box.clickedButton());
-  for (auto [mine, qt] : map)
-    if (clicked == qt) return mine;
-  // Closed without a button: the escape button's answer, else the first one.
-  for (auto [mine, qt] : map)
-    if (Buttons & mine) return (Buttons & mbCancel) ? mbCancel : mine;
-  return mbOK;
 }
 
 bool TQtPrinterSetupDialog::Execute(QPrinter& Printer) {

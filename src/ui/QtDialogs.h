@@ -1,6 +1,6 @@
 #pragma once
-// Qt implementations of the file dialog, message box and printer set-up
-// interfaces the commands take (files/Dialogs.h).
+// Qt implementations of the file dialog and printer set-up interfaces the
+// commands take (files/Dialogs.h); the message box is ui/MessageBox.
 
 #include "files/Dialogs.h"
 
@@ -18,13 +18,6 @@ private:
   TFileDialogKind FKind;
   QWidget* FParent;
   QString FLastDir; // the folder last used, as the platform's dialogs remember it
-};
-
-// Message boxes without an owner window, as the program shows them.
-class TQtMessageBox : public TMessageBox {
-public:
-  TMsgDlgButton Show(const std::string& szCaption, const std::string& szText, TMsgDlgType Icon,
-                     uint32_t Buttons) override;
 };
 
 class TQtPrinterSetupDialog : public TPrinterSetupDialog {
