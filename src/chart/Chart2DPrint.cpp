@@ -27,18 +27,21 @@ constexpr double kSubValueLeftCm = 4.0;
 
 } // namespace
 
-const TPrintTarget& ChartPrintTarget() { return Target; }
+const TPrintTarget& ChartPrintTarget() {
+  return Target;
+}
 
 TChartPrinterScope::TChartPrinterScope(QPrinter* pPrinter) : FPrevious(Target) {
   Target = {pPrinter, pPrinter->pageLayout().orientation() == QPageLayout::Landscape};
 }
 
-TChartPrinterScope::TChartPrinterScope(QPaintDevice* pDevice, bool bLandscape)
-    : FPrevious(Target) {
+TChartPrinterScope::TChartPrinterScope(QPaintDevice* pDevice, bool bLandscape) : FPrevious(Target) {
   Target = {pDevice, bLandscape};
 }
 
-TChartPrinterScope::~TChartPrinterScope() { Target = FPrevious; }
+TChartPrinterScope::~TChartPrinterScope() {
+  Target = FPrevious;
+}
 
 void TChart2D::Print() {
   QPaintDevice* printer = Target.pDevice;
@@ -116,8 +119,7 @@ void TChart2D::SetPrintLayout() {
     } else {
       const std::int64_t product =
           std::int64_t(cursor.Position() - AuxData.nOriginY) * std::int64_t(a.WorkHeight);
-      cursor.SetPosition(
-          ClampPixel(Round(double(product) / AuxData.nWorkHeight) + a.WorkOrigin.Y));
+      cursor.SetPosition(ClampPixel(Round(double(product) / AuxData.nWorkHeight) + a.WorkOrigin.Y));
     }
   }
   MySignal->PointArea = static_cast<std::int32_t>(Round(MySignal->PointArea * CoefX));

@@ -38,8 +38,8 @@ private:
 };
 
 [[noreturn]] void Refuse(const std::string& szFileName, const std::string& szWhy) {
-  throw EAcqFileError("The file \"" + szFileName + "\" is not a valid acquisition file: " +
-                      szWhy + ". Nothing was read.");
+  throw EAcqFileError("The file \"" + szFileName + "\" is not a valid acquisition file: " + szWhy +
+                      ". Nothing was read.");
 }
 
 int32_t Int32At(const std::string& Bytes, size_t nOffset) {
@@ -58,7 +58,9 @@ TExportTexts ReadTexts(TChart2D& Chart) {
 }
 
 // Rows of the exports: the points 0 to NbPts - 2; the last point is never exported.
-int32_t ExportRows(TChart2D& Chart) { return Chart.Signal()->NbPts() - 1; }
+int32_t ExportRows(TChart2D& Chart) {
+  return Chart.Signal()->NbPts() - 1;
+}
 
 const char* const kExportExt[] = {".txt", ".bmp", ".rw3", ".txt", ".xls"};
 
@@ -71,8 +73,8 @@ TAcqFile TAcqFile::ForReading(const std::string& szFileName) {
 TAcqFile TAcqFile::FromBytes(std::string Bytes, const std::string& szFileName) {
   const size_t nSize = Bytes.size();
   if (nSize < sizeof(int32_t))
-    Refuse(szFileName, "it is " + std::to_string(nSize) +
-                           " bytes long, too short to hold its format version");
+    Refuse(szFileName,
+           "it is " + std::to_string(nSize) + " bytes long, too short to hold its format version");
   // An old format is told apart by its version alone (TransferAcqFile says so).
   if (Int32At(Bytes, 0) > 2) {
     if (nSize < ACQ_HEADER_SIZE)
@@ -89,7 +91,9 @@ TAcqFile TAcqFile::FromBytes(std::string Bytes, const std::string& szFileName) {
   return TAcqFile(szFileName, std::move(Bytes));
 }
 
-TAcqFile TAcqFile::ForWriting(const std::string& szFileName) { return TAcqFile(szFileName, {}); }
+TAcqFile TAcqFile::ForWriting(const std::string& szFileName) {
+  return TAcqFile(szFileName, {});
+}
 
 void TAcqFile::Transfer(void* Buffer, size_t Count, bool bWrite) {
   if (bWrite) {
@@ -102,7 +106,9 @@ void TAcqFile::Transfer(void* Buffer, size_t Count, bool bWrite) {
   FPos += Count;
 }
 
-void TAcqFile::Commit() { WriteFileAtomic(FFileName, FBytes); }
+void TAcqFile::Commit() {
+  WriteFileAtomic(FFileName, FBytes);
+}
 
 void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
   auto TransferBlock = [&](void* Buffer, size_t Count) { File.Transfer(Buffer, Count, bWrite); };
@@ -158,10 +164,8 @@ void SetExportDialog(TFileDialog& Dialog, int32_t Kind) {
   static const struct {
     const char *szExt, *szFilter, *szName;
   } settings[] = {
-      {"txt", "Text (*.txt)|*.txt", "*.txt"},
-      {"bmp", "Bitmap (*.bmp)|*.bmp", "*.bmp"},
-      {"rw3", "Regressi (*.rw3)|*.rw3", "*.rw3"},
-      {"txt", "Synchronie (*.txt)|*.txt", "*.txt"},
+      {"txt", "Text (*.txt)|*.txt", "*.txt"},     {"bmp", "Bitmap (*.bmp)|*.bmp", "*.bmp"},
+      {"rw3", "Regressi (*.rw3)|*.rw3", "*.rw3"}, {"txt", "Synchronie (*.txt)|*.txt", "*.txt"},
       {"xls", "Excel (*.xls)|*.xls", "*.xls"},
   };
   if (Kind < EXPORT_TEXT || Kind > EXPORT_EXCEL) return;

@@ -75,8 +75,9 @@ TEST_F(ExportTest, DialogSettingsOfEachKind) {
 }
 
 TEST_F(ExportTest, TextExportLinesWithDecimalComma) {
-  SetCurves(20, 0.01, [](int i) { return i == 12 ? 2.5 : -0.25 * i; },
-            [](int i) { return i == 12 ? -0.18 : 0.004 * i; });
+  SetCurves(
+      20, 0.01, [](int i) { return i == 12 ? 2.5 : -0.25 * i; },
+      [](int i) { return i == 12 ? -0.18 : 0.004 * i; });
   Export(EXPORT_TEXT, dir.Path("data")); // typed without extension
   std::vector<std::string> lines = Lines(FileBytes(dir.Path("data.txt")));
   ASSERT_EQ(lines.size(), 19u) << "NbPts - 1 rows";
@@ -96,7 +97,7 @@ TEST_F(ExportTest, OnePointChart) {
 
   Export(EXPORT_SYNCHRONIE, dir.Path("sync.txt"));
   EXPECT_EQ(FileBytes(dir.Path("sync.txt")), "Donn\xE9"
-                                              "es KORVANDEL\r\nX;deg\r\ns;deg\r\n");
+                                             "es KORVANDEL\r\nX;deg\r\ns;deg\r\n");
 
   Export(EXPORT_REGRESSI, dir.Path("one.rw3"));
   EXPECT_EQ(FileBytes(dir.Path("one.rw3")), "EVARISTE REGRESSI WINDOWS 1.0\r\n"
@@ -113,8 +114,11 @@ TEST_F(ExportTest, OnePointChart) {
 }
 
 TEST_F(ExportTest, RegressiAndSynchronieRows) {
-  SetCurves(2048, 0.01, [](int i) { return i == 1 ? -0.02 : i == 2 ? -0.25 : i * 0.17578125; },
-            [](int) { return 99.0; });
+  SetCurves(
+      2048, 0.01, [](int i) { return i == 1   ? -0.02
+                                     : i == 2 ? -0.25
+                                              : i * 0.17578125; },
+      [](int) { return 99.0; });
   SetDecimalSeparator(",");
   Export(EXPORT_REGRESSI, dir.Path("run.rw3"));
   EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
@@ -141,11 +145,12 @@ TEST_F(ExportTest, RegressiAndSynchronieRows) {
 
 TEST_F(ExportTest, WrongExtensionOrCancelWritesNothing) {
   const std::pair<int32_t, const char*> cases[] = {
-      {EXPORT_TEXT, "DATA.TXT"},     {EXPORT_REGRESSI, "data.txt"}, {EXPORT_SYNCHRONIE, "d.rw3"},
-      {EXPORT_BITMAP, "image.BMP"},  {EXPORT_EXCEL, "book.xlsx"},   {EXPORT_TEXT, "data.txt.bak"},
+      {EXPORT_TEXT, "DATA.TXT"},    {EXPORT_REGRESSI, "data.txt"}, {EXPORT_SYNCHRONIE, "d.rw3"},
+      {EXPORT_BITMAP, "image.BMP"}, {EXPORT_EXCEL, "book.xlsx"},   {EXPORT_TEXT, "data.txt.bak"},
   };
   SetDecimalSeparator(",");
-  for (auto [kind, name] : cases) Export(kind, dir.Path(name));
+  for (auto [kind, name] : cases)
+    Export(kind, dir.Path(name));
   TScriptedFileDialog dialog;
   dialog.Cancel();
   ExportData(dialog, EXPORT_TEXT, *chart);
@@ -164,7 +169,8 @@ TEST_F(ExportTest, FailedExportKeepsTheOldFile) {
 }
 
 TEST_F(ExportTest, ExcelWorkbookOfTheFirstAngle) {
-  SetCurves(4, 0.25, [](int i) { return -i * 0.17578125; }, [](int) { return 5.0; });
+  SetCurves(
+      4, 0.25, [](int i) { return -i * 0.17578125; }, [](int) { return 5.0; });
   WriteBytes(dir.Path("data.xls"), "old workbook");
   Export(EXPORT_EXCEL, dir.Path("data.xls"));
   EXPECT_FALSE(std::filesystem::exists(dir.Path("data.xls")));

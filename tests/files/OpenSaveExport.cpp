@@ -35,8 +35,10 @@ std::string AcqFile(int32_t version, int32_t n, double step, double total, int32
   Append(bytes, step);
   Append(bytes, total);
   Append(bytes, serial);
-  for (double v : a1) Append(bytes, v);
-  for (double v : a2) Append(bytes, v);
+  for (double v : a1)
+    Append(bytes, v);
+  for (double v : a2)
+    Append(bytes, v);
   return bytes;
 }
 
@@ -57,8 +59,12 @@ struct TStateSnapshot {
 class AcqFileTest : public ChartTest {
 protected:
   TStateSnapshot Snapshot() const {
-    return {dTimeStep,   dTotalTime,  nSerialNumber,
-            chart->Signal()->NbPts(), aDataAngle1, aDataAngle2,
+    return {dTimeStep,
+            dTotalTime,
+            nSerialNumber,
+            chart->Signal()->NbPts(),
+            aDataAngle1,
+            aDataAngle2,
             GetFormatSettings().DecimalSeparator};
   }
   void Open(const std::string& szTyped) {
@@ -79,8 +85,9 @@ protected:
     dTotalTime = 20.47;
     nSerialNumber = 40213;
     for (int i = 0; i < 2048; ++i) {
-      aDataAngle1[size_t(i)] = std::round(90 * std::sin(i * 0.05) * std::exp(-i / 900.0) /
-                                          kDegreesPerCount) * kDegreesPerCount;
+      aDataAngle1[size_t(i)] =
+          std::round(90 * std::sin(i * 0.05) * std::exp(-i / 900.0) / kDegreesPerCount) *
+          kDegreesPerCount;
       aDataAngle2[size_t(i)] = i * 0.1 + 1.0 / 3.0;
     }
   }
@@ -128,7 +135,8 @@ TEST_F(AcqFileTest, SeriesShorterThanTheCurvesAreWrittenWithZeros) {
   EXPECT_EQ(aDataAngle1.size(), 5u);
   EXPECT_EQ(aDataAngle2.size(), 5u);
   std::vector<double> expected = {1.5, 2.5, 0, 0, 0, 0, 0, 0, 0, 0};
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(At<double>(bytes, 28 + 8 * i), expected[i]);
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(At<double>(bytes, 28 + 8 * i), expected[i]);
 }
 
 TEST_F(AcqFileTest, SaveThenOpenRestoresEverythingBitForBit) {
