@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
   try {
     TAcqFile file = TAcqFile::FromBytes(bytes, szName);
     TransferAcqFile(file, chart, false);
-  } catch (const TFileError& e) {
+  } catch (const EInOutError& e) {
     if (std::string(e.what()).find(szName) == std::string::npos) std::abort();
     if (!SameBits(aDataAngle1, a1) || !SameBits(aDataAngle2, a2) || dTimeStep != 0.25 ||
         nSerialNumber != 77 || chart.Signal()->NbPts() != 3 ||

@@ -2,13 +2,15 @@
 // Replacing a file goes through a temporary file beside it and a rename, so a
 // failed write never destroys the old file and never leaves a half-written one.
 
-#include "acquisition/Errors.h"
-
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 // An input/output error; the message names the file and what went wrong.
-using EInOutError = TFileError;
+class EInOutError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
 
 // Writes the bytes as the whole new content of the file (created or replaced).
 void WriteFileAtomic(const std::string& szFileName, std::string_view Bytes);

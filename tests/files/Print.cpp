@@ -205,14 +205,28 @@ TEST_F(PrintTest, ScreenLayoutAndImageAreUnchangedAfterPrinting) {
 }
 
 TEST_F(PrintTest, GraphEdgesAtTwoCentimetres) {
-  chart->Appearance()->SetGraphBackgroundColor(clRed);
-  chart->Appearance()->SetBackgroundColor(clWhite);
+  // Curve 0 runs along the top of the zoom window, curve 1 along its bottom;
+  // flat curves are drawn pixel by pixel, so their pixels are the graph's edges.
+  TSignal& s = *chart->Signal();
+  for (int i = 0; i < s.NbPts(); ++i) {
+    s.SetYData(0, i, s.OffsetY() + s.Height());
+    s.SetYData(1, i, s.OffsetY());
+  }
   Activate({false, false, false, false});
-  const QImage page = PrintOn(Page(20, 21));
-  auto red = [&](int x, int y) { return page.pixel(x, y) == qRgb(255, 0, 0); };
-  EXPECT_TRUE(red(472 + 10, 472 + 10));
-  EXPECT_FALSE(red(471, 472 + 10));
-  EXPECT_FALSE(red(472 + 10, 471));
+  s.SetCurveState(0, false);
+  s.SetCurveState(1, false);
+  const QImage bare = PrintOn(Page(20, 21));
+  s.SetCurveState(0, true);
+  s.SetCurveState(1, true);
+  const QImage curves = PrintOn(Page(20, 21));
+  const std::vector<int> rows = DiffRows(bare, curves, 0, bare.width(), 0, bare.height());
+  const std::vector<int> cols = DiffColumns(bare, curves, 0, bare.width(), 0, bare.height());
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front(), 472);
+  EXPECT_EQ(cols.front(), 472);
+  // Work height: page height - 2 x 2 cm - 2 cm below the graph.
+  EXPECT_EQ(rows.back(), 472 + (bare.height() - 2 * 472 - 472) - 1);
+  EXPECT_EQ(cols.back(), 472 + (bare.width() - 2 * 472) - 1);
 }
 
 namespace {
