@@ -12,6 +12,7 @@
 #include <QPrinter>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -31,26 +32,29 @@ QImage Page(double wCm, double hCm, int dpi = kDpi) {
   return page;
 }
 
-// Rows (or columns) where two images differ, within a rectangle.
+// Rows (or columns) where two images of the same size and format differ,
+// within a rectangle.
 std::vector<int> DiffRows(const QImage& a, const QImage& b, int x0, int x1, int y0, int y1) {
   std::vector<int> rows;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        rows.push_back(y);
-        break;
-      }
+  for (int y = y0; y < y1; ++y) {
+    const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    if (std::memcmp(pa + x0, pb + x0, size_t(x1 - x0) * sizeof(QRgb)) != 0) rows.push_back(y);
+  }
   return rows;
 }
 
 std::vector<int> DiffColumns(const QImage& a, const QImage& b, int x0, int x1, int y0, int y1) {
+  std::vector<bool> differs(size_t(x1 - x0), false);
+  for (int y = y0; y < y1; ++y) {
+    const QRgb* pa = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const QRgb* pb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = x0; x < x1; ++x)
+      if (pa[x] != pb[x]) differs[size_t(x - x0)] = true;
+  }
   std::vector<int> cols;
   for (int x = x0; x < x1; ++x)
-    for (int y = y0; y < y1; ++y)
-      if (a.pixel(x, y) != b.pixel(x, y)) {
-        cols.push_back(x);
-        break;
-      }
+    if (differs[size_t(x - x0)]) cols.push_back(x);
   return cols;
 }
 
