@@ -7,7 +7,6 @@
 #include "chart/Rules.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -172,10 +171,9 @@ void TChart2D::RestoreScreenLayout() {
 
 void TChart2D::ExportToBMP(const std::string& szFileName) {
   QImage bitmap(MyAuxBitmap.width(), MyAuxBitmap.height(), QImage::Format_RGB32);
-  {
-    QPainter painter(&bitmap);
-    painter.drawImage(0, 0, MyAuxBitmap);
-  }
+  Canvas c(&bitmap);
+  c.Draw(0, 0, MyAuxBitmap);
+  c.End();
   // Through a temporary file beside the target: a failed write keeps the old file.
   QSaveFile file(QString::fromStdString(szFileName));
   if (!file.open(QIODevice::WriteOnly))
