@@ -74,3 +74,157 @@ TEST(GridLinesTest, OutOfRangeWindowsGiveNoLines) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The grid as drawn on the chart's bitmap.
+
+#include "chart/Chart2D.h"
+#include "chart/Rules.h"
+
+#include "ChartTestApp.h"
+
+#include <QImage>
+
+namespace {
+
+// A 756 x 376 control: work area 701 x 301 at (40, 25), 0 ... 10 at 70 pixels per unit and
+// -360 ... 360 at 300 / 720. No curve, no rules: only the grid draws in the work area.
+class GridDrawingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    EnsureChartTestApp();
+    chart = std::make_unique<TChart2D>();
+    chart->resize(756, 376);
+    chart->Rules()->SetVisible(false);
+    TSignal& s = *chart->Signal();
+    s.SetCurveState(0, false);
+    s.SetOffsetX(0);
+    s.SetWidth(10);
+    s.SetOffsetY(-360);
+    s.SetHeight(720);
+    chart->Grid()->SetActive(true);
+  }
+
+  // Pixels of colour c on column x (rows of the work area) or on row y (its columns).
+  int OnColumn(int x, TColor c) const {
+    int n = 0;
+    for (int y = 25; y < 326; ++y)
+      n += chart->MyBitmap.pixel(x, y) == ColorToRgb(c);
+    return n;
+  }
+  int OnRow(int y, TColor c) const {
+    int n = 0;
+    for (int x = 40; x < 741; ++x)
+      n += chart->MyBitmap.pixel(x, y) == ColorToRgb(c);
+    return n;
+  }
+  // Columns and rows of the work area that carry colour c.
+  std::vector<int> Columns(TColor c) const {
+    std::vector<int> v;
+    for (int x = 40; x < 741; ++x)
+      if (OnColumn(x, c) > 60) v.push_back(x);
+    return v;
+  }
+  std::vector<int> Rows(TColor c) const {
+    std::vector<int> v;
+    for (int y = 25; y < 326; ++y)
+      if (OnRow(y, c) > 140) v.push_back(y);
+    return v;
+  }
+
+  std::unique_ptr<TChart2D> chart;
+};
+
+TEST_F(GridDrawingTest, LinesOfTheTwoExamples) {
+  chart->Paint2D();
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepX, 2);
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepY, 100);
+  // Dotted silver lines at 0 ... 8; the one of 10 fell in the right lane, which covers it.
+  EXPECT_EQ(Columns(clSilver), (std::vector<int>{41, 181, 321, 461, 601}));
+  EXPECT_EQ(Rows(clSilver), (std::vector<int>{50, 92, 134, 175, 217, 259, 300}));
+  EXPECT_EQ(chart->MyBitmap.pixel(741, 100), ColorToRgb(clSilver)); // the lane's own colour
+  // Dotted, not solid.
+  EXPECT_LT(OnColumn(181, clSilver), 250);
+  EXPECT_LT(OnRow(175, clSilver), 600);
+}
+
+TEST_F(GridDrawingTest, InactiveDrawsNothingAndKeepsTheSteps) {
+  chart->Grid()->SetActive(false);
+  chart->Grid()->fStepX = 7;
+  chart->Grid()->fStepY = 9;
+  chart->Paint2D();
+  EXPECT_TRUE(Columns(clSilver).empty());
+  EXPECT_TRUE(Rows(clSilver).empty());
+  for (int y = 25; y < 326; ++y)
+    for (int x = 40; x < 741; ++x)
+      ASSERT_EQ(chart->MyBitmap.pixel(x, y), ColorToRgb(clWhite)) << x << "," << y;
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepX, 7);
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepY, 9);
+}
+
+TEST_F(GridDrawingTest, PenSettings) {
+  chart->Grid()->SetPenColor(clGreen);
+  chart->Grid()->SetPenStyle(psSolid);
+  chart->Grid()->SetThickness(1);
+  chart->Paint2D();
+  EXPECT_EQ(OnColumn(181, clGreen), 301);
+  EXPECT_EQ(OnColumn(180, clGreen), 7); // where the seven horizontal lines cross it
+  EXPECT_EQ(OnRow(175, clGreen), 701);
+  EXPECT_EQ(OnRow(176, clGreen), 5); // where the five vertical lines cross it
+}
+
+TEST_F(GridDrawingTest, BlackAndThreeTimesAsThickOnPaper) {
+  chart->Paint2D(); // the work area comes from the screen render and stays on paper
+  chart->BitmapCanvas.SetPrinter(true);
+  chart->MyBitmap.fill(Qt::white);
+  chart->Paint2D();
+  chart->BitmapCanvas.SetPrinter(false);
+  EXPECT_TRUE(Columns(clSilver).empty());
+  // Counted between the lines that cross: rows 180 ... 210 and columns 200 ... 300.
+  auto column = [&](int x) {
+    int n = 0;
+    for (int y = 180; y <= 210; ++y)
+      n += chart->MyBitmap.pixel(x, y) == ColorToRgb(clBlack);
+    return n;
+  };
+  auto row = [&](int y) {
+    int n = 0;
+    for (int x = 200; x <= 300; ++x)
+      n += chart->MyBitmap.pixel(x, y) == ColorToRgb(clBlack);
+    return n;
+  };
+  for (int x : {180, 181, 182})
+    EXPECT_GT(column(x), 5) << x;
+  for (int x : {179, 183})
+    EXPECT_EQ(column(x), 0) << x;
+  for (int y : {174, 175, 176})
+    EXPECT_GT(row(y), 20) << y;
+  for (int y : {173, 177})
+    EXPECT_EQ(row(y), 0) << y;
+  // The lanes are white on paper and cover the line of 10.
+  EXPECT_EQ(chart->MyBitmap.pixel(741, 100), ColorToRgb(clWhite));
+}
+
+TEST_F(GridDrawingTest, ZeroZoomExtentDrawsNoLines) {
+  chart->Paint2D();
+  chart->Zoom()->Width = 0;
+  chart->Zoom()->Height = -5;
+  chart->Paint2D();
+  EXPECT_TRUE(Columns(clSilver).empty());
+  EXPECT_TRUE(Rows(clSilver).empty());
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepX, 2);
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepY, 100);
+}
+
+TEST_F(GridDrawingTest, LogarithmicAxesOneLinePerDecade) {
+  chart->Signal()->SetWidth(999); // three decades once logarithmic
+  chart->Paint2D();
+  chart->SetAxisXMode(LOGARITMIC);
+  chart->Paint2D();
+  EXPECT_DOUBLE_EQ(chart->Grid()->fStepX, 1);
+  // RatioX = 700 / 3: decades at 40 + Trunc(r * 233.33), no + 1 on a logarithmic axis; the
+  // third product is exactly 700.
+  EXPECT_EQ(Columns(clSilver), (std::vector<int>{40, 273, 506, 740}));
+}
+
+} // namespace
