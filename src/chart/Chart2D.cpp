@@ -24,6 +24,8 @@ TChart2D::TChart2D(QWidget* AOwner) : QWidget(AOwner) {
   MyZoom->AttachSignal(MySignal.get());
   MyRules = std::make_unique<TRules>(this);
   LeftButtonPushed = false;
+  // Moves arrive with the button up too: the pointer shape follows zoom mode.
+  setMouseTracking(true);
   MyCanvas = &BitmapCanvas;
   SetCursorNumber(4);
   aPixels.resize(static_cast<std::size_t>(MySignal->NbCrv()));

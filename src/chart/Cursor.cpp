@@ -1,32 +1,101 @@
-// PLACEHOLDER until the cursor unit lands: cursors store what they are given
-// and draw nothing.
 #include "chart/Cursor.h"
 
-#include "chart/Chart2D.h"
+#include <cmath>
 
-TUCursor::TUCursor(TChart2D* AOwner) : FOwner(AOwner) {}
+namespace {
+
+// Upper bound first: on an empty range the lower bound wins.
+template <typename T> T ClampUpperFirst(T x, T lo, T hi) {
+  if (x > hi) x = hi;
+  if (x < lo) x = lo;
+  return x;
+}
+
+// A value in data units on a logarithmic axis, held inside the visible decades
+// [lo, hi] (window bounds in log units). Returns the log of the held value and
+// writes the value kept: the given one when it was visible, else the bound.
+double HoldInDecades(double x, double lo, double hi, double& held) {
+  // Zero, negatives and NaN have no logarithm: they sit on the bottom decade.
+  const bool bHasLog = x > 0;
+  const double l = bHasLog ? std::log10(x) : lo;
+  const double c = ClampUpperFirst(l, lo, hi);
+  held = bHasLog && c == l ? x : std::pow(10.0, c);
+  return c;
+}
+
+} // namespace
+
+TUCursor::TUCursor(TChart2D* AOwner) : TUCursor([AOwner] { return CursorFrameOf(*AOwner); }) {
+  FOwner = AOwner;
+}
+
+TUCursor::TUCursor(std::function<TCursorFrame()> frame) : FFrame(std::move(frame)) {
+  SetOrientation(VERTICAL);
+  SetPosition(100);
+}
 
 void TUCursor::SetPosition(std::int32_t p) {
-  MyPosition = p;
+  const TCursorFrame f = FFrame();
+  if (MyOrientation == VERTICAL) {
+    p = ClampUpperFirst(p, f.nOriginX, f.nOriginX + f.nWorkWidth - 1);
+    MyPosition = p;
+    MyValue = (p - f.nOriginX) / f.dRatioX + f.dOffsetX;
+    if (f.bLogX) MyValue = std::pow(10.0, MyValue);
+  } else {
+    const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
+    p = ClampUpperFirst(p, f.nOriginY, b1);
+    MyPosition = p;
+    const double h = b1 - p;
+    MyValue = h / f.dRatioY + f.dOffsetY;
+    MySubValue = h / f.dRatioY2 + f.dOffsetY2;
+    if (f.bLogY) {
+      MyValue = std::pow(10.0, MyValue);
+      MySubValue = std::pow(10.0, MySubValue);
+    }
+  }
 }
+
 void TUCursor::SetValue(double x) {
-  MyValue = x;
+  const TCursorFrame f = FFrame();
+  const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
+  if (MyOrientation == VERTICAL) {
+    const double lo = f.dOffsetX, hi = f.dOffsetX + f.dWidth;
+    if (f.bLogX) {
+      const double l = HoldInDecades(x, lo, hi, MyValue);
+      const std::int64_t p = f.nOriginX + Round((l - lo) * f.dRatioX);
+      MyPosition =
+          ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginX, f.nOriginX + f.nWorkWidth - 1));
+    } else {
+      x = ClampUpperFirst(x, lo, hi);
+      MyValue = x;
+      MyPosition = ClampPixel(f.nOriginX + Round((x - lo) * f.dRatioX));
+    }
+  } else {
+    const double lo = f.dOffsetY, hi = f.dOffsetY + f.dHeight;
+    if (f.bLogY) {
+      const double l = HoldInDecades(x, lo, hi, MyValue);
+      const std::int64_t p = b1 - Round((l - lo) * f.dRatioY);
+      MyPosition = ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginY, b1));
+    } else {
+      x = ClampUpperFirst(x, lo, hi);
+      MyValue = x;
+      MyPosition = ClampPixel(b1 - Round((x - lo) * f.dRatioY));
+    }
+  }
 }
+
 void TUCursor::SetSubValue(double x) {
-  if (MyOrientation == HORIZONTAL) MySubValue = x;
-}
-
-void TChart2D::SetCursorNumber(std::int32_t n) {
-  UpdateScale();
-  MyCursorNumber = n < 4 ? 4 : n;
-  aCursor.clear();
-  for (std::int32_t i = 0; i < MyCursorNumber; ++i)
-    aCursor.push_back(std::make_unique<TUCursor>(this));
-}
-
-void TChart2D::RefreshCursors() {}
-void TChart2D::DrawCursors(Canvas&) {}
-void TChart2D::RestoreCursPos() {
-  if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(width(), height());
-  UpdateScale();
+  if (MyOrientation == VERTICAL) return;
+  const TCursorFrame f = FFrame();
+  const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
+  const double lo = f.dOffsetY2, hi = f.dOffsetY2 + f.dHeight2;
+  if (f.bLogY) {
+    const double l = HoldInDecades(x, lo, hi, MySubValue);
+    const std::int64_t p = b1 - Round((l - lo) * f.dRatioY2);
+    MyPosition = ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginY, b1));
+  } else {
+    x = ClampUpperFirst(x, lo, hi);
+    MySubValue = x;
+    MyPosition = ClampPixel(b1 - Round((x - lo) * f.dRatioY2));
+  }
 }
