@@ -7,6 +7,7 @@
 #include "chart/Rules.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -53,6 +54,9 @@ void TChart2D::Print() {
 
   Canvas paper(printer);
   paper.SetPrinter(true);
+  // Beginning the page fails, for example, when a PDF file cannot be created.
+  if (QPainter* painter = paper.Painter(); painter == nullptr || !painter->isActive())
+    throw std::runtime_error("The printer could not start the page; nothing was printed");
   // Font sizes in points keep their size on paper.
   paper.Font.PixelsPerInch = printer->logicalDpiY();
   MyCanvas = &paper;

@@ -10,8 +10,11 @@
 #include "files/ExportText.h"
 #include "files/UOleExcel.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 
 #include <bit>
 #include <cstring>
@@ -306,6 +309,15 @@ void OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
 }
 
 void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup) {
+  // Without an installed printer the print device is the PDF writer; the
+  // set-up dialog shows the file it proposes.
+  if (QPrinterInfo::availablePrinterNames().isEmpty() &&
+      Printer.outputFormat() != QPrinter::PdfFormat)
+    Printer.setOutputFormat(QPrinter::PdfFormat);
+  if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty())
+    Printer.setOutputFileName(
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .filePath("vorlinex.pdf"));
   Printer.setPageOrientation(QPageLayout::Landscape);
   if (!Setup.Execute(Printer)) return;
   Printer.setDocName("VORLINEX - ZANOR");

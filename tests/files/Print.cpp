@@ -286,3 +286,15 @@ TEST_F(PrintTest, CancelledSetupPrintsNothing) {
   PrintDisplayGraph(*chart, printer, setup);
   EXPECT_FALSE(std::filesystem::exists(setup.szPdf));
 }
+
+TEST_F(PrintTest, PdfThatCannotBeCreatedIsAnErrorAndTheScreenStays) {
+  TScratchDir dir;
+  Activate({true, false, true, false});
+  QPrinter printer(QPrinter::HighResolution);
+  TScriptedPrinterSetup setup;
+  setup.szPdf = dir.Path("missing/page.pdf");
+  const TScreenLayout before = Layout();
+  EXPECT_THROW(PrintDisplayGraph(*chart, printer, setup), std::runtime_error);
+  EXPECT_TRUE(Layout() == before);
+  EXPECT_EQ(chart->MyCanvas, &chart->BitmapCanvas);
+}
