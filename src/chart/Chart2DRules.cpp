@@ -8,11 +8,6 @@
 
 namespace {
 
-// The position of a graduation truncated toward zero, as the rules count pixels.
-std::int64_t TruncPixels(double v) {
-  return Trunc(v);
-}
-
 void Tick(Canvas& c, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
   c.MoveTo(ClampPixel(x1), ClampPixel(y1));
   c.LineTo(ClampPixel(x2), ClampPixel(y2));
@@ -38,7 +33,7 @@ void TChart2D::DrawXRules() {
   R.Second.Step.X = S;
   const TGraduations principal = MakeGraduations(Z.OffsetX, Z.Width, P, true);
   const TGraduations second = MakeGraduations(Z.OffsetX, Z.Width, S, false);
-  auto xOf = [&](double v) { return nLeft + 1 + TruncPixels((v - Z.OffsetX) * ratio); };
+  auto xOf = [&](double v) { return nLeft + 1 + Trunc((v - Z.OffsetX) * ratio); };
   auto inRange = [&](std::int64_t x) { return x >= nLeft && x <= nRight; };
   c.Font.Size = R.Text.HSize;
 
@@ -103,7 +98,7 @@ void TChart2D::DrawYRules() {
   R.Second.Step.Y = S;
   const TGraduations principal = MakeGraduations(Z.OffsetY, Z.Height, P, false);
   const TGraduations second = MakeGraduations(Z.OffsetY, Z.Height, S, false);
-  auto yOf = [&](double v) { return B - 1 - TruncPixels((v - Z.OffsetY) * ratio); };
+  auto yOf = [&](double v) { return B - 1 - Trunc((v - Z.OffsetY) * ratio); };
   auto inRange = [&](std::int64_t y) { return y >= nTop && y <= B; };
   c.Font.Size = R.Text.VSize;
 
@@ -113,7 +108,7 @@ void TChart2D::DrawYRules() {
   const std::int64_t nSecondLength = bPaper ? CmToPixelsX(0.15) : R.Second.Width;
   if (bLog) {
     if (second.Count > 0) {
-      const std::int64_t nStart = B - 2 + TruncPixels((Z.OffsetY - second.First) * ratio);
+      const std::int64_t nStart = B - 2 + Trunc((Z.OffsetY - second.First) * ratio);
       for (std::int32_t y : DecadeWalk(nStart, S, ratio, -1, nTop, nTop, B, false))
         Tick(c, nAxis, y, nAxis - nSecondLength, y);
     }
@@ -134,7 +129,7 @@ void TChart2D::DrawYRules() {
     const double v = principal.First + static_cast<double>(R.Text.VStep * k) * P;
     const std::string t = bLog ? FloatToStrF(std::pow(10.0L, v), ffFixed, 3, R.YDigits)
                                : FloatToStrF(v, R.YFloatFormat, 3, R.YDigits);
-    const std::int64_t d = TruncPixels((v - Z.OffsetY) * ratio);
+    const std::int64_t d = Trunc((v - Z.OffsetY) * ratio);
     c.TextOut(ClampPixel(nAxis - c.TextWidth(t) - nPrincipalLength - 2),
               ClampPixel(B - 2 - d - c.TextHeight("1") / 2), t);
   }
@@ -174,7 +169,7 @@ void TChart2D::DrawY2Rules() {
   R.Second.Step.Y = S;
   const TGraduations principal = MakeGraduations(Z.OffsetY2, Z.Height2, P, false);
   const TGraduations second = MakeGraduations(Z.OffsetY2, Z.Height2, S, false);
-  auto yOf = [&](double v) { return B - 1 - TruncPixels((v - Z.OffsetY2) * ratio); };
+  auto yOf = [&](double v) { return B - 1 - Trunc((v - Z.OffsetY2) * ratio); };
   auto inRange = [&](std::int64_t y) { return y >= T && y <= B + 1; };
 
   c.Pen.Color = R.Axis.Color;
@@ -188,7 +183,7 @@ void TChart2D::DrawY2Rules() {
   const std::int64_t nSecondEnd = nAxis + R.Second.Width + 1;
   if (bLog) {
     if (second.Count > 0) {
-      const std::int64_t nStart = B - 1 + TruncPixels((Z.OffsetY2 - second.First) * ratio);
+      const std::int64_t nStart = B - 1 + Trunc((Z.OffsetY2 - second.First) * ratio);
       for (std::int32_t y : DecadeWalk(nStart, S, ratio, -1, T, T, B + 1, false))
         Tick(c, nAxis, y, nSecondEnd, y);
     }
@@ -209,7 +204,7 @@ void TChart2D::DrawY2Rules() {
     Tick(c, nTickStart, y, nTickEnd, y);
     const double v = principal.First + static_cast<double>(R.Text.VStep * k) * P;
     const std::string t = FloatToStrF(bLog ? std::pow(10.0L, v) : v, ffFixed, 10, R.YbDigits);
-    const std::int64_t d = TruncPixels((v - Z.OffsetY2) * ratio);
+    const std::int64_t d = Trunc((v - Z.OffsetY2) * ratio);
     c.TextOut(ClampPixel(nTickEnd), ClampPixel(B - d - c.TextHeight("1") / 2), t);
   }
 

@@ -1,4 +1,10 @@
 #include "chart/Grid.h"
+#include "chart/Chart2D.h"
+#include "chart/Rules.h"
+
+#include "ChartTestApp.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -77,13 +83,6 @@ TEST(GridLinesTest, OutOfRangeWindowsGiveNoLines) {
 
 // ---------------------------------------------------------------------------
 // The grid as drawn on the chart's bitmap.
-
-#include "chart/Chart2D.h"
-#include "chart/Rules.h"
-
-#include "ChartTestApp.h"
-
-#include <QImage>
 
 namespace {
 

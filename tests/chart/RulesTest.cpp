@@ -1,4 +1,9 @@
 #include "chart/Rules.h"
+#include "chart/Chart2D.h"
+
+#include "ChartTestApp.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -127,12 +132,6 @@ TEST(DecadeWalkTest, DecadeUnderOnePixelStopsAfterOneDecade) {
 
 // ---------------------------------------------------------------------------
 // The rules as drawn on the chart's bitmap.
-
-#include "chart/Chart2D.h"
-
-#include "ChartTestApp.h"
-
-#include <QImage>
 
 namespace {
 
@@ -405,6 +404,23 @@ TEST_F(RulesDrawingTest, PaperPensAndLengths) {
   EXPECT_EQ(Rgb(A - 10, 301), red);
   EXPECT_EQ(Rgb(A - 11, 325), blue);
   EXPECT_NE(Rgb(A - 12, 325), blue);
+}
+
+TEST_F(RulesDrawingTest, OutOfRangeWindowsDrawOnlyTheAxisLines) {
+  chart->Paint2D();
+  chart->Zoom()->OffsetX = 1e300; // Off / S far beyond the 64-bit range
+  chart->Zoom()->OffsetY = -1e300;
+  chart->Rules()->nNbXSLine = 0; // an infinite secondary step
+  chart->Rules()->nNbYSLine = -1;
+  chart->Paint2D();
+  const QRgb red = ColorToRgb(clRed), blue = ColorToRgb(clBlue), black = ColorToRgb(clBlack);
+  EXPECT_EQ(Rgb(400, B), black);
+  EXPECT_EQ(Rgb(A, 100), black);
+  for (int y = 0; y < 376; ++y)
+    for (int x = 0; x < 756; ++x) {
+      ASSERT_NE(Rgb(x, y), red) << x << "," << y;
+      ASSERT_NE(Rgb(x, y), blue) << x << "," << y;
+    }
 }
 
 } // namespace
