@@ -53,13 +53,13 @@ protected:
     return c;
   }
 
-  // Pixels of the overlay image in the zoom rectangle's border colour.
+  // Pixels of the overlay's work area in the zoom rectangle's border colour
+  // (the rules in the margins have colours of their own).
   int BorderPixels() const {
     int n = 0;
-    const QRgb red = qRgb(255, 0, 0);
-    for (int y = 0; y < chart.MyAuxBitmap.height(); ++y)
-      for (int x = 0; x < chart.MyAuxBitmap.width(); ++x)
-        n += (chart.MyAuxBitmap.pixel(x, y) & 0xFFFFFF) == (red & 0xFFFFFF);
+    for (int y = 25; y < 326; ++y)
+      for (int x = 40; x < 741; ++x)
+        n += (chart.MyAuxBitmap.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
     return n;
   }
 
@@ -105,11 +105,11 @@ TEST_F(MouseTest, RectangleIsDrawnWhileDraggingAndGoneAfterwards) {
   for (int y = 76; y < 175; ++y)
     for (int x = 141; x < 340; ++x)
       fill += (aux.pixel(x, y) & 0xFFFFFF) == 0xEEEEEE;
-  EXPECT_GT(border, 50);                   // dotted red border
-  EXPECT_GT(fill, 1000);                   // light-grey diagonal cross
-  EXPECT_LT(fill, 199 * 99);               // a hatch, not a solid fill
-  for (int y = 0; y < aux.height(); ++y) { // red only on the rectangle's outline
-    for (int x = 0; x < aux.width(); ++x) {
+  EXPECT_GT(border, 50);           // dotted red border
+  EXPECT_GT(fill, 1000);           // light-grey diagonal cross
+  EXPECT_LT(fill, 199 * 99);       // a hatch, not a solid fill
+  for (int y = 25; y < 326; ++y) { // red only on the rectangle's outline
+    for (int x = 40; x < 741; ++x) {
       if ((aux.pixel(x, y) & 0xFFFFFF) != 0xFF0000) continue;
       ASSERT_TRUE(((y == 75 || y == 175) && x >= 140 && x <= 340) ||
                   ((x == 140 || x == 340) && y >= 75 && y <= 175))
