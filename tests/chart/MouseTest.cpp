@@ -2,6 +2,7 @@
 
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
+#include "chart/Rules.h"
 
 #include <QTest>
 
@@ -35,6 +36,8 @@ protected:
     s.SetWidth(20);
     s.SetOffsetY(-360);
     s.SetHeight(720);
+    // The red principal ticks of the rules would count as zoom-border pixels.
+    chart.Rules()->SetVisible(false);
     chart.show();
     chart.Paint2D();
   }
