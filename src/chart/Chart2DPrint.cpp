@@ -90,11 +90,12 @@ void TChart2D::SaveScreenLayout() {
   AuxData.nRulesPrincipalHeight = MyRules->Principal.Height;
   AuxData.nRulesPrincipalWidth = MyRules->Principal.Width;
   AuxData.PointArea = MySignal->PointArea;
+  // Every cursor's position is kept: the page's rescale clamps inactive ones
+  // too, and printing must leave them where they were.
   for (std::size_t i = 0; i < AuxData.CurPos.size() && i < aCursor.size(); ++i) {
     const TUCursor& cursor = *aCursor[i];
-    if (!cursor.Active()) continue;
     AuxData.CurPos[i] = cursor.Position();
-    AuxData.CurVal[i] = {cursor.Value(), cursor.SubValue()};
+    if (cursor.Active()) AuxData.CurVal[i] = {cursor.Value(), cursor.SubValue()};
   }
   bLayoutSaved = true;
 }
@@ -165,12 +166,13 @@ void TChart2D::RestoreScreenLayout() {
   MyRules->Second.Width = AuxData.nRulesSecondWidth;
   MyRules->Principal.Height = AuxData.nRulesPrincipalHeight;
   MyRules->Principal.Width = AuxData.nRulesPrincipalWidth;
-  for (std::size_t i = 0; i < AuxData.CurPos.size() && i < aCursor.size(); ++i) {
-    TUCursor& cursor = *aCursor[i];
-    if (cursor.Active()) cursor.SetPosition(AuxData.CurPos[i]);
-  }
-  AuxData.CurPos.clear();
   MySignal->PointArea = AuxData.PointArea;
+  // The ratios and pixel columns are still those of the page: back to the
+  // screen's before the cursors take their values from their positions again.
+  UpdateScale();
+  for (std::size_t i = 0; i < AuxData.CurPos.size() && i < aCursor.size(); ++i)
+    aCursor[i]->SetPosition(AuxData.CurPos[i]);
+  AuxData.CurPos.clear();
 }
 
 void TChart2D::ExportToBMP(const std::string& szFileName) {

@@ -203,7 +203,7 @@ TEST_F(PrintTest, CursorsOnPaperStandAtTheSameRelativePlace) {
 }
 
 TEST_F(PrintTest, ScreenLayoutAndImageAreUnchangedAfterPrinting) {
-  Activate({true, true, true, true});
+  Activate({true, false, true, false}); // inactive cursors stay where they were too
   const TScreenLayout before = Layout();
   const QImage screen = chart->MyAuxBitmap.copy();
   PrintOn(Page(20, 21));
@@ -220,6 +220,7 @@ TEST_F(PrintTest, GraphEdgesAtTwoCentimetres) {
     s.SetYData(0, i, s.OffsetY() + s.Height());
     s.SetYData(1, i, s.OffsetY());
   }
+  chart->Rules()->SetVisible(false); // the axes would cover the curves' edge pixels
   Activate({false, false, false, false});
   s.SetCurveState(0, false);
   s.SetCurveState(1, false);
