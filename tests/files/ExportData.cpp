@@ -5,6 +5,7 @@
 #include "ChartFixture.h"
 #include "ScriptedDialogs.h"
 #include "TestFiles.h"
+#include "chart/Cursor.h"
 #include "files/ExcelServer.h"
 #include "files/UOleExcel.h"
 
@@ -207,6 +208,12 @@ TEST_F(ExportTest, ExcelWithoutServerShowsTheMessageAndWritesNothing) {
 TEST_F(ExportTest, BitmapIsTheComposedScreenImage) {
   chart->show();
   chart->Paint2D();
+  const QImage noCursor = chart->MyAuxBitmap.convertToFormat(QImage::Format_RGB32);
+  chart->SetCursorNumber(1);
+  chart->aCursor[0]->SetColor(clRed);
+  chart->aCursor[0]->SetActive(true);
+  chart->aCursor[0]->SetPosition(200);
+  chart->Paint();
   ASSERT_FALSE(chart->MyAuxBitmap.isNull());
   Export(EXPORT_BITMAP, dir.Path("chart.bmp"));
   std::string bytes = FileBytes(dir.Path("chart.bmp"));
@@ -219,4 +226,5 @@ TEST_F(ExportTest, BitmapIsTheComposedScreenImage) {
   ASSERT_EQ(image.size(), chart->size());
   QImage screen = chart->MyAuxBitmap.convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), screen);
+  EXPECT_NE(screen, noCursor) << "the cursor is in the image";
 }

@@ -123,6 +123,7 @@ TEST_F(AcqFileTest, SaveWritesTheExactLayout) {
     ASSERT_EQ(At<double>(bytes, 28 + 8 * 2048 + 8 * i), aDataAngle2[i]) << i;
   }
   EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the busy pointer has ended";
 }
 
 TEST_F(AcqFileTest, SeriesShorterThanTheCurvesAreWrittenWithZeros) {
@@ -241,6 +242,7 @@ TEST_F(AcqFileTest, DamagedFilesChangeNothingAndSayWhatIsWrong) {
     }
     EXPECT_TRUE(Snapshot() == before) << c.name;
     EXPECT_TRUE(calls.empty()) << c.name;
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << c.name;
   }
 }
 

@@ -275,6 +275,8 @@ TEST_F(PrintTest, PrintCommandWritesOnePdfPageWithoutAnyPrinter) {
     ++pages;
   EXPECT_EQ(pages, 1u);
   EXPECT_EQ(chart->CmToPixelsX(2.0), 472) << "the layout used the PDF writer's resolution";
+  EXPECT_EQ(chart->CoefX, 6.25);
+  EXPECT_EQ(chart->CoefY, 6.25);
   EXPECT_TRUE(Layout() == before);
 }
 
