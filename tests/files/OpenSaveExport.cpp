@@ -3,7 +3,7 @@
 #include "files/OpenSaveExport.h"
 
 #include "ChartFixture.h"
-#include "ScriptedDialogs.h"
+#include "../fakes/ScriptedDialogs.h"
 #include "TestFiles.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "files/UOleExcel.h"
 
-#include "ScriptedDialogs.h"
+#include "../fakes/ScriptedDialogs.h"
 #include "TestFiles.h"
 #include "files/ExcelServer.h"
 
