@@ -124,57 +124,73 @@ std::string FixedBody(const TDecimal& d, int nDigits, bool bGroup) {
   return intPart + gSettings.DecimalSeparator + decimals;
 }
 
-std::string Currency(const std::string& n, bool bNegative) {
-  const std::string& c = gSettings.CurrencyString;
-  if (!bNegative) {
-    switch (gSettings.CurrencyFormat) {
-    case 1:
-      return n + c;
-    case 2:
-      return c + " " + n;
-    case 3:
-      return n + " " + c;
-    default:
-      return c + n;
+const char* const kPositivePatterns[] = {"$n", "n$", "$ n", "n $"};
+const char* const kNegativePatterns[] = {"($n)", "-$n",  "$-n",   "$n-",  "(n$)", "-n$",
+                                         "n-$",  "n$-",  "-n $",  "-$ n", "n $-", "$ n-",
+                                         "$ -n", "n- $", "($ n)", "(n $)"};
+
+// A sample amount reduced to the patterns' alphabet: the symbol becomes "$", the digits with
+// their separators "n", any space " " and any minus sign "-"; direction marks are dropped.
+std::string PatternOf(std::string text, const std::string& symbol) {
+  const size_t at = symbol.empty() ? std::string::npos : text.find(symbol);
+  if (at == std::string::npos) return {};
+  text.replace(at, symbol.size(), "$");
+  const std::pair<const char*, const char*> replacements[] = {
+      {"\u00a0", " "}, {"\u202f", " "}, {"\u2009", " "}, {"\u2212", "-"},
+      {"\u200e", ""},  {"\u200f", ""},  {"\u061c", ""},
+  };
+  for (const auto& [from, to] : replacements)
+    for (size_t i; (i = text.find(from)) != std::string::npos;)
+      text.replace(i, std::string(from).size(), to);
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    const bool bDigit = ch >= '0' && ch <= '9';
+    const bool bSeparator =
+        (ch == '.' || ch == ',' || ch == '\'') && !out.empty() && out.back() == 'n';
+    if (bDigit || bSeparator) {
+      if (out.empty() || out.back() != 'n') out += 'n';
+    } else {
+      out += ch;
     }
   }
-  switch (gSettings.NegCurrFormat) {
-  case 1:
-    return "-" + c + n;
-  case 2:
-    return c + "-" + n;
-  case 3:
-    return c + n + "-";
-  case 4:
-    return "(" + n + c + ")";
-  case 5:
-    return "-" + n + c;
-  case 6:
-    return n + "-" + c;
-  case 7:
-    return n + c + "-";
-  case 8:
-    return "-" + n + " " + c;
-  case 9:
-    return "-" + c + " " + n;
-  case 10:
-    return n + " " + c + "-";
-  case 11:
-    return c + " " + n + "-";
-  case 12:
-    return c + " -" + n;
-  case 13:
-    return n + "- " + c;
-  case 14:
-    return "(" + c + " " + n + ")";
-  case 15:
-    return "(" + n + " " + c + ")";
-  default:
-    return "(" + c + n + ")";
+  return out;
+}
+
+template <size_t N> int Find(const char* const (&table)[N], const std::string& pattern) {
+  for (size_t i = 0; i < N; ++i)
+    if (pattern == table[i]) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Currency(const std::string& n, bool bNegative) {
+  const int f = bNegative ? gSettings.NegCurrFormat : gSettings.CurrencyFormat;
+  const char* pattern = bNegative ? kNegativePatterns[f >= 0 && f < 16 ? f : 0]
+                                  : kPositivePatterns[f >= 0 && f < 4 ? f : 0];
+  std::string out;
+  for (const char* p = pattern; *p; ++p) {
+    if (*p == '$')
+      out += gSettings.CurrencyString;
+    else if (*p == 'n')
+      out += n;
+    else
+      out += *p;
   }
+  return out;
 }
 
 } // namespace
+
+bool CurrencyFormatsFromSamples(const std::string& Positive, const std::string& Negative,
+                                const std::string& Symbol, int& CurrencyFormat,
+                                int& NegCurrFormat) {
+  const int nPositive = Find(kPositivePatterns, PatternOf(Positive, Symbol));
+  const int nNegative = Find(kNegativePatterns, PatternOf(Negative, Symbol));
+  if (nPositive < 0 || nNegative < 0) return false;
+  CurrencyFormat = nPositive;
+  NegCurrFormat = nNegative;
+  return true;
+}
 
 const TFormatSettings& GetFormatSettings() {
   return gSettings;

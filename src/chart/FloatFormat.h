@@ -29,6 +29,13 @@ void SetFormatSettings(const TFormatSettings& Settings);
 // Files and exports switch only the decimal separator ("." or ",") and leave it so.
 void SetDecimalSeparator(const std::string& Separator);
 
+// The placement numbers of the currency patterns above, read from how the regional settings
+// write one positive and one negative amount with their symbol (for example "1,00 €" and
+// "-1,00 €" give 3 and 8). False, with both numbers left alone, for a layout that is none of
+// the table's.
+bool CurrencyFormatsFromSamples(const std::string& Positive, const std::string& Negative,
+                                const std::string& Symbol, int& CurrencyFormat, int& NegCurrFormat);
+
 // Value written in the given kind: Precision significant digits at most (clamped to 2 ... 18),
 // Digits decimals for the fixed kinds, or the least number of exponent digits for the others.
 std::string FloatToStrF(long double Value, TFloatFormat Format, int Precision, int Digits);

@@ -177,3 +177,40 @@ TEST_F(FloatFormatTest, CurrencyPatterns) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CurrencyFormatsTest, ReadFromRegionalSamples) {
+  const struct {
+    const char* Positive;
+    const char* Negative;
+    const char* Symbol;
+    int Format, NegFormat;
+  } cases[] = {
+      {"$1.00", "-$1.00", "$", 0, 1},
+      {"$1.00", "($1.00)", "$", 0, 0},
+      {"1,00\u00a0\u20ac", "-1,00\u00a0\u20ac", "\u20ac", 3, 8},
+      {"\u20ac\u00a01,00", "\u20ac\u00a0-1,00", "\u20ac", 2, 12},
+      {"CHF\u00a01.00", "CHF-1.00", "CHF", 2, 2},
+      {"1,00\u00a0kr", "\u22121,00\u00a0kr", "kr", 3, 8},
+      {"1.234,56\u00a0\u20ac", "-1.234,56\u00a0\u20ac", "\u20ac", 3, 8},
+      {"\u200f1.00\u00a0\u20aa", "\u200f-1.00\u00a0\u20aa", "\u20aa", 3, 8},
+  };
+  for (const auto& c : cases) {
+    int f = -1, neg = -1;
+    ASSERT_TRUE(CurrencyFormatsFromSamples(c.Positive, c.Negative, c.Symbol, f, neg)) << c.Positive;
+    EXPECT_EQ(f, c.Format) << c.Positive;
+    EXPECT_EQ(neg, c.NegFormat) << c.Negative;
+  }
+}
+
+TEST(CurrencyFormatsTest, UnknownLayoutLeavesTheNumbers) {
+  int f = 7, neg = 9;
+  EXPECT_FALSE(CurrencyFormatsFromSamples("1.00 USD extra", "-1.00", "USD", f, neg));
+  EXPECT_FALSE(CurrencyFormatsFromSamples("1.00", "-1.00", "$", f, neg)); // no symbol
+  EXPECT_FALSE(CurrencyFormatsFromSamples("$1.00", "-$1.00", "", f, neg));
+  EXPECT_EQ(f, 7);
+  EXPECT_EQ(neg, 9);
+}
+
+} // namespace
