@@ -63,16 +63,18 @@ double ExcelVersionNumber(const std::string& szVersion) {
 
 void ExcelSaveAs(const std::string& szFileName) {
   std::string P = szFileName;
-  std::error_code ec;
   std::filesystem::path path(P);
-  if (std::filesystem::exists(path, ec)) {
-    if (!std::filesystem::remove(path, ec) && ec)
-      throw EOleError("Cannot delete the file \"" + P + "\": " + ec.message());
-  }
   if (ExcelVersionNumber(vExcel.Exec("Version").AsString()) >= 12)
-    P = path.replace_extension(".xlsx").string();
+    P = std::filesystem::path(path).replace_extension(".xlsx").string();
   vWorkbook.Exec("SaveAs", {P});
   vWorkbook.Exec("Close", {true});
+  // The file of the chosen name goes only once the workbook is safely saved
+  // under the new one; under the same name SaveAs has replaced it.
+  std::error_code ec;
+  if (P != szFileName && std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec) &&
+      ec)
+    throw EOleError("The workbook was saved as \"" + P + "\", but \"" + szFileName +
+                    "\" could not be deleted: " + ec.message());
 }
 
 void ExcelRelease() {

@@ -19,9 +19,9 @@ void ExcelSetSheetName(const std::string& szName);
 // Rows and columns count from 1; a row or column of 0 or less does nothing.
 void ExcelSetTitle(int32_t Row, int32_t Column, const std::string& Text);
 void ExcelSetValue(int32_t Row, int32_t Column, double Value);
-// Saves the workbook under szFileName (the extension becomes ".xlsx" for an
-// application of version 12 or later, deleting an existing file of the given
-// name first) and closes it.
+// Saves the workbook under szFileName and closes it. For an application of
+// version 12 or later the extension becomes ".xlsx" and an existing file of
+// the given name is deleted once the workbook is saved.
 void ExcelSaveAs(const std::string& szFileName);
 void ExcelRelease();
 

@@ -233,6 +233,16 @@ TEST_F(ExcelExport, RowBeyondTheSheetIsAClearError) {
   }
 }
 
+TEST_F(ExcelExport, FailedSaveKeepsTheOldWorkbook) {
+  const std::string path = dir.Path("data.xls");
+  WriteBytes(path, "old workbook");
+  std::filesystem::create_directory(dir.Path("data.xlsx")); // in the way of the new workbook
+  ASSERT_EQ(ExcelStart(), 0);
+  ExcelNewSheet();
+  EXPECT_ANY_THROW(ExcelSaveAs(path));
+  EXPECT_EQ(FileBytes(path), "old workbook");
+}
+
 TEST_F(ExcelExport, SaveIntoAMissingFolderFailsAndNamesTheFile) {
   ASSERT_EQ(ExcelStart(), 0);
   ExcelNewSheet();
