@@ -229,6 +229,20 @@ TEST_F(SpectralChart, BadFileIsReportedAndLeavesTheTableAsItWas) {
   EXPECT_EQ(chart.GetLambdaColor(l), FixtureColor(1078));
 }
 
+TEST_F(SpectralChart, BadFileWithAnEmptyTableDrawsWhiteWithoutRaisingAgain) {
+  const std::string text = Path("text.bmp");
+  std::ofstream(text) << "not a bitmap";
+  EXPECT_THROW(chart.SetSpectre(text), std::runtime_error);
+  EXPECT_EQ(chart.Spectre(), text);
+  // Rescaling retries the load for every render and mouse gesture: it must
+  // not raise there, the colours stay white.
+  Curve(201, [](int) { return 50.0; });
+  EXPECT_NO_THROW(chart.SetDrawingMode(CHART2D_SPECTRAL));
+  const auto& cols = chart.Columns(0);
+  EXPECT_EQ(Pixel(cols[50].Abscisse, bottom - 3), 0xFFFFFFu);
+  EXPECT_TRUE(chart.Signal()->ColorSpectrum.empty());
+}
+
 TEST_F(SpectralChart, LambdaColoursComeFromTheLoadedSpectrum) {
   chart.SetSpectre(WriteSpectrum("spectrum.bmp", 3238));
   EXPECT_EQ(chart.Signal()->SpectrumPath, Path("spectrum.bmp"));
