@@ -255,8 +255,10 @@ void Canvas::DirectFill(const TRect& r, std::uint32_t rgb) {
   const std::int32_t l = std::max(r.Left, 0), t = std::max(r.Top, 0);
   const std::int32_t rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
   if (rr <= l || b <= t) return;
+  std::uint32_t* const bits = FBits;
+  const std::ptrdiff_t stride = FStride;
   for (std::int32_t y = t; y < b; ++y)
-    std::fill_n(FBits + static_cast<std::ptrdiff_t>(y) * FStride + l, rr - l, rgb);
+    std::fill_n(bits + y * stride + l, rr - l, rgb);
 }
 
 void Canvas::MoveTo(std::int32_t x, std::int32_t y) {
@@ -300,26 +302,30 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   const int caps = forward ? 0 : 3; // bit 0: begin cap, bit 1: end cap
 
   // Fast exact cases: vertical and horizontal lines inside the image.
-  if (X1 == X2 && X1 >= 0 && X1 < FWidth) {
+  // Locals, so that the pixel stores cannot be taken to change them.
+  std::uint32_t* const bits = FBits;
+  const std::ptrdiff_t stride = FStride;
+  const std::int32_t W = FWidth, H = FHeight;
+  if (X1 == X2 && X1 >= 0 && X1 < W) {
     std::int32_t a = forward ? Y1 : Y2 + 1, b = forward ? Y2 : Y1 + 1; // rows [a, b)
     a = std::max(a, 0);
-    b = std::min(b, FHeight);
-    std::uint32_t* p = FBits + static_cast<std::ptrdiff_t>(a) * FStride + X1;
-    for (std::int32_t y = a; y < b; ++y, p += FStride)
+    b = std::min(b, H);
+    std::uint32_t* p = bits + a * stride + X1;
+    for (std::int32_t y = a; y < b; ++y, p += stride)
       *p = rgb;
     return;
   }
-  if (Y1 == Y2 && Y1 >= 0 && Y1 < FHeight) {
+  if (Y1 == Y2 && Y1 >= 0 && Y1 < H) {
     std::int32_t a = forward ? X1 : X2 + 1, b = forward ? X2 : X1 + 1;
     a = std::max(a, 0);
-    b = std::min(b, FWidth);
-    if (b > a) std::fill_n(FBits + static_cast<std::ptrdiff_t>(Y1) * FStride + a, b - a, rgb);
+    b = std::min(b, W);
+    if (b > a) std::fill_n(bits + Y1 * stride + a, b - a, rgb);
     return;
   }
   if (X1 == X2 || Y1 == Y2) return; // axis-aligned and outside
 
   double rx1 = X1, ry1 = Y1, rx2 = X2, ry2 = Y2;
-  const double xmin = -1, xmax = FWidth + 1, ymin = -1, ymax = FHeight + 1;
+  const double xmin = -1, xmax = W + 1, ymin = -1, ymax = H + 1;
   if (rx1 < xmin) {
     if (rx2 <= xmin) return;
     ry1 += (ry2 - ry1) / (rx2 - rx1) * (xmin - rx1);
@@ -357,10 +363,10 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   const std::int32_t skipX = X2, skipY = Y2;
   const bool skip = !forward;
 
-  auto plot = [&](int px, int py) {
-    if (px < 0 || py < 0 || px >= FWidth || py >= FHeight) return;
+  auto plot = [=](int px, int py) {
+    if (px < 0 || py < 0 || px >= W || py >= H) return;
     if (skip && px == skipX && py == skipY) return;
-    FBits[static_cast<std::ptrdiff_t>(py) * FStride + px] = rgb;
+    bits[py * stride + px] = rgb;
   };
 
   if (std::abs(x2 - x1) < std::abs(y2 - y1)) {

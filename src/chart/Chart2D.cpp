@@ -337,13 +337,25 @@ void TChart2D::DrawBackground() {
   if (OnPaper()) return;
   Canvas& c = *MyCanvas;
   const TAppearance& a = *MyAppearance;
+  const TRect work{a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth + 1,
+                   a.WorkOrigin.Y + a.WorkHeight + 1};
   c.Brush.Color = a.clBackground;
   c.Brush.Style = a.stBackground;
-  c.FillRect({0, 0, width(), height()});
+  if (a.stBackground == bsSolid && a.stGraphBackground == bsSolid && work.Left < work.Right &&
+      work.Top < work.Bottom) {
+    // Two solid fills: the work area would hide the first one, so only the
+    // lanes around it get the control's colour (the same pixels, half the
+    // memory written).
+    c.FillRect({0, 0, width(), work.Top});
+    c.FillRect({0, work.Top, work.Left, work.Bottom});
+    c.FillRect({work.Right, work.Top, width(), work.Bottom});
+    c.FillRect({0, work.Bottom, width(), height()});
+  } else {
+    c.FillRect({0, 0, width(), height()});
+  }
   c.Brush.Color = a.clGraphBackground;
   c.Brush.Style = a.stGraphBackground;
-  c.FillRect({a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth + 1,
-              a.WorkOrigin.Y + a.WorkHeight + 1});
+  c.FillRect(work);
 }
 
 void TChart2D::DrawCurves() {

@@ -3,28 +3,99 @@
 #include <algorithm>
 #include <limits>
 
-TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart, double xEnd) {
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// Checked in blocks by a loop without early exit, which the compiler
+// vectorises; the block that breaks the order is then walked one by one.
+std::int32_t MonotonePrefix(const double* x, std::int32_t n) {
+  if (n <= 0 || !(x[0] == x[0])) return 0;
+  constexpr std::int32_t kBlock = 512;
+  std::int32_t k = 1;
+  while (k < n) {
+    const std::int32_t end = std::min(n, k + kBlock);
+    int ok = 1;
+    for (std::int32_t i = k; i < end; ++i)
+      ok &= x[i] >= x[i - 1];
+    if (!ok) break;
+    k = end;
+  }
+  while (k < n && x[k] >= x[k - 1])
+    ++k;
+  return k;
+}
+
+namespace {
+
+// First index from `from` whose value is at or above v, as a scan stopping at
+// n - 1 finds it; within the ordered prefix [0, m) by bisection.
+std::int32_t FirstAtOrAbove(const double* x, std::int32_t n, std::int32_t m, std::int32_t from,
+                            double v) {
+  std::int32_t i = from;
+  if (i < m) {
+    if (x[m - 1] >= v) {
+      // x[i .. m) is ordered and reaches v: the first such index.
+      return static_cast<std::int32_t>(
+          std::partition_point(x + i, x + m, [v](double e) { return !(e >= v); }) - x);
+    }
+    i = m; // none in the ordered part: the scan goes on after it
+  }
+  while (i < n - 1 && !(x[i] >= v))
+    ++i;
+  return std::min(i, n - 1);
+}
+
+} // namespace
+
+TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart, double xEnd,
+                                 std::int32_t nOrdered) {
   TVisibleRange r;
   if (n <= 0) return r;
-  r.IndiceMax = n - 1;
-  std::int32_t i = 0;
-  while (i < n - 1 && !(x[i] >= xStart))
-    ++i;
+  const std::int32_t m = nOrdered >= 0 ? nOrdered : MonotonePrefix(x, n);
+  const std::int32_t i = FirstAtOrAbove(x, n, m, 0, xStart);
   if (i > 0) r.IndiceMin = i - 1;
   // Every sample before i is below xStart, so below xEnd too when xEnd is not
   // smaller: the second search can go on from i.
-  std::int32_t j = xEnd >= xStart ? i : 0;
-  while (j < n - 1 && !(x[j] >= xEnd))
-    ++j;
+  const std::int32_t j = FirstAtOrAbove(x, n, m, xEnd >= xStart ? i : 0, xEnd);
   r.IndiceMax = j;
-  int ok = x[0] == x[0];
-  for (std::int32_t k = 1; k <= j; ++k)
-    ok &= x[k] >= x[k - 1];
-  r.bMonotone = ok != 0;
+  r.bMonotone = j < m;
   return r;
 }
 
 namespace {
+
+// Largest and smallest value of y[0 .. n), NaN skipped; mn > mx when every
+// value is NaN. Two lanes per register and two registers keep the loop out of
+// one long dependency chain; maxpd/minpd return their second operand when the
+// first is NaN, which is how NaN drops out.
+void ValueExtremes(const double* y, std::int32_t n, double& mx, double& mn) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::int32_t k = 0;
+#ifdef __SSE2__
+  __m128d mx0 = _mm_set1_pd(-inf), mx1 = mx0, mn0 = _mm_set1_pd(inf), mn1 = mn0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128d a = _mm_loadu_pd(y + k), b = _mm_loadu_pd(y + k + 2);
+    mx0 = _mm_max_pd(a, mx0);
+    mn0 = _mm_min_pd(a, mn0);
+    mx1 = _mm_max_pd(b, mx1);
+    mn1 = _mm_min_pd(b, mn1);
+  }
+  alignas(16) double hi[2], lo[2];
+  _mm_store_pd(hi, _mm_max_pd(mx0, mx1));
+  _mm_store_pd(lo, _mm_min_pd(mn0, mn1));
+  mx = std::max(hi[0], hi[1]);
+  mn = std::min(lo[0], lo[1]);
+#else
+  mx = -inf;
+  mn = inf;
+#endif
+  for (; k < n; ++k) {
+    const double a = y[k];
+    mx = a > mx ? a : mx;
+    mn = a < mn ? a : mn;
+  }
+}
 
 void CloseColumn(CHART2D_TColumn& col, std::int64_t lo, std::int64_t hi, std::int32_t abscisse,
                  std::int32_t indiceMax) {
@@ -83,20 +154,32 @@ void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceM
   const std::int64_t top = map.WorkY;
   columns.clear();
   std::int32_t s = IndiceMin;
+  std::int64_t run = 1; // length of the previous run
   while (s <= IndiceMax) {
-    // X never decreases, so the samples on pixel p form one run from s: find
-    // its end by galloping, then by bisection.
+    // X never decreases, so the samples on pixel p form one run from s. Its
+    // end is first looked for where the previous run's length puts it (two
+    // probes when the samples are evenly spaced), then by galloping onwards
+    // from the last probe known on p, and by bisection.
     const std::int32_t p = map.PixelX(x[s]);
     std::int32_t good = s, bad = IndiceMax + 1;
-    for (std::int32_t step = 1;; step *= 2) {
-      const std::int64_t probe = static_cast<std::int64_t>(s) + step;
-      if (probe > IndiceMax) break;
-      if (map.PixelX(x[probe]) != p) {
-        bad = static_cast<std::int32_t>(probe);
-        break;
+    const std::int64_t guess =
+        std::min<std::int64_t>(static_cast<std::int64_t>(s) + run - 1, IndiceMax);
+    if (guess > s) {
+      if (map.PixelX(x[guess]) == p)
+        good = static_cast<std::int32_t>(guess);
+      else
+        bad = static_cast<std::int32_t>(guess);
+    }
+    if (bad == IndiceMax + 1) {
+      for (std::int64_t step = 1;; step *= 2) {
+        const std::int64_t probe = good + step;
+        if (probe > IndiceMax) break;
+        if (map.PixelX(x[probe]) != p) {
+          bad = static_cast<std::int32_t>(probe);
+          break;
+        }
+        good = static_cast<std::int32_t>(probe);
       }
-      good = static_cast<std::int32_t>(probe);
-      if (step > (1 << 29)) break;
     }
     while (bad - good > 1) {
       const std::int32_t mid = good + (bad - good) / 2;
@@ -108,30 +191,9 @@ void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceM
     const std::int32_t e = good;
 
     // The extremes of the values give the extremes of the rows, since the row
-    // is a monotone function of the value. Four accumulators keep the loop
-    // out of one long dependency chain; NaN compares false and is skipped.
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double mx0 = -inf, mx1 = -inf, mx2 = -inf, mx3 = -inf;
-    double mn0 = inf, mn1 = inf, mn2 = inf, mn3 = inf;
-    std::int32_t k = s;
-    for (; k + 3 <= e; k += 4) {
-      const double a = y[k], b = y[k + 1], c = y[k + 2], d = y[k + 3];
-      mx0 = a > mx0 ? a : mx0;
-      mn0 = a < mn0 ? a : mn0;
-      mx1 = b > mx1 ? b : mx1;
-      mn1 = b < mn1 ? b : mn1;
-      mx2 = c > mx2 ? c : mx2;
-      mn2 = c < mn2 ? c : mn2;
-      mx3 = d > mx3 ? d : mx3;
-      mn3 = d < mn3 ? d : mn3;
-    }
-    for (; k <= e; ++k) {
-      const double a = y[k];
-      mx0 = a > mx0 ? a : mx0;
-      mn0 = a < mn0 ? a : mn0;
-    }
-    const double mx = std::max(std::max(mx0, mx1), std::max(mx2, mx3));
-    const double mn = std::min(std::min(mn0, mn1), std::min(mn2, mn3));
+    // is a monotone function of the value.
+    double mx, mn;
+    ValueExtremes(y + s, e - s + 1, mx, mn);
     std::int64_t lo = bottom, hi = top;
     if (mn <= mx) {
       const std::int64_t r1 = map.PixelY(mx), r2 = map.PixelY(mn);
@@ -142,6 +204,7 @@ void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceM
     col.IndiceMin = s;
     CloseColumn(col, lo, hi, p, e);
     columns.push_back(col);
+    run = static_cast<std::int64_t>(e) - s + 1;
     s = e + 1;
   }
 }

@@ -41,7 +41,13 @@ struct TVisibleRange {
   std::int32_t IndiceMax = 0;
   bool bMonotone = false;
 };
-TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart, double xEnd);
+// nOrdered: the length of the prefix of x that never decreases and holds no
+// NaN, when the caller knows it; found here when negative.
+TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart, double xEnd,
+                                 std::int32_t nOrdered = -1);
+
+// Length of the prefix of x that never decreases and holds no NaN.
+std::int32_t MonotonePrefix(const double* x, std::int32_t n);
 
 // The columns of samples IndiceMin .. IndiceMax, visited one by one: each
 // sample's row widens the open column, which closes where the next sample

@@ -1,11 +1,21 @@
 #include "chart/Signal.h"
 
 #include "chart/Canvas.h"
+#include "chart/ScaleChain.h"
 #include "chart/Zoom.h"
 
 #include <algorithm>
 
+std::int32_t TSampleRow::OrderedPrefix() const {
+  if (FOrderedVersion != FVersion) {
+    FOrderedPrefix = MonotonePrefix(FData.data(), static_cast<std::int32_t>(FData.size()));
+    FOrderedVersion = FVersion;
+  }
+  return FOrderedPrefix;
+}
+
 void TSampleRow::Resize(std::size_t n) {
+  ++FVersion;
   FData.resize(n, 0.0);
   FStamp.resize(n, 0);
   FJournal.clear();

@@ -23,6 +23,7 @@ class TSampleRow {
 public:
   double& operator[](std::size_t i) {
     Touch(i);
+    ++FVersion;
     return FData[i];
   }
   double operator[](std::size_t i) const { return FData[i]; }
@@ -31,6 +32,10 @@ public:
   bool empty() const { return FData.empty(); }
   const double* begin() const { return FData.data(); }
   const double* end() const { return FData.data() + FData.size(); }
+
+  // Length of the prefix that never decreases and holds no NaN, remembered
+  // until the next write.
+  std::int32_t OrderedPrefix() const;
 
   // Resizes (surviving samples kept, new ones 0) and takes the snapshot.
   void Resize(std::size_t n);
@@ -50,6 +55,9 @@ private:
   std::vector<std::uint32_t> FStamp;                    // generation of each index's first write
   std::vector<std::pair<std::size_t, double>> FJournal; // (index, value at the snapshot)
   std::uint32_t FGeneration = 1;
+  std::uint64_t FVersion = 0; // counts the writes
+  mutable std::uint64_t FOrderedVersion = ~std::uint64_t{0};
+  mutable std::int32_t FOrderedPrefix = 0;
 };
 
 // The top row of the colour-spectrum image.

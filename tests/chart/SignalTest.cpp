@@ -277,3 +277,22 @@ TEST(Zoom, StoreAndRestoreKeepTheRelativePlace) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Signal, OrderedPrefixFollowsEveryWrite) {
+  Store s;
+  TSignal& g = s.signal;
+  g.SetNbPts(5);
+  for (int i = 0; i < 5; ++i)
+    g.XData[0][i] = i;
+  EXPECT_EQ(g.XData[0].OrderedPrefix(), 5);
+  g.SetXData(0, 3, 1); // now 0 1 2 1 4
+  EXPECT_EQ(g.XData[0].OrderedPrefix(), 3);
+  g.XData[0][3] = 3;
+  EXPECT_EQ(g.XData[0].OrderedPrefix(), 5);
+  g.SetNbPts(6); // trailing 0
+  EXPECT_EQ(g.XData[0].OrderedPrefix(), 5);
+}
+
+} // namespace
