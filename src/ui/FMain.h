@@ -1,0 +1,161 @@
+#pragma once
+// The main window: tool bar, menus, marker readout, total-time entry and the chart, and every
+// command of the program. Commands are named actions whose handlers carry the action's name
+// followed by Execute.
+#include <QAction>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <functional>
+#include <vector>
+
+class TChart2D;
+
+class TfrmMain : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TfrmMain(QWidget* parent = nullptr);
+  ~TfrmMain() override;
+
+  // Tool bar, in order.
+  QToolBar* MainToolBar;
+  QToolButton* btnOuvrir;
+  QToolButton* btnEnregistrer;
+  QToolButton* btnImprimer;
+  QFrame* ToolButton1;
+  QToolButton* btnTpsReel;
+  QToolButton* btnDelay;
+  QFrame* ToolButton3;
+  QToolButton* btnCursV;
+  QToolButton* btnCursH;
+  QToolButton* btnGrille;
+  QFrame* ToolButton6;
+  QToolButton* btnZoom;
+  QToolButton* btnUnZoom;
+
+  // Marker readout.
+  QGroupBox* gbxCurseurs;
+  QLabel* lblCursX1;
+  QLabel* lblCursX2;
+  QLabel* lblDeltaX;
+  QLabel* lblCursY1;
+  QLabel* lblCursY2;
+  QLabel* lblDeltaY;
+  QFrame* Bevel2;
+
+  // Total-time entry.
+  QGroupBox* ebxGroupFFT;
+  QLabel* Label10;
+  QLineEdit* ebxTotalTime;
+  QLabel* Label11;
+
+  TChart2D* MainGraph;
+
+  // Main menu.
+  QMenuBar* MainMenu;
+  QMenu* Fichier1;
+  QAction* Ouvrir1;
+  QAction* Enregistrersous1;
+  QMenu* Exporter1;
+  QAction* FichierText1;
+  QAction* ImageBitmap1;
+  QAction* Regressi1;
+  QAction* Synchronie1;
+  QAction* Excel1;
+  QAction* Imprimer1;
+  QAction* Quitter1;
+  QMenu* N3;
+  QAction* MenuSN;
+  QAction* Releasev611;
+
+  // MainActionList; each action's "Category" property holds its category.
+  QAction* RefreshMainDisplay;
+  QAction* InitMainGraph;
+  QAction* StartRealTime;
+  QAction* SaveCCDLine;
+  QAction* OpenCCDLine;
+  QAction* PrintDisplayGraph;
+  QAction* DisplayMainConfig;
+  QAction* DisplayTime;
+  QAction* ChangeMainDisplay;
+  QAction* ChangeXValues;
+  QAction* SetAcqNbPoints;
+  std::vector<QAction*> MainActionList;
+
+  // Start-up and closing.
+  void FormShow();
+  void FormClose();
+  void FormResize();
+  void Quitter1Click();
+
+  // Display actions and series refresh.
+  void InitMainGraphExecute();
+  void ChangeMainDisplayExecute();
+  void ChangeXValuesExecute();
+  void DisplayMainConfigExecute();
+  void RefreshMainDisplayExecute();
+  void DisplayTimeExecute();
+
+  // The run.
+  void SetAcqNbPointsExecute();
+  void StartRealTimeExecute();
+  void btnTpsReelClick();
+
+  // Readout and view commands.
+  void btnCursVClick();
+  void btnCursHClick();
+  void MainGraphCursorMove();
+  void btnZoomClick();
+  void btnUnZoomClick();
+  void btnGrilleClick();
+
+  // Total-time entry: Enter stores the parsed, clamped value.
+  void ebxTotalTimeKeyPress(int nKey);
+
+  // File, export and print commands.
+  void OpenCCDLineExecute();
+  void SaveCCDLineExecute();
+  void PrintDisplayGraphExecute();
+  void FichierText1Click();
+  void ImageBitmap1Click();
+  void Regressi1Click();
+  void Synchronie1Click();
+  void Excel1Click();
+
+  // True from the start of a run's loop to its end.
+  bool IsRunning() const { return bInRun; }
+  // True once the start-up sequence has run.
+  bool StartedUp() const { return bStartedUp; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void CreateToolBar(QWidget* client);
+  void CreateReadout(QWidget* client);
+  void CreateChart(QWidget* client);
+  void CreateMenu();
+  void CreateActions();
+  QAction* NewAction(const char* name, const char* category, void (TfrmMain::*handler)());
+  QToolButton* NewToolButton(const char* name, const char* hint, const char* icon, bool bCheck);
+  QFrame* NewSeparator(const char* name, int nWidth);
+  // Binds a trigger to a handler run under the error handler.
+  void Bind(QAction* action, void (TfrmMain::*handler)());
+  void Bind(QToolButton* button, void (TfrmMain::*handler)());
+  void Run(void (TfrmMain::*handler)());
+
+  bool bShown = false;
+  bool bStartedUp = false;
+  bool bInRun = false;
+  bool bCloseBoardAfterRun = false;
+  bool bBoardClosed = false;
+};

@@ -1,0 +1,58 @@
+#include "ui/FParameters.h"
+
+#include "ui/Fonts.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TfrmAngleDisplay* frmAngleDisplay = nullptr;
+
+TfrmAngleDisplay::TfrmAngleDisplay(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("frmAngleDisplay"));
+  setWindowTitle(QStringLiteral("Starting Angle Display"));
+  setFixedSize(475, 230);
+  // Green stands for "transparent": only the silver panel is seen.
+  setAutoFillBackground(true);
+  QPalette green = palette();
+  green.setColor(QPalette::Window, QColor(0, 128, 0));
+  setPalette(green);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(8, 8, 457, 209);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setLineWidth(2);
+  Panel1->setAutoFillBackground(true);
+  QPalette silver = Panel1->palette();
+  silver.setColor(QPalette::Window, QColor(192, 192, 192));
+  Panel1->setPalette(silver);
+  setMask(QRegion(Panel1->geometry()));
+
+  lblAngle = new QLabel(Panel1);
+  lblAngle->setObjectName(QStringLiteral("lblAngle"));
+  lblAngle->setFont(DesignFont(QStringLiteral("Arial"), 128, true));
+  QPalette black = lblAngle->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  lblAngle->setPalette(black);
+  lblAngle->move(116, 29);
+  lblAngle->setMinimumSize(229, 148);
+  lblAngle->setText(QStringLiteral("25 \u00B0"));
+  lblAngle->adjustSize();
+}
+
+void TfrmAngleDisplay::ShowAngle(double dAngle) {
+  // Fixed notation without decimals, as the readout's number format writes it.
+  double rounded = std::round(dAngle);
+  if (rounded == 0)
+    rounded = 0; // no "-0"
+  lblAngle->setText(QString::number(rounded, 'f', 0) + QStringLiteral(" \u00B0"));
+  lblAngle->adjustSize();
+  lblAngle->repaint();
+}
+
+void TfrmAngleDisplay::showEvent(QShowEvent* event) {
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+  QWidget::showEvent(event);
+}

@@ -1,0 +1,24 @@
+// Program entry: the application, the main window and the hidden starting-angle window.
+#include "ui/ErrorHandler.h"
+#include "ui/FMain.h"
+#include "ui/FParameters.h"
+#include "ui/RegionalSettings.h"
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+  TApplication app(argc, argv);
+  // C library number formatting (libxlsxwriter, printf) must not follow the user's locale;
+  // the program's own texts follow the regional settings read just below.
+  std::setlocale(LC_NUMERIC, "C");
+  ApplyRegionalSettings();
+  QApplication::setApplicationName(QStringLiteral("VORLINEX"));
+
+  TfrmMain frmMain;
+  TfrmAngleDisplay angleDisplay;
+  frmAngleDisplay = &angleDisplay;
+  frmMain.showMaximized();
+  int nResult = app.exec();
+  frmAngleDisplay = nullptr;
+  return nResult;
+}
