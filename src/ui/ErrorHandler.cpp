@@ -1,21 +1,22 @@
 #include "ui/ErrorHandler.h"
 
+#include "files/Dialogs.h"
 #include "ui/MessageBox.h"
 
 #include <QWidget>
 
 void ShowCommandError(QWidget* parent, const std::exception_ptr& error) {
-  QString text;
+  (void)parent;
+  std::string text;
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    text = QString::fromUtf8(e.what());
+    text = e.what();
   } catch (...) {
-    text = QStringLiteral("Unknown error.");
   }
-  if (text.isEmpty())
-    text = QStringLiteral("Unknown error.");
-  ShowMessageBox(parent, QMessageBox::Critical, text);
+  if (text.empty())
+    text = "Unknown error.";
+  MessageBoxes().Show(MessageCaption(), text, TMsgDlgType::mtError, mbOK);
 }
 
 void RunCommand(QWidget* parent, const std::function<void()>& command) {

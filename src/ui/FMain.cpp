@@ -5,20 +5,28 @@
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "chart/Grid.h"
+#include "chart/Rules.h"
 #include "chart/FloatFormat.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
 #include "ui/Fonts.h"
+#include "files/Dialogs.h"
 #include "ui/MessageBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -286,16 +294,15 @@ void TfrmMain::showEvent(QShowEvent* event) {
 
 void TfrmMain::FormShow() {
   // 1. Board detection, repeated while the user asks to retry.
-  QMessageBox::StandardButton answer = QMessageBox::NoButton;
+  TMsgDlgButton answer = mbOK;
   while (BoardInit() != 0) {
-    answer = ShowMessageBox(this, QMessageBox::Information,
-                            QStringLiteral("VORLINEX not found.\nCheck power supply and cables."),
-                            QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore);
-    if (answer != QMessageBox::Retry)
+    answer = MessageBoxes().Show(MessageCaption(), "VORLINEX not found.\rCheck power supply and cables.",
+                                 TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
+    if (answer != mbRetry)
       break;
   }
   // 2. Abort closes the window now; the program ends once this sequence has returned.
-  if (answer == QMessageBox::Abort)
+  if (answer == mbAbort)
     close();
   // 3.
   QThread::msleep(200);
@@ -311,12 +318,13 @@ void TfrmMain::FormShow() {
     LoadCalibration();
   } catch (const std::exception& e) {
     aCalibration.assign(2, 0.0f);
-    ShowMessageBox(this, QMessageBox::Warning,
-                   Text(e.what()) + QStringLiteral("\nThe default calibration table is used."));
+    MessageBoxes().Show(MessageCaption(),
+                        std::string(e.what()) + "\rThe default calibration table is used instead.",
+                        TMsgDlgType::mtWarning, mbOK);
   }
   // 8.
-  aDataAngle1.resize(MainGraph->Signal->NbPts);
-  aDataAngle2.resize(MainGraph->Signal->NbPts);
+  aDataAngle1.resize(MainGraph->Signal()->NbPts());
+  aDataAngle2.resize(MainGraph->Signal()->NbPts());
   // 9.
   InitMainGraphExecute();
   // 10.
@@ -364,22 +372,275 @@ void TfrmMain::CreateChart(QWidget* client) {
   MainGraph = new TChart2D(client);
   MainGraph->setObjectName(QStringLiteral("MainGraph"));
   MainGraph->setGeometry(0, 80, 785, 377);
-  // Design-time settings.
-  // TODO(chart): apply once the chart's interface is known.
+  // Design-time settings, in the order the chart's properties are declared.
+  MainGraph->SetCursorNumber(4);
+  TRules* rules = MainGraph->Rules();
+  rules->SetHUnitText("Unités X");
+  rules->SetHDUnitText("X");
+  rules->SetVUnitText("Unités Y");
+  rules->SetVbUnitText("Unités Yb");
+  rules->SetVisible(true);
+  rules->SetAxisColor(clBlack);
+  rules->SetPrincipalColor(clRed);
+  rules->SetSecondColor(clBlue);
+  rules->SetDigitsX(1);
+  rules->SetDigitsY(1);
+  rules->SetFloatFormatX(ffGeneral);
+  rules->SetFloatFormatY(ffGeneral);
+  rules->SetXPLine(4);
+  rules->SetYPLine(4);
+  TAppearance* appearance = MainGraph->Appearance();
+  appearance->SetRightLane(15);
+  appearance->SetBottomLane(50);
+  appearance->SetWorkXOrigin(40);
+  appearance->SetWorkYOrigin(25);
+  appearance->SetBackgroundColor(clBtnFace);
+  appearance->SetBackgroundStyle(bsSolid);
+  appearance->SetGraphBackgroundColor(clWhite);
+  appearance->SetGraphBackgroundStyle(bsSolid);
+  TZoom* zoom = MainGraph->Zoom();
+  zoom->SetBrushColor(15658734);
+  zoom->SetBrushStyle(bsDiagCross);
+  zoom->SetZYMax(0.001);
+  zoom->SetZY2Max(0.001);
+  zoom->SetZXMax(0.001);
+  TGrid* grid = MainGraph->Grid();
+  grid->SetLineXNumber(5);
+  grid->SetLineYNumber(5);
+  grid->SetLineY2Number(5);
+  TSignal* signal = MainGraph->Signal();
+  signal->SetNbPts(2048);
+  signal->SetNbCrv(2);
+  signal->SetWidth(2047);
+  signal->SetHeight(512);
+  signal->SetHeight2(100);
+  signal->SetLink(LINKED);
+  MainGraph->SetDrawingMode(CHART2D_NORMAL);
+  MainGraph->SetAxisXMode(LINEAR);
+  MainGraph->SetAxisYMode(LINEAR);
+  MainGraph->SetTriAxisEnabled(false);
+  MainGraph->SetSpectre("None");
+  MainGraph->SetOnCursorMove([this](TChart2D*) { MainGraphCursorMove(); });
 }
 
-void TfrmMain::InitMainGraphExecute() {}
-void TfrmMain::ChangeMainDisplayExecute() {}
-void TfrmMain::ChangeXValuesExecute() {}
-void TfrmMain::DisplayMainConfigExecute() {}
+void TfrmMain::InitMainGraphExecute() {
+  TSignal* signal = MainGraph->Signal();
+  signal->SetNbCrv(2);
+  signal->SetOffsetX(0);
+  signal->SetOffsetY(-360);
+  signal->SetHeight(720);
+  TRules* rules = MainGraph->Rules();
+  rules->SetHUnitText("s");
+  rules->SetVUnitText("deg");
+  TUCursor& c0 = *MainGraph->aCursor[0];
+  c0.SetOrientation(VERTICAL);
+  c0.SetValue(10);
+  TUCursor& c1 = *MainGraph->aCursor[1];
+  c1.SetOrientation(VERTICAL);
+  c1.SetValue(20);
+  c1.SetColor(clRed);
+  TUCursor& c2 = *MainGraph->aCursor[2];
+  c2.SetOrientation(HORIZONTAL);
+  c2.SetValue(30);
+  TUCursor& c3 = *MainGraph->aCursor[3];
+  c3.SetOrientation(HORIZONTAL);
+  c3.SetValue(50);
+  MainGraph->RestoreCursPos();
+  rules->SetDigitsX(3);
+  RefreshMainDisplayExecute();
+}
+
+void TfrmMain::ChangeMainDisplayExecute() {
+  const QSize outer = frameGeometry().size();
+  MainGraph->resize(std::max(0, outer.width() - 800 + 785), std::max(0, outer.height() - 600 + 453));
+  MainGraph->Paint2D();
+}
+
+void TfrmMain::ChangeXValuesExecute() {
+  TSignal* signal = MainGraph->Signal();
+  const std::int32_t nPts = signal->NbPts();
+  for (std::int32_t k = 0; k < nPts; ++k) {
+    signal->XData[0][k] = k * dTimeStep;
+    signal->XData[1][k] = k * dTimeStep;
+  }
+}
+
+void TfrmMain::DisplayMainConfigExecute() {
+  ebxTotalTime->setText(Text(FloatToStrF(dTotalTime, ffGeneral, 4, 0)));
+  RefreshMainDisplayExecute();
+}
+
 void TfrmMain::RefreshMainDisplayExecute() { DisplayTimeExecute(); }
-void TfrmMain::DisplayTimeExecute() {}
+
+void TfrmMain::DisplayTimeExecute() {
+  TSignal* signal = MainGraph->Signal();
+  // Every change of the point count leaves only curve 0 active.
+  signal->SetCurveState(0, true);
+  signal->Color[0] = clBlack;
+  signal->SetCurveState(1, true);
+  signal->Color[1] = 150;
+  const std::int32_t nPts = signal->NbPts();
+  if (aDataAngle1.size() < static_cast<std::size_t>(nPts) || aDataAngle2.size() < static_cast<std::size_t>(nPts))
+    throw std::logic_error("The recorded series are shorter than the chart's point count.");
+  for (std::int32_t k = nYSynced; k < nPts; ++k) {
+    signal->SetYData(0, k, aDataAngle1[k]);
+    signal->SetYData(1, k, aDataAngle2[k]);
+  }
+  nYSynced = 0;
+  MainGraph->Paint2D();
+  QCoreApplication::processEvents();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The run
 
-void TfrmMain::SetAcqNbPointsExecute() {}
-void TfrmMain::StartRealTimeExecute() {}
+void TfrmMain::SetAcqNbPointsExecute() {
+  // Counts in groups of four samples; Round is to the nearest integer, halves to even.
+  auto groups = [](double dTime, double dStep) {
+    const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
+    if (!(dGroups >= 1 && dGroups <= std::numeric_limits<std::int32_t>::max() / 8))
+      throw std::runtime_error(QStringLiteral("No run can be made with a time step of %1 s.")
+                                   .arg(dStep)
+                                   .toStdString());
+    return static_cast<std::int32_t>(dGroups) * 4;
+  };
+  nStartNbPts = btnDelay->isChecked() ? groups(3, dTimeStep) : 0;
+  nAcqNbPts = groups(dTotalTime, dTimeStep);
+  BoardSetAcqNbPts((nAcqNbPts + nStartNbPts) / 4);
+}
+
+void TfrmMain::StartRealTimeExecute() {
+  if (bInRun)
+    return; // a run never starts inside a run
+  TSignal* signal = MainGraph->Signal();
+
+  // What the display held before, put back if the run ends before its first recorded sample.
+  struct {
+    std::int32_t nPts;
+    double dWidth, dTotal;
+    TDataArray a1, a2;
+    std::vector<double> x0, x1;
+  } before{signal->NbPts(), signal->Width(), dTotalTime, aDataAngle1, aDataAngle2,
+           std::vector<double>(signal->XData[0].begin(), signal->XData[0].end()),
+           std::vector<double>(signal->XData[1].begin(), signal->XData[1].end())};
+
+  bInRun = true;
+  QPointer<TfrmMain> self(this);
+  auto finish = [this] {
+    bInRun = false;
+    if (bCloseBoardAfterRun) {
+      bCloseBoardAfterRun = false;
+      FormClose();
+    }
+  };
+  bool bStarted = false;
+  try {
+    // 1.
+    SetAcqNbPointsExecute();
+    // 2.
+    signal->SetNbPts(nAcqNbPts);
+    aDataAngle1.resize(signal->NbPts());
+    aDataAngle2.resize(signal->NbPts());
+    // 3.
+    bAcquiring = true;
+    bool bArming = true;
+    // 4.
+    dTotalTime = (nAcqNbPts - 1) * dTimeStep;
+    signal->SetWidth(dTotalTime);
+    signal->SetOffsetX(0);
+    // 5.
+    BoardStart();
+    bStarted = true;
+    // 6.
+    if (frmAngleDisplay)
+      frmAngleDisplay->show();
+    // 7. Starting-angle phase: shown only, not stored. The user's clicks wait for step 9.
+    std::int32_t i = 0;
+    while (bArming && nStartNbPts > 0) {
+      BoardAcquireSample(1);
+      if (i % 10 == 0 && frmAngleDisplay)
+        frmAngleDisplay->ShowAngle(aAngle[0]);
+      ++i;
+      if (i >= nStartNbPts)
+        bArming = false;
+    }
+    // 8.
+    if (frmAngleDisplay)
+      frmAngleDisplay->hide();
+    // 9.
+    RefreshMainDisplayExecute();
+    if (!self)
+      return;
+    // 10. Recorded phase.
+    bool bReplaced = false;
+    std::int32_t nLastRefresh = 0;
+    i = 0;
+    while (bAcquiring) {
+      BoardAcquireSample(1);
+      signal->XData[0][i] = i * dTimeStep;
+      signal->XData[1][i] = i * dTimeStep;
+      aDataAngle1[i] = aAngle[0];
+      aDataAngle2[i] = aAngle[1];
+      if (i % 20 == 0) {
+        const std::int32_t nPts = signal->NbPts();
+        // Since this run's previous refresh (which copied every point) only the samples after
+        // it were written; nothing else can have touched the series while the run still
+        // acquires, since every command that replaces them first stops the run.
+        nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
+        nLastRefresh = i;
+        RefreshMainDisplayExecute();
+        if (!self)
+          return;
+        // A file opened meanwhile replaced the series: they are not this run's to resize.
+        if (signal->NbPts() != nPts || aDataAngle1.size() != static_cast<std::size_t>(nPts)) {
+          bReplaced = true;
+          break;
+        }
+      }
+      ++i;
+      signal->SetNbPts(i + 1);
+      aDataAngle1.resize(i + 1);
+      aDataAngle2.resize(i + 1);
+      if (i >= nAcqNbPts)
+        bAcquiring = false;
+    }
+    // 11.
+    if (!bReplaced && i == 0) {
+      // Nothing recorded: the previous data, time span and total time stay.
+      signal->SetNbPts(before.nPts);
+      std::copy(before.x0.begin(), before.x0.end(), &signal->XData[0][0]);
+      std::copy(before.x1.begin(), before.x1.end(), &signal->XData[1][0]);
+      aDataAngle1 = std::move(before.a1);
+      aDataAngle2 = std::move(before.a2);
+      signal->SetWidth(before.dWidth);
+      dTotalTime = before.dTotal;
+    } else if (!bReplaced && i < nAcqNbPts) {
+      dTotalTime = (i - 1) * dTimeStep;
+      signal->SetWidth(dTotalTime);
+    }
+    // 12.
+    BoardStop();
+    bStarted = false;
+    // 13.
+    RefreshMainDisplayExecute();
+    if (!self)
+      return;
+    // 14.
+    btnTpsReel->setChecked(bAcquiring);
+  } catch (...) {
+    if (self) {
+      bAcquiring = false;
+      if (frmAngleDisplay)
+        frmAngleDisplay->hide();
+      if (bStarted)
+        BoardStop();
+      btnTpsReel->setChecked(false);
+      finish();
+    }
+    throw;
+  }
+  finish();
+}
 
 void TfrmMain::btnTpsReelClick() {
   if (btnTpsReel->isChecked()) {
@@ -397,12 +658,62 @@ void TfrmMain::btnTpsReelClick() {
 // ---------------------------------------------------------------------------------------------
 // Readout and view commands
 
-void TfrmMain::btnCursVClick() {}
-void TfrmMain::btnCursHClick() {}
-void TfrmMain::MainGraphCursorMove() {}
-void TfrmMain::btnZoomClick() {}
-void TfrmMain::btnUnZoomClick() {}
-void TfrmMain::btnGrilleClick() {}
+void TfrmMain::btnCursVClick() {
+  SetCaption(lblCursX1, QStringLiteral("-"));
+  SetCaption(lblCursX2, QStringLiteral("-"));
+  SetCaption(lblDeltaX, QStringLiteral("-"));
+  MainGraph->aCursor[0]->SetActive(btnCursV->isChecked());
+  MainGraph->aCursor[1]->SetActive(btnCursV->isChecked());
+  MainGraph->Paint2D();
+}
+
+void TfrmMain::btnCursHClick() {
+  SetCaption(lblCursY1, QStringLiteral("-"));
+  SetCaption(lblCursY2, QStringLiteral("-"));
+  SetCaption(lblDeltaY, QStringLiteral("-"));
+  MainGraph->aCursor[2]->SetActive(btnCursH->isChecked());
+  MainGraph->aCursor[3]->SetActive(btnCursH->isChecked());
+  MainGraph->Paint2D();
+}
+
+void TfrmMain::MainGraphCursorMove() {
+  const TRules* rules = MainGraph->Rules();
+  const TUCursor& c0 = *MainGraph->aCursor[0];
+  const TUCursor& c1 = *MainGraph->aCursor[1];
+  const TUCursor& c2 = *MainGraph->aCursor[2];
+  const TUCursor& c3 = *MainGraph->aCursor[3];
+  auto fixed = [](long double dValue, std::int32_t nDigits) {
+    return Text(FloatToStrF(dValue, ffFixed, 20, nDigits));
+  };
+  if (c0.Active()) {
+    const QString unit = Text(rules->HUnitText());
+    const std::int32_t n = rules->DigitsX();
+    SetCaption(lblCursX1, QStringLiteral("X1=%1%2").arg(fixed(c0.Value(), n), unit));
+    SetCaption(lblCursX2, QStringLiteral("X2=%1%2").arg(fixed(c1.Value(), n), unit));
+    SetCaption(lblDeltaX,
+               QStringLiteral("X2-X1=%1%2")
+                   .arg(fixed(static_cast<long double>(c1.Value()) - c0.Value(), n), unit));
+  }
+  if (c2.Active()) {
+    const std::int32_t n = rules->DigitsY();
+    const QString deg = QStringLiteral("deg");
+    SetCaption(lblCursY1, QStringLiteral("Y1=%1%2").arg(fixed(c2.Value(), n), QString()) + deg);
+    SetCaption(lblCursY2, QStringLiteral("Y2=%1%2").arg(fixed(c3.Value(), n), QString()) + deg);
+    SetCaption(lblDeltaY,
+               QStringLiteral("Y2-Y1=%1%2")
+                       .arg(fixed(static_cast<long double>(c3.Value()) - c2.Value(), n), QString()) +
+                   deg);
+  }
+}
+
+void TfrmMain::btnZoomClick() { MainGraph->Zoom()->SetActive(true); }
+
+void TfrmMain::btnUnZoomClick() { MainGraph->UnZoom(); }
+
+void TfrmMain::btnGrilleClick() {
+  MainGraph->Grid()->SetActive(btnGrille->isChecked());
+  MainGraph->Paint2D();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Total-time entry

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -158,4 +159,7 @@ private:
   bool bInRun = false;
   bool bCloseBoardAfterRun = false;
   bool bBoardClosed = false;
+  // Leading points whose curve values already equal the series: the run's refreshes copy only
+  // what it wrote since the previous one. Set by the run just before each of its refreshes.
+  std::int32_t nYSynced = 0;
 };

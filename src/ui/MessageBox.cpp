@@ -1,24 +1,60 @@
 #include "ui/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 
 namespace {
-TMessageBoxHandler& Handler() {
-  static TMessageBoxHandler handler;
-  return handler;
+
+struct TButtonPair {
+  TMsgDlgButton Dlg;
+  QMessageBox::StandardButton Qt;
+};
+constexpr TButtonPair kButtons[] = {
+    {mbOK, QMessageBox::Ok},       {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort},
+    {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore}, {mbYes, QMessageBox::Yes},
+    {mbNo, QMessageBox::No},
+};
+
+QMessageBox::Icon ToQt(TMsgDlgType icon) {
+  switch (icon) {
+  case TMsgDlgType::mtInformation:
+    return QMessageBox::Information;
+  case TMsgDlgType::mtWarning:
+    return QMessageBox::Warning;
+  case TMsgDlgType::mtError:
+    return QMessageBox::Critical;
+  case TMsgDlgType::mtConfirmation:
+    return QMessageBox::Question;
+  case TMsgDlgType::mtNone:
+    break;
+  }
+  return QMessageBox::NoIcon;
 }
+
 } // namespace
 
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                           QMessageBox::StandardButtons buttons) {
-  if (Handler())
-    return Handler()(parent, icon, text, buttons);
-  QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, parent);
-  return static_cast<QMessageBox::StandardButton>(box.exec());
+TMsgDlgButton TQtMessageBox::Show(const std::string& szCaption, const std::string& szText,
+                                  TMsgDlgType Icon, uint32_t Buttons) {
+  QMessageBox::StandardButtons buttons;
+  for (const TButtonPair& b : kButtons)
+    if (Buttons & b.Dlg)
+      buttons |= b.Qt;
+  if (!buttons)
+    buttons = QMessageBox::Ok;
+  // A carriage return alone separates lines too.
+  QString text = QString::fromUtf8(szText.c_str());
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QMessageBox box(ToQt(Icon), QString::fromUtf8(szCaption.c_str()), text, buttons,
+                  QApplication::activeWindow());
+  const int answer = box.exec();
+  for (const TButtonPair& b : kButtons)
+    if (answer == b.Qt)
+      return b.Dlg;
+  // Closed with Escape or the close box: the box's escape button, else the first one.
+  for (const TButtonPair& b : kButtons)
+    if (Buttons & b.Dlg)
+      return b.Dlg;
+  return mbOK;
 }
 
-TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler) {
-  TMessageBoxHandler previous = std::move(Handler());
-  Handler() = std::move(handler);
-  return previous;
-}
+std::string MessageCaption() { return QCoreApplication::applicationName().toStdString(); }

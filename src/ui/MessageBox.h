@@ -1,14 +1,14 @@
 #pragma once
-// The program's message boxes go through one function so that tests can answer them.
-#include <QMessageBox>
-#include <functional>
+// Qt message box behind the program's message-box interface (files/Dialogs.h).
+#include "files/Dialogs.h"
 
-using TMessageBoxHandler = std::function<QMessageBox::StandardButton(
-    QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)>;
+class QWidget;
 
-// Shows a modal box titled with the application's name and returns the button pressed.
-QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+class TQtMessageBox : public TMessageBox {
+public:
+  TMsgDlgButton Show(const std::string& szCaption, const std::string& szText, TMsgDlgType Icon,
+                     uint32_t Buttons) override;
+};
 
-// Replaces the real box (tests); an empty handler restores it. Returns the previous handler.
-TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler);
+// The caption of the program's message boxes: the application's title.
+std::string MessageCaption();

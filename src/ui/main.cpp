@@ -2,6 +2,7 @@
 #include "ui/ErrorHandler.h"
 #include "ui/FMain.h"
 #include "ui/FParameters.h"
+#include "ui/MessageBox.h"
 #include "ui/RegionalSettings.h"
 
 #include <clocale>
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   ApplyRegionalSettings();
   QApplication::setApplicationName(QStringLiteral("VORLINEX"));
+
+  TQtMessageBox messageBox;
+  SetMessageBoxes(&messageBox);
 
   TfrmMain frmMain;
   TfrmAngleDisplay angleDisplay;

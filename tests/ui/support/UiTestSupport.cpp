@@ -1,0 +1,91 @@
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "chart/FloatFormat.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdlib>
+
+namespace {
+
+// One application object for the whole test program.
+class TQtEnvironment : public ::testing::Environment {
+public:
+  void SetUp() override {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("VORLINA_UNPACED", "1", 0);
+    static int argc = 1;
+    static char name[] = "ui_tests";
+    static char* argv[] = {name, nullptr};
+    App = std::make_unique<QApplication>(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VORLINEX"));
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  void TearDown() override { App.reset(); }
+
+private:
+  std::unique_ptr<QApplication> App;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
+
+} // namespace
+
+TAnsweringMessageBox::TAnsweringMessageBox() : FOld(SetMessageBoxes(this)) {}
+TAnsweringMessageBox::~TAnsweringMessageBox() { SetMessageBoxes(FOld); }
+
+TMsgDlgButton TAnsweringMessageBox::Show(const std::string& szCaption, const std::string& szText,
+                                         TMsgDlgType Icon, uint32_t Buttons) {
+  Shown.push_back({szCaption, szText, Icon, Buttons});
+  if (Answers.empty())
+    return mbOK;
+  TMsgDlgButton answer = Answers.front();
+  Answers.pop_front();
+  return answer;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs) {
+  for (int waited = 0; waited < nTimeoutMs; waited += 5) {
+    if (condition())
+      return true;
+    QTest::qWait(5);
+  }
+  return condition();
+}
+
+void MainWindowTest::SetUp() {
+  ResetAcquisitionState();
+  SetFormatSettings(TFormatSettings{});
+  AngleWindow = std::make_unique<TfrmAngleDisplay>();
+  frmAngleDisplay = AngleWindow.get();
+}
+
+void MainWindowTest::TearDown() {
+  if (Window) {
+    Window->close();
+    Window.reset();
+  }
+  frmAngleDisplay = nullptr;
+  AngleWindow.reset();
+}
+
+void MainWindowTest::StartUp() {
+  Window = std::make_unique<TfrmMain>();
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+}
+
+void MainWindowTest::Click(QWidget* button) {
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+}
+
+void MainWindowTest::EnterTotalTime(const QString& text) {
+  QLineEdit* edit = Window->ebxTotalTime;
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Return);
+}
