@@ -1,5 +1,7 @@
 #include "ui/Fonts.h"
 
+#include <QStringList>
+
 void InstallFontSubstitutes() {
   static bool bDone = false;
   if (bDone)
