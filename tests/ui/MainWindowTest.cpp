@@ -214,7 +214,9 @@ TEST_F(MainWindowTest, DefaultRunThenASecondRun) {
 
 TEST_F(MainWindowTest, ResizingTheWindowSizesTheChart) {
   StartUp();
-  Window->resize(1000, 700);
+  // The outer size, frame included, is what counts.
+  const QSize frame = Window->frameGeometry().size() - Window->size();
+  Window->resize(QSize(1000, 700) - frame);
   ASSERT_EQ(Window->frameGeometry().size(), QSize(1000, 700));
   EXPECT_EQ(Window->MainGraph->size(), QSize(985, 553));
   EXPECT_EQ(Window->MainGraph->pos(), QPoint(0, 80));

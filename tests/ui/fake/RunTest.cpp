@@ -223,7 +223,7 @@ TEST_F(FakeBoardTest, AClickDuringTheStartingPhaseKeepsThePreviousRun) {
   EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 304);
   EXPECT_EQ(SinceMark().back(), F::StopAcquisition);
   EXPECT_EQ(s.NbPts(), 1005);
-  EXPECT_DOUBLE_EQ(dTotalTime, 10.03);
+  EXPECT_EQ(dTotalTime, 20) << "the typed total time is kept for the next run";
   EXPECT_DOUBLE_EQ(s.Width(), 10.03);
   EXPECT_EQ(aDataAngle1, a1);
   EXPECT_EQ(aDataAngle2, a2);
@@ -237,6 +237,7 @@ TEST_F(FakeBoardTest, AClickDuringTheStartingPhaseKeepsThePreviousRun) {
   ClickAtSample(Window->btnTpsReel, 100);
   Click(Window->btnTpsReel);
   EXPECT_EQ(s.NbPts(), 1005);
+  EXPECT_EQ(dTotalTime, 2);
   EXPECT_EQ(aDataAngle1, a1);
   EXPECT_EQ(std::vector<double>(s.XData[0].begin(), s.XData[0].end()), x);
 }
