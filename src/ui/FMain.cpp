@@ -46,6 +46,13 @@ QPalette WithText(QPalette palette, const QColor& color) {
 
 const QColor kNavy(0, 0, 128);
 
+// Group boxes drawn the classic way: the frame starts halfway down the caption, which sits on
+// the frame's top line, so the design's label rows fall inside the frame.
+const char* const kGroupBoxStyle = "QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                   " margin-top: 6px; }"
+                                   "QGroupBox::title { subcontrol-origin: border; left: 7px;"
+                                   " top: -7px; padding: 0 2px; color: navy; }";
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -169,6 +176,7 @@ void TfrmMain::CreateReadout(QWidget* client) {
   gbxCurseurs->setGeometry(1, 39, 432, 35);
   gbxCurseurs->setFont(italic);
   gbxCurseurs->setPalette(WithText(gbxCurseurs->palette(), kNavy));
+  gbxCurseurs->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
   gbxCurseurs->setToolTip(QStringLiteral("HINT_Mesures curseurs"));
   gbxCurseurs->setProperty("Tag", 199);
 
@@ -198,9 +206,13 @@ void TfrmMain::CreateReadout(QWidget* client) {
   ebxGroupFFT->setGeometry(439, 39, 221, 35);
   ebxGroupFFT->setFont(italic);
   ebxGroupFFT->setPalette(WithText(ebxGroupFFT->palette(), kNavy));
+  ebxGroupFFT->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
 
   Label10 = new QLabel(QStringLiteral("Total time"), ebxGroupFFT);
   Label10->setObjectName(QStringLiteral("Label10"));
+  // The group's own font and colour, given explicitly: a styled group box passes neither on.
+  Label10->setFont(italic);
+  Label10->setPalette(WithText(Label10->palette(), kNavy));
   Label10->move(12, 16);
   Label10->adjustSize();
 
@@ -214,6 +226,8 @@ void TfrmMain::CreateReadout(QWidget* client) {
 
   Label11 = new QLabel(QStringLiteral("s    (step=10ms)"), ebxGroupFFT);
   Label11->setObjectName(QStringLiteral("Label11"));
+  Label11->setFont(italic);
+  Label11->setPalette(WithText(Label11->palette(), kNavy));
   Label11->move(123, 16);
   Label11->adjustSize();
 }

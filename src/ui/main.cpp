@@ -5,6 +5,7 @@
 #include "ui/MessageBox.h"
 #include "ui/RegionalSettings.h"
 
+#include <QScreen>
 #include <clocale>
 
 int main(int argc, char** argv) {
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
   TfrmMain frmMain;
   TfrmAngleDisplay angleDisplay;
   frmAngleDisplay = &angleDisplay;
+  // Maximised also where no window manager takes the request.
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    frmMain.setGeometry(screen->availableGeometry());
   frmMain.showMaximized();
   int nResult = app.exec();
   frmAngleDisplay = nullptr;
