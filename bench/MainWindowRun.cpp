@@ -18,7 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTest>
+#include <QThread>
 #include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -35,7 +35,8 @@ using TMakeAcquisition = int32_t (*)(int32_t*, int32_t*, uint16_t*);
 
 // The program's sample call lands here first: note the time, then ask the board.
 extern "C" int32_t VORLINA_MakeAcquisition(int32_t* pStatus, int32_t* pN, uint16_t* pBuffer) {
-  static auto real = reinterpret_cast<TMakeAcquisition>(dlsym(RTLD_NEXT, "VORLINA_MakeAcquisition"));
+  static auto real =
+      reinterpret_cast<TMakeAcquisition>(dlsym(RTLD_NEXT, "VORLINA_MakeAcquisition"));
   aSampleTimes.push_back(TClock::now());
   return real(pStatus, pN, pBuffer);
 }
@@ -43,8 +44,10 @@ extern "C" int32_t VORLINA_MakeAcquisition(int32_t* pStatus, int32_t* pN, uint16
 namespace {
 
 void WaitForStartUp(TfrmMain& w) {
-  while (!w.StartedUp())
-    QTest::qWait(1);
+  while (!w.StartedUp()) {
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
+  }
 }
 
 void BM_LongestRun(benchmark::State& state) {
@@ -65,7 +68,9 @@ void BM_LongestRun(benchmark::State& state) {
     // Samples of the recorded phase only: the last one is the run's end.
     const std::size_t n = aSampleTimes.size();
     const std::size_t tenth = n / 10;
-    auto us = [](TClock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    auto us = [](TClock::duration d) {
+      return std::chrono::duration<double, std::micro>(d).count();
+    };
     dFirst = us(aSampleTimes[tenth] - aSampleTimes[0]) / static_cast<double>(tenth);
     dLast = us(aSampleTimes[n - 1] - aSampleTimes[n - 1 - tenth]) / static_cast<double>(tenth);
     dSamples = static_cast<double>(n);
@@ -95,8 +100,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
       bool* pFlag;
       explicit TFilter(bool* p) : pFlag(p) {}
       bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-          *pFlag = true;
+        if (e->type() == QEvent::Paint) *pFlag = true;
         return false;
       }
     } filter(&bPainted);
@@ -114,7 +118,9 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 class TSilentBox : public TMessageBox {
 public:
-  TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override { return mbOK; }
+  TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override {
+    return mbOK;
+  }
 };
 
 } // namespace

@@ -14,8 +14,7 @@ void ShowCommandError(QWidget* parent, const std::exception_ptr& error) {
     text = e.what();
   } catch (...) {
   }
-  if (text.empty())
-    text = "Unknown error.";
+  if (text.empty()) text = "Unknown error.";
   MessageBoxes().Show(MessageCaption(), text, TMsgDlgType::mtError, mbOK);
 }
 

@@ -2,8 +2,8 @@
 // The one place where a command's failure reaches the user: every tool button, menu item
 // and key press runs through RunCommand, so no exception crosses the Qt event loop.
 #include <QApplication>
-#include <functional>
 #include <exception>
+#include <functional>
 
 class QWidget;
 

@@ -6,14 +6,16 @@
 #include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
+#include "chart/FloatFormat.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
-#include "chart/FloatFormat.h"
+#include "files/Dialogs.h"
+#include "files/OpenSaveExport.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
 #include "ui/Fonts.h"
-#include "files/Dialogs.h"
 #include "ui/MessageBox.h"
+#include "ui/QtDialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QPrinter>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -31,7 +34,9 @@
 
 namespace {
 
-QString Text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Text(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 // Labels size themselves to their text, as the design's auto-sized labels do.
 void SetCaption(QLabel* label, const QString& text) {
@@ -74,6 +79,9 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateReadout(client);
   CreateChart(client);
   CreateMenu();
+  SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
+  OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
+  ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
 
   // Design client size 808 x 541, centred on the screen until shown maximised.
   resize(808, 541 + MainMenu->sizeHint().height());
@@ -93,24 +101,27 @@ QAction* TfrmMain::NewAction(const char* name, const char* category, void (TfrmM
 }
 
 void TfrmMain::CreateActions() {
-  RefreshMainDisplay = NewAction("RefreshMainDisplay", "Affichage", &TfrmMain::RefreshMainDisplayExecute);
+  RefreshMainDisplay =
+      NewAction("RefreshMainDisplay", "Affichage", &TfrmMain::RefreshMainDisplayExecute);
   InitMainGraph = NewAction("InitMainGraph", "Affichage", &TfrmMain::InitMainGraphExecute);
   StartRealTime = NewAction("StartRealTime", "Acquisition", &TfrmMain::StartRealTimeExecute);
   SaveCCDLine = NewAction("SaveCCDLine", "File", &TfrmMain::SaveCCDLineExecute);
   OpenCCDLine = NewAction("OpenCCDLine", "File", &TfrmMain::OpenCCDLineExecute);
   PrintDisplayGraph = NewAction("PrintDisplayGraph", "File", &TfrmMain::PrintDisplayGraphExecute);
-  DisplayMainConfig = NewAction("DisplayMainConfig", "Affichage", &TfrmMain::DisplayMainConfigExecute);
+  DisplayMainConfig =
+      NewAction("DisplayMainConfig", "Affichage", &TfrmMain::DisplayMainConfigExecute);
   DisplayTime = NewAction("DisplayTime", "Affichage", &TfrmMain::DisplayTimeExecute);
-  ChangeMainDisplay = NewAction("ChangeMainDisplay", "Affichage", &TfrmMain::ChangeMainDisplayExecute);
+  ChangeMainDisplay =
+      NewAction("ChangeMainDisplay", "Affichage", &TfrmMain::ChangeMainDisplayExecute);
   ChangeXValues = NewAction("ChangeXValues", "Affichage", &TfrmMain::ChangeXValuesExecute);
   SetAcqNbPoints = NewAction("SetAcqNbPoints", "Acquisition", &TfrmMain::SetAcqNbPointsExecute);
 }
 
-QToolButton* TfrmMain::NewToolButton(const char* name, const char* hint, const char* icon, bool bCheck) {
+QToolButton* TfrmMain::NewToolButton(const char* name, const char* hint, const char* icon,
+                                     bool bCheck) {
   auto* button = new QToolButton(MainToolBar);
   button->setObjectName(QString::fromLatin1(name));
-  if (hint)
-    button->setToolTip(QString::fromLatin1(hint));
+  if (hint) button->setToolTip(QString::fromLatin1(hint));
   button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(icon))));
   button->setIconSize(QSize(22, 20));
   button->setFixedSize(28, 26);
@@ -296,8 +307,7 @@ void TfrmMain::Run(void (TfrmMain::*handler)()) {
 
 void TfrmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  if (bShown)
-    return;
+  if (bShown) return;
   bShown = true;
   // The start-up sequence runs once the window is on screen and the event loop turns, so that
   // its message box and an Abort close the window the ordinary way.
@@ -311,14 +321,13 @@ void TfrmMain::FormShow() {
   // 1. Board detection, repeated while the user asks to retry.
   TMsgDlgButton answer = mbOK;
   while (BoardInit() != 0) {
-    answer = MessageBoxes().Show(MessageCaption(), "VORLINEX not found.\rCheck power supply and cables.",
-                                 TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
-    if (answer != mbRetry)
-      break;
+    answer =
+        MessageBoxes().Show(MessageCaption(), "VORLINEX not found.\rCheck power supply and cables.",
+                            TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
+    if (answer != mbRetry) break;
   }
   // 2. Abort closes the window now; the program ends once this sequence has returned.
-  if (answer == mbAbort)
-    close();
+  if (answer == mbAbort) close();
   // 3.
   QThread::msleep(200);
   // 4.
@@ -371,14 +380,18 @@ void TfrmMain::FormClose() {
   }
 }
 
-void TfrmMain::Quitter1Click() { close(); }
+void TfrmMain::Quitter1Click() {
+  close();
+}
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   Run(&TfrmMain::FormResize);
 }
 
-void TfrmMain::FormResize() { ChangeMainDisplayExecute(); }
+void TfrmMain::FormResize() {
+  ChangeMainDisplayExecute();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Display actions
@@ -467,7 +480,8 @@ void TfrmMain::InitMainGraphExecute() {
 
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
-  MainGraph->resize(std::max(0, outer.width() - 800 + 785), std::max(0, outer.height() - 600 + 453));
+  MainGraph->resize(std::max(0, outer.width() - 800 + 785),
+                    std::max(0, outer.height() - 600 + 453));
   MainGraph->Paint2D();
 }
 
@@ -485,7 +499,9 @@ void TfrmMain::DisplayMainConfigExecute() {
   RefreshMainDisplayExecute();
 }
 
-void TfrmMain::RefreshMainDisplayExecute() { DisplayTimeExecute(); }
+void TfrmMain::RefreshMainDisplayExecute() {
+  DisplayTimeExecute();
+}
 
 void TfrmMain::DisplayTimeExecute() {
   TSignal* signal = MainGraph->Signal();
@@ -495,7 +511,8 @@ void TfrmMain::DisplayTimeExecute() {
   signal->SetCurveState(1, true);
   signal->Color[1] = 150;
   const std::int32_t nPts = signal->NbPts();
-  if (aDataAngle1.size() < static_cast<std::size_t>(nPts) || aDataAngle2.size() < static_cast<std::size_t>(nPts))
+  if (aDataAngle1.size() < static_cast<std::size_t>(nPts) ||
+      aDataAngle2.size() < static_cast<std::size_t>(nPts))
     throw std::logic_error("The recorded series are shorter than the chart's point count.");
   for (std::int32_t k = nYSynced; k < nPts; ++k) {
     signal->SetYData(0, k, aDataAngle1[k]);
@@ -514,9 +531,8 @@ void TfrmMain::SetAcqNbPointsExecute() {
   auto groups = [](double dTime, double dStep) {
     const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
     if (!(dGroups >= 1 && dGroups <= std::numeric_limits<std::int32_t>::max() / 8))
-      throw std::runtime_error(QStringLiteral("No run can be made with a time step of %1 s.")
-                                   .arg(dStep)
-                                   .toStdString());
+      throw std::runtime_error(
+          QStringLiteral("No run can be made with a time step of %1 s.").arg(dStep).toStdString());
     return static_cast<std::int32_t>(dGroups) * 4;
   };
   nStartNbPts = btnDelay->isChecked() ? groups(3, dTimeStep) : 0;
@@ -525,8 +541,7 @@ void TfrmMain::SetAcqNbPointsExecute() {
 }
 
 void TfrmMain::StartRealTimeExecute() {
-  if (bInRun)
-    return; // a run never starts inside a run
+  if (bInRun) return; // a run never starts inside a run
   TSignal* signal = MainGraph->Signal();
 
   // What the display held before, put back if the run ends before its first recorded sample.
@@ -535,7 +550,11 @@ void TfrmMain::StartRealTimeExecute() {
     double dWidth, dTotal;
     TDataArray a1, a2;
     std::vector<double> x0, x1;
-  } before{signal->NbPts(), signal->Width(), dTotalTime, aDataAngle1, aDataAngle2,
+  } before{signal->NbPts(),
+           signal->Width(),
+           dTotalTime,
+           aDataAngle1,
+           aDataAngle2,
            std::vector<double>(signal->XData[0].begin(), signal->XData[0].end()),
            std::vector<double>(signal->XData[1].begin(), signal->XData[1].end())};
 
@@ -567,25 +586,20 @@ void TfrmMain::StartRealTimeExecute() {
     BoardStart();
     bStarted = true;
     // 6.
-    if (frmAngleDisplay)
-      frmAngleDisplay->show();
+    if (frmAngleDisplay) frmAngleDisplay->show();
     // 7. Starting-angle phase: shown only, not stored. The user's clicks wait for step 9.
     std::int32_t i = 0;
     while (bArming && nStartNbPts > 0) {
       BoardAcquireSample(1);
-      if (i % 10 == 0 && frmAngleDisplay)
-        frmAngleDisplay->ShowAngle(aAngle[0]);
+      if (i % 10 == 0 && frmAngleDisplay) frmAngleDisplay->ShowAngle(aAngle[0]);
       ++i;
-      if (i >= nStartNbPts)
-        bArming = false;
+      if (i >= nStartNbPts) bArming = false;
     }
     // 8.
-    if (frmAngleDisplay)
-      frmAngleDisplay->hide();
+    if (frmAngleDisplay) frmAngleDisplay->hide();
     // 9.
     RefreshMainDisplayExecute();
-    if (!self)
-      return;
+    if (!self) return;
     // 10. Recorded phase.
     bool bReplaced = false;
     std::int32_t nLastRefresh = 0;
@@ -604,8 +618,7 @@ void TfrmMain::StartRealTimeExecute() {
         nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
         nLastRefresh = i;
         RefreshMainDisplayExecute();
-        if (!self)
-          return;
+        if (!self) return;
         // A file opened meanwhile replaced the series: they are not this run's to resize.
         if (signal->NbPts() != nPts || aDataAngle1.size() != static_cast<std::size_t>(nPts)) {
           bReplaced = true;
@@ -616,8 +629,7 @@ void TfrmMain::StartRealTimeExecute() {
       signal->SetNbPts(i + 1);
       aDataAngle1.resize(i + 1);
       aDataAngle2.resize(i + 1);
-      if (i >= nAcqNbPts)
-        bAcquiring = false;
+      if (i >= nAcqNbPts) bAcquiring = false;
     }
     // 11.
     if (!bReplaced && i == 0) {
@@ -638,17 +650,14 @@ void TfrmMain::StartRealTimeExecute() {
     bStarted = false;
     // 13.
     RefreshMainDisplayExecute();
-    if (!self)
-      return;
+    if (!self) return;
     // 14.
     btnTpsReel->setChecked(bAcquiring);
   } catch (...) {
     if (self) {
       bAcquiring = false;
-      if (frmAngleDisplay)
-        frmAngleDisplay->hide();
-      if (bStarted)
-        BoardStop();
+      if (frmAngleDisplay) frmAngleDisplay->hide();
+      if (bStarted) BoardStop();
       btnTpsReel->setChecked(false);
       finish();
     }
@@ -714,16 +723,20 @@ void TfrmMain::MainGraphCursorMove() {
     const QString deg = QStringLiteral("deg");
     SetCaption(lblCursY1, QStringLiteral("Y1=%1%2").arg(fixed(c2.Value(), n), QString()) + deg);
     SetCaption(lblCursY2, QStringLiteral("Y2=%1%2").arg(fixed(c3.Value(), n), QString()) + deg);
-    SetCaption(lblDeltaY,
-               QStringLiteral("Y2-Y1=%1%2")
-                       .arg(fixed(static_cast<long double>(c3.Value()) - c2.Value(), n), QString()) +
-                   deg);
+    SetCaption(lblDeltaY, QStringLiteral("Y2-Y1=%1%2")
+                                  .arg(fixed(static_cast<long double>(c3.Value()) - c2.Value(), n),
+                                       QString()) +
+                              deg);
   }
 }
 
-void TfrmMain::btnZoomClick() { MainGraph->Zoom()->SetActive(true); }
+void TfrmMain::btnZoomClick() {
+  MainGraph->Zoom()->SetActive(true);
+}
 
-void TfrmMain::btnUnZoomClick() { MainGraph->UnZoom(); }
+void TfrmMain::btnUnZoomClick() {
+  MainGraph->UnZoom();
+}
 
 void TfrmMain::btnGrilleClick() {
   MainGraph->Grid()->SetActive(btnGrille->isChecked());
@@ -744,26 +757,45 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::ebxTotalTimeKeyPress(int nKey) {
-  if (nKey != 13)
-    return;
+  if (nKey != 13) return;
   double dValue = 0;
   StrToDecimal(ebxTotalTime->text().toStdString(), dValue);
-  if (dValue > 2500)
-    dValue = 2500;
-  if (!(dValue >= 1))
-    dValue = 1;
+  if (dValue > 2500) dValue = 2500;
+  if (!(dValue >= 1)) dValue = 1;
   dTotalTime = dValue;
   ebxTotalTime->selectAll();
 }
 
 // ---------------------------------------------------------------------------------------------
-// File, export and print commands (filled in with the file layer)
+// File, export and print commands
 
-void TfrmMain::OpenCCDLineExecute() {}
-void TfrmMain::SaveCCDLineExecute() {}
-void TfrmMain::PrintDisplayGraphExecute() {}
-void TfrmMain::FichierText1Click() {}
-void TfrmMain::ImageBitmap1Click() {}
-void TfrmMain::Regressi1Click() {}
-void TfrmMain::Synchronie1Click() {}
-void TfrmMain::Excel1Click() {}
+void TfrmMain::OpenCCDLineExecute() {
+  ::OpenCCDLine(
+      *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
+      [this] { DisplayMainConfigExecute(); });
+}
+
+void TfrmMain::SaveCCDLineExecute() {
+  ::SaveCCDLine(*SaveDialog, *MainGraph);
+}
+
+void TfrmMain::PrintDisplayGraphExecute() {
+  if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  ::PrintDisplayGraph(*MainGraph, *Printer, *ConfigPrinter);
+}
+
+void TfrmMain::FichierText1Click() {
+  ExportData(*SaveDialog, EXPORT_TEXT, *MainGraph);
+}
+void TfrmMain::ImageBitmap1Click() {
+  ExportData(*SaveDialog, EXPORT_BITMAP, *MainGraph);
+}
+void TfrmMain::Regressi1Click() {
+  ExportData(*SaveDialog, EXPORT_REGRESSI, *MainGraph);
+}
+void TfrmMain::Synchronie1Click() {
+  ExportData(*SaveDialog, EXPORT_SYNCHRONIE, *MainGraph);
+}
+void TfrmMain::Excel1Click() {
+  ExportData(*SaveDialog, EXPORT_EXCEL, *MainGraph);
+}

@@ -2,6 +2,7 @@
 // The main window: tool bar, menus, marker readout, total-time entry and the chart, and every
 // command of the program. Commands are named actions whose handlers carry the action's name
 // followed by Execute.
+#include "files/Dialogs.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -14,9 +15,11 @@
 #include <QToolButton>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TChart2D;
+class QPrinter;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -88,6 +91,12 @@ public:
   QAction* ChangeXValues;
   QAction* SetAcqNbPoints;
   std::vector<QAction*> MainActionList;
+
+  // Dialogs of the file, export and print commands (tests put scripted ones in their place).
+  std::unique_ptr<TFileDialog> SaveDialog;
+  std::unique_ptr<TFileDialog> OpenDialog;
+  std::unique_ptr<TPrinterSetupDialog> ConfigPrinter;
+  std::unique_ptr<QPrinter> Printer; // made at the first print
 
   // Start-up and closing.
   void FormShow();

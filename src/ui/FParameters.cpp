@@ -44,8 +44,7 @@ TfrmAngleDisplay::TfrmAngleDisplay(QWidget* parent)
 void TfrmAngleDisplay::ShowAngle(double dAngle) {
   // Fixed notation without decimals, as the readout's number format writes it.
   double rounded = std::round(dAngle);
-  if (rounded == 0)
-    rounded = 0; // no "-0"
+  if (rounded == 0) rounded = 0; // no "-0"
   lblAngle->setText(QString::number(rounded, 'f', 0) + QStringLiteral(" \u00B0"));
   lblAngle->adjustSize();
   lblAngle->repaint();

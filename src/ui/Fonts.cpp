@@ -4,8 +4,7 @@
 
 void InstallFontSubstitutes() {
   static bool bDone = false;
-  if (bDone)
-    return;
+  if (bDone) return;
   bDone = true;
   const QStringList twins{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                           QStringLiteral("DejaVu Sans")};

@@ -37,24 +37,23 @@ TMsgDlgButton TQtMessageBox::Show(const std::string& szCaption, const std::strin
                                   TMsgDlgType Icon, uint32_t Buttons) {
   QMessageBox::StandardButtons buttons;
   for (const TButtonPair& b : kButtons)
-    if (Buttons & b.Dlg)
-      buttons |= b.Qt;
-  if (!buttons)
-    buttons = QMessageBox::Ok;
+    if (Buttons & b.Dlg) buttons |= b.Qt;
+  if (!buttons) buttons = QMessageBox::Ok;
   // A carriage return alone separates lines too.
   QString text = QString::fromUtf8(szText.c_str());
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+      .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(ToQt(Icon), QString::fromUtf8(szCaption.c_str()), text, buttons,
                   QApplication::activeWindow());
   const int answer = box.exec();
   for (const TButtonPair& b : kButtons)
-    if (answer == b.Qt)
-      return b.Dlg;
+    if (answer == b.Qt) return b.Dlg;
   // Closed with Escape or the close box: the box's escape button, else the first one.
   for (const TButtonPair& b : kButtons)
-    if (Buttons & b.Dlg)
-      return b.Dlg;
+    if (Buttons & b.Dlg) return b.Dlg;
   return mbOK;
 }
 
-std::string MessageCaption() { return QCoreApplication::applicationName().toStdString(); }
+std::string MessageCaption() {
+  return QCoreApplication::applicationName().toStdString();
+}

@@ -17,12 +17,10 @@ TCurrencyLayout Layout(const QString& text, const QString& symbol) {
   int nFirst = -1, nLast = -1;
   for (int i = 0; i < text.size(); ++i)
     if (text[i].isDigit()) {
-      if (nFirst < 0)
-        nFirst = i;
+      if (nFirst < 0) nFirst = i;
       nLast = i;
     }
-  if (nFirst < 0 || nSymbol < 0)
-    return layout;
+  if (nFirst < 0 || nSymbol < 0) return layout;
   layout.bSymbolFirst = nSymbol < nFirst;
   QString before = text.left(nFirst);
   QString after = text.mid(nLast + 1);
@@ -41,8 +39,7 @@ TCurrencyLayout Layout(const QString& text, const QString& symbol) {
 }
 
 int PositiveFormat(const TCurrencyLayout& l) {
-  if (l.bSymbolFirst)
-    return l.bSpace ? 2 : 0;
+  if (l.bSymbolFirst) return l.bSpace ? 2 : 0;
   return l.bSpace ? 3 : 1;
 }
 
@@ -50,7 +47,8 @@ int PositiveFormat(const TCurrencyLayout& l) {
 int NegativeFormat(const QString& text, const QString& symbol) {
   TCurrencyLayout l = Layout(text, symbol);
   const bool bBrackets = text.contains(QChar('('));
-  const int nMinus = text.indexOf(QChar('-')) >= 0 ? text.indexOf(QChar('-')) : text.indexOf(QChar(0x2212));
+  const int nMinus =
+      text.indexOf(QChar('-')) >= 0 ? text.indexOf(QChar('-')) : text.indexOf(QChar(0x2212));
   const int nSymbol = text.indexOf(symbol);
   int nDigit = -1;
   for (int i = 0; i < text.size(); ++i)
@@ -58,34 +56,31 @@ int NegativeFormat(const QString& text, const QString& symbol) {
       nDigit = i;
       break;
     }
-  if (bBrackets)
-    return l.bSymbolFirst ? (l.bSpace ? 14 : 0) : (l.bSpace ? 15 : 4);
+  if (bBrackets) return l.bSymbolFirst ? (l.bSpace ? 14 : 0) : (l.bSpace ? 15 : 4);
   if (l.bSymbolFirst) {
-    if (nMinus < nSymbol)
-      return l.bSpace ? 9 : 1;
-    if (nMinus < nDigit)
-      return l.bSpace ? 12 : 2;
+    if (nMinus < nSymbol) return l.bSpace ? 9 : 1;
+    if (nMinus < nDigit) return l.bSpace ? 12 : 2;
     return l.bSpace ? 11 : 3;
   }
-  if (nMinus < nDigit)
-    return l.bSpace ? 8 : 5;
-  if (nMinus < nSymbol)
-    return l.bSpace ? 13 : 6;
+  if (nMinus < nDigit) return l.bSpace ? 8 : 5;
+  if (nMinus < nSymbol) return l.bSpace ? 13 : 6;
   return l.bSpace ? 10 : 7;
 }
 
-std::string Utf8(const QString& s) { return s.toUtf8().toStdString(); }
+std::string Utf8(const QString& s) {
+  return s.toUtf8().toStdString();
+}
 
 } // namespace
 
 TFormatSettings ReadRegionalSettings(const QLocale& locale) {
   TFormatSettings settings;
   settings.DecimalSeparator = Utf8(locale.decimalPoint());
-  settings.ThousandSeparator =
-      locale.numberOptions().testFlag(QLocale::OmitGroupSeparator) ? std::string() : Utf8(locale.groupSeparator());
+  settings.ThousandSeparator = locale.numberOptions().testFlag(QLocale::OmitGroupSeparator)
+                                   ? std::string()
+                                   : Utf8(locale.groupSeparator());
   QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-  if (symbol.isEmpty())
-    symbol = locale.currencySymbol(QLocale::CurrencyIsoCode);
+  if (symbol.isEmpty()) symbol = locale.currencySymbol(QLocale::CurrencyIsoCode);
   if (!symbol.isEmpty()) {
     settings.CurrencyString = Utf8(symbol);
     settings.CurrencyFormat = PositiveFormat(Layout(locale.toCurrencyString(1.0, symbol), symbol));
@@ -94,4 +89,6 @@ TFormatSettings ReadRegionalSettings(const QLocale& locale) {
   return settings;
 }
 
-void ApplyRegionalSettings() { SetFormatSettings(ReadRegionalSettings(QLocale::system())); }
+void ApplyRegionalSettings() {
+  SetFormatSettings(ReadRegionalSettings(QLocale::system()));
+}

@@ -194,7 +194,8 @@ void WindowIcon(QPainter& p) {
   p.drawLine(QPointF(11, 2), QPointF(11, 18));
 }
 
-bool Save(const QString& dir, const char* name, QSize size, const std::function<void(QPainter&)>& draw) {
+bool Save(const QString& dir, const char* name, QSize size,
+          const std::function<void(QPainter&)>& draw) {
   QImage image(size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);

@@ -256,8 +256,7 @@ TEST_F(FakeBoardTest, PressingAgainDuringARunStartsNoSecondRun) {
 TEST_F(FakeBoardTest, ClosingTheWindowDuringARun) {
   StartUp();
   FakeBoard().OnMakeAcquisition = [this](int32_t n, uint16_t*) {
-    if (n == 100)
-      QMetaObject::invokeMethod(Window.get(), "close", Qt::QueuedConnection);
+    if (n == 100) QMetaObject::invokeMethod(Window.get(), "close", Qt::QueuedConnection);
   };
   Mark();
   Click(Window->btnTpsReel);

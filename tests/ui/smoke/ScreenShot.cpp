@@ -11,8 +11,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen)
-    return 1;
+  if (!screen) return 1;
   const QPixmap shot = screen->grabWindow(0);
   if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG")) {
     std::fprintf(stderr, "smoke_shot: cannot save %s\n", argv[1]);

@@ -34,13 +34,14 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new TQtEnvi
 } // namespace
 
 TAnsweringMessageBox::TAnsweringMessageBox() : FOld(SetMessageBoxes(this)) {}
-TAnsweringMessageBox::~TAnsweringMessageBox() { SetMessageBoxes(FOld); }
+TAnsweringMessageBox::~TAnsweringMessageBox() {
+  SetMessageBoxes(FOld);
+}
 
 TMsgDlgButton TAnsweringMessageBox::Show(const std::string& szCaption, const std::string& szText,
                                          TMsgDlgType Icon, uint32_t Buttons) {
   Shown.push_back({szCaption, szText, Icon, Buttons});
-  if (Answers.empty())
-    return mbOK;
+  if (Answers.empty()) return mbOK;
   TMsgDlgButton answer = Answers.front();
   Answers.pop_front();
   return answer;
@@ -48,8 +49,7 @@ TMsgDlgButton TAnsweringMessageBox::Show(const std::string& szCaption, const std
 
 bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs) {
   for (int waited = 0; waited < nTimeoutMs; waited += 5) {
-    if (condition())
-      return true;
+    if (condition()) return true;
     QTest::qWait(5);
   }
   return condition();
