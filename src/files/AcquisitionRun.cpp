@@ -1,0 +1,97 @@
+#include "files/AcquisitionRun.h"
+
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+double ClampTotalTime(double dValue) {
+  if (dValue > MAX_TOTAL_TIME) dValue = MAX_TOTAL_TIME;
+  if (!(dValue >= MIN_TOTAL_TIME)) dValue = MIN_TOTAL_TIME;
+  return dValue;
+}
+
+int32_t RunSampleCount(double dTime, double dStep) {
+  // Counts in groups of four samples; nearbyint rounds halves to even.
+  const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
+  // The board is told both phases together, in groups: keep the sum in range.
+  if (!(dGroups >= 1 && dGroups <= std::numeric_limits<int32_t>::max() / 8))
+    throw std::runtime_error("No run can be made with a time step of " + std::to_string(dStep) +
+                             " s.");
+  return static_cast<int32_t>(dGroups) * 4;
+}
+
+void SetAcqNbPoints(bool bDelay) {
+  nStartNbPts = bDelay ? RunSampleCount(3, dTimeStep) : 0;
+  nAcqNbPts = RunSampleCount(dTotalTime, dTimeStep);
+  BoardSetAcqNbPts((nAcqNbPts + nStartNbPts) / 4);
+}
+
+int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks) {
+  TSignal& signal = *Chart.Signal();
+  auto refresh = [&](int32_t i) { return !Hooks.OnRefresh || Hooks.OnRefresh(i); };
+
+  SetAcqNbPoints(bDelay);
+  signal.SetNbPts(nAcqNbPts);
+  aDataAngle1.resize(size_t(signal.NbPts()));
+  aDataAngle2.resize(size_t(signal.NbPts()));
+  bAcquiring = true;
+  bool bArming = true;
+  dTotalTime = (nAcqNbPts - 1) * dTimeStep;
+  signal.SetWidth(dTotalTime);
+  signal.SetOffsetX(0);
+  BoardStart();
+  // The board is stopped however the run ends, an error in a hook included.
+  struct TStopBoard {
+    bool bOn = true;
+    ~TStopBoard() {
+      if (bOn) BoardStop();
+    }
+  } stopBoard;
+
+  if (Hooks.OnStartingPhase) Hooks.OnStartingPhase(true);
+  // Shown only, not stored; nothing else runs meanwhile.
+  int32_t i = 0;
+  while (bArming && nStartNbPts > 0) {
+    BoardAcquireSample(1);
+    if (Hooks.OnStartingSample) Hooks.OnStartingSample(i);
+    ++i;
+    if (i >= nStartNbPts) bArming = false;
+  }
+  if (Hooks.OnStartingPhase) Hooks.OnStartingPhase(false);
+  bool bReplaced = !refresh(-1);
+
+  i = 0;
+  while (bAcquiring && !bReplaced) {
+    BoardAcquireSample(1);
+    signal.XData[0][i] = i * dTimeStep;
+    signal.XData[1][i] = i * dTimeStep;
+    aDataAngle1[size_t(i)] = aAngle[0];
+    aDataAngle2[size_t(i)] = aAngle[1];
+    if (i % 20 == 0 && !refresh(i)) {
+      bReplaced = true;
+      ++i;
+      break;
+    }
+    ++i;
+    // Room for the next sample.
+    signal.SetNbPts(i + 1);
+    aDataAngle1.resize(size_t(i) + 1);
+    aDataAngle2.resize(size_t(i) + 1);
+    if (i >= nAcqNbPts) bAcquiring = false;
+  }
+  bAcquiring = false;
+  // Stopped early: the time axis ends on the last sample.
+  if (!bReplaced && i > 0 && i < nAcqNbPts) {
+    dTotalTime = (i - 1) * dTimeStep;
+    signal.SetWidth(dTotalTime);
+  }
+  stopBoard.bOn = false;
+  BoardStop();
+  if (!bReplaced) refresh(i);
+  return i;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// vlxtool: the acquisition files and the board without a window. Converts runs
+// to the window's exports and pictures, tells what a run holds, and records a
+// run into a file.
+
+#include <atomic>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Exit codes.
+constexpr int VLXTOOL_OK = 0;
+constexpr int VLXTOOL_FAILED = 1; // some file or the board failed
+constexpr int VLXTOOL_USAGE = 2;  // the command line is wrong
+
+// The whole tool on its arguments (without the program name). Text for the
+// user goes to Out, messages to Err. Needs a QApplication for the pictures.
+int RunVlxTool(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+
+// Set by SIGINT (or a test): ends a recording at its next refresh, which then
+// saves what was recorded.
+extern std::atomic<bool> bStopRequested;
+
+// Installs the SIGINT handler that sets bStopRequested; a second Ctrl+C then
+// ends the program as usual.
+void InstallStopHandler();
+
+// What the export kinds write.
+enum class TExportKind { ekTxt, ekRw3, ekSynchronie, ekXlsx, ekCsv, ekBmp, ekPng, ekPdf };
+
+struct TExportOptions {
+  TExportKind Kind = TExportKind::ekTxt;
+  int32_t nWidth = 785; // picture size, the window's chart at its minimum size
+  int32_t nHeight = 453;
+};
+
+// Reads one acquisition file and writes one export of it to szOutput. Throws
+// with a message naming the file and the fault.
+void ExportOneFile(const std::string& szInput, const std::string& szOutput,
+                   const TExportOptions& Options);
+
+// The file name extension an export kind writes, with its dot.
+std::string ExportExtension(TExportKind Kind);
+
+// The comma-separated export of the chart's rows: a header line, then index,
+// time in s and both angles in degrees, decimal point, LF line ends.
+class TChart2D;
+std::string CsvExportBytes(TChart2D& Chart);
