@@ -516,9 +516,6 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   TRunHooks hooks;
   const bool bTerminal = isatty(STDERR_FILENO) == 1;
   bool bAngleShown = false;
-  hooks.OnStartingPhase = [&](bool bShown) {
-    if (!bShown && bAngleShown) Err << "\n" << std::flush;
-  };
   // The window's big label, every 10 samples.
   hooks.OnStartingSample = [&](int32_t i) {
     if (i % 10 != 0 || !bTerminal) return;
@@ -528,7 +525,13 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
     bAngleShown = true;
   };
   hooks.OnRefresh = [&](int32_t i) {
-    if (i < 0) tStart = std::chrono::steady_clock::now();
+    if (i < 0) {
+      if (bAngleShown) Err << "\n";
+      Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << szOut
+          << "; Ctrl+C stops and saves\n"
+          << std::flush;
+      tStart = std::chrono::steady_clock::now();
+    }
     const int32_t nTaken = i < 0 ? 0 : std::min(i + 1, nAcqNbPts);
     if (bStopRequested.load() && bAcquiring) {
       bInterrupted = true;

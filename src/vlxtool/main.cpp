@@ -20,10 +20,10 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QStr
 int main(int argc, char* argv[]) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  InstallStopHandler();
   qInstallMessageHandler(QuietMessages);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vlxtool"));
-  InstallStopHandler();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i)
     args.emplace_back(argv[i]);

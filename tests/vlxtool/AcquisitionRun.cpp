@@ -1,0 +1,145 @@
+// The shared run on the simulated board (unpaced): counts, time axis, the
+// trailing unwritten point, and the stops at a refresh.
+
+#include "VlxToolFixture.h"
+
+#include "acquisition/Acquisition.h"
+#include "files/AcquisitionRun.h"
+
+#include <cmath>
+
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    side = std::make_unique<TWindowSide>();
+    ASSERT_EQ(BoardInit(), 0);
+    BoardSetTimeStep(TimeStepToTicks(dTimeStep));
+  }
+  void TearDown() override {
+    BoardClose();
+    side.reset();
+  }
+  TSignal& Signal() { return *side->Chart->Signal(); }
+  std::unique_ptr<TWindowSide> side;
+};
+
+TEST(ClampTotalTime, KeepsTheEntryRange) {
+  const struct {
+    double dIn, dOut;
+  } cases[] = {{5000, 2500}, {2500, 2500}, {30, 30}, {1, 1}, {0.5, 1}, {0, 1}, {-12, 1}, {NAN, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(ClampTotalTime(c.dIn), c.dOut) << c.dIn;
+}
+
+TEST(RunSampleCount, GroupsOfFourAndTheStartingPhase) {
+  EXPECT_EQ(RunSampleCount(10, 0.01), 1004);
+  EXPECT_EQ(RunSampleCount(1, 0.01), 104);
+  EXPECT_EQ(RunSampleCount(3, 0.01), 304);
+  EXPECT_EQ(RunSampleCount(10.03, 0.01), 1008); // 250.75 rounds to 251
+  EXPECT_THROW(RunSampleCount(10, 0), std::runtime_error);
+  EXPECT_THROW(RunSampleCount(10, NAN), std::runtime_error);
+}
+
+TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {
+  std::vector<int32_t> refreshes;
+  int32_t nStarting = 0;
+  TRunHooks hooks;
+  hooks.OnStartingSample = [&](int32_t) { ++nStarting; };
+  hooks.OnRefresh = [&](int32_t i) {
+    refreshes.push_back(i);
+    return true;
+  };
+  ASSERT_EQ(RecordRun(*side->Chart, false, hooks), 1004);
+  EXPECT_EQ(nStartNbPts, 0);
+  EXPECT_EQ(nStarting, 0);
+  EXPECT_FALSE(bAcquiring);
+  ASSERT_EQ(Signal().NbPts(), 1005);
+  ASSERT_EQ(aDataAngle1.size(), 1005u);
+  ASSERT_EQ(aDataAngle2.size(), 1005u);
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.03);
+  EXPECT_DOUBLE_EQ(Signal().Width(), 10.03);
+  EXPECT_DOUBLE_EQ(Signal().XData[0][1003], 1003 * 0.01);
+  EXPECT_DOUBLE_EQ(Signal().XData[1][500], 500 * 0.01);
+  // The unwritten trailing point.
+  EXPECT_EQ(Signal().XData[0][1004], 0.0);
+  EXPECT_EQ(aDataAngle1[1004], 0.0);
+  EXPECT_EQ(aDataAngle2[1004], 0.0);
+  // The board moved: the series are not all zero.
+  EXPECT_NE(*std::max_element(aDataAngle1.begin(), aDataAngle1.end()), 0.0);
+  // Before the phase, every 20 samples, and at the end.
+  ASSERT_GE(refreshes.size(), 3u);
+  EXPECT_EQ(refreshes.front(), -1);
+  EXPECT_EQ(refreshes[1], 0);
+  EXPECT_EQ(refreshes[2], 20);
+  EXPECT_EQ(refreshes.back(), 1004);
+  EXPECT_EQ(refreshes.size(), 2u + 51u); // 0, 20, ..., 1000
+
+  // A second run without a new total time adds four samples.
+  ASSERT_EQ(RecordRun(*side->Chart, false, {}), 1008);
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.07);
+}
+
+TEST_F(RunTest, StartingPhaseIsShownButNotStored) {
+  dTotalTime = 1;
+  std::vector<bool> phases;
+  int32_t nStarting = 0;
+  TRunHooks hooks;
+  hooks.OnStartingPhase = [&](bool b) { phases.push_back(b); };
+  hooks.OnStartingSample = [&](int32_t) { ++nStarting; };
+  ASSERT_EQ(RecordRun(*side->Chart, true, hooks), 104);
+  EXPECT_EQ(nStartNbPts, 304);
+  EXPECT_EQ(nStarting, 304);
+  EXPECT_EQ(phases, (std::vector<bool>{true, false}));
+  EXPECT_EQ(Signal().NbPts(), 105);
+  EXPECT_DOUBLE_EQ(dTotalTime, 1.03);
+}
+
+TEST_F(RunTest, StopsAtARefresh) {
+  const struct {
+    int32_t nStopAt, nSamples;
+    double dTotal;
+  } cases[] = {{40, 41, 0.40}, {0, 1, 0.0}};
+  for (const auto& c : cases) {
+    dTotalTime = 10;
+    Signal().SetWidth(5);
+    TRunHooks hooks;
+    hooks.OnRefresh = [&](int32_t i) {
+      if (i == c.nStopAt) bAcquiring = false;
+      return true;
+    };
+    ASSERT_EQ(RecordRun(*side->Chart, false, hooks), c.nSamples) << c.nStopAt;
+    EXPECT_EQ(Signal().NbPts(), c.nSamples + 1);
+    EXPECT_NEAR(dTotalTime, c.dTotal, 1e-12);
+    // A width of 0 is ignored: the start of the run's width stays.
+    EXPECT_NEAR(Signal().Width(), c.dTotal > 0 ? c.dTotal : 10.03, 1e-12);
+  }
+}
+
+TEST_F(RunTest, StoppedBeforeTheFirstSampleRecordsNothing) {
+  TRunHooks hooks;
+  hooks.OnRefresh = [&](int32_t i) {
+    if (i < 0) bAcquiring = false;
+    return true;
+  };
+  EXPECT_EQ(RecordRun(*side->Chart, false, hooks), 0);
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.03); // not minus one step
+}
+
+TEST_F(RunTest, ARefreshThatReplacedTheDataEndsTheRunAsItStands) {
+  TRunHooks hooks;
+  hooks.OnRefresh = [&](int32_t i) {
+    if (i != 20) return true;
+    Signal().SetNbPts(7); // a file opened meanwhile
+    aDataAngle1.assign(7, 1.0);
+    aDataAngle2.assign(7, 2.0);
+    return false;
+  };
+  EXPECT_EQ(RecordRun(*side->Chart, false, hooks), 21);
+  EXPECT_FALSE(bAcquiring);
+  EXPECT_EQ(Signal().NbPts(), 7);
+  EXPECT_EQ(aDataAngle1.size(), 7u);
+}
+
+} // namespace
