@@ -3,7 +3,7 @@
 // recorded once with the simulated board, and the window's side of a
 // comparison (its Open and export commands on a chart set up as at start-up).
 
-#include "../files/ScriptedDialogs.h"
+#include "../fakes/ScriptedDialogs.h"
 #include "../files/TestFiles.h"
 
 #include "acquisition/Global.h"
