@@ -278,6 +278,28 @@ void Canvas::Polyline(std::span<const TPoint> points) {
   if (!points.empty()) PenPos = points.back();
 }
 
+void Canvas::VerticalRuns(std::span<const TVerticalRun> runs) {
+  if (!(Direct() && Pen.Width <= 1 && (Pen.Style == psSolid || Pen.Style == psInsideFrame))) {
+    for (const TVerticalRun& r : runs) {
+      MoveTo(r.X, r.Top);
+      LineTo(r.X, r.Bottom);
+    }
+    return;
+  }
+  const std::uint32_t rgb = ColorToRgb(Pen.Color);
+  std::uint32_t* const bits = FBits;
+  const std::ptrdiff_t stride = FStride;
+  const std::int32_t W = FWidth, H = FHeight;
+  for (const TVerticalRun& r : runs) {
+    if (r.X < 0 || r.X >= W) continue;
+    const std::int32_t a = std::max(r.Top, 0), b = std::min(r.Bottom, H);
+    std::uint32_t* p = bits + a * stride + r.X;
+    for (std::int32_t y = a; y < b; ++y, p += stride)
+      *p = rgb;
+  }
+  if (!runs.empty()) PenPos = {runs.back().X, runs.back().Bottom};
+}
+
 void Canvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (Pen.Style == psClear) return;
   if (x1 == x2 && y1 == y2) return;

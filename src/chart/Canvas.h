@@ -44,6 +44,13 @@ struct TFont {
 std::uint32_t ColorToRgb(TColor color);
 TColor RgbToColor(std::uint32_t rgb);
 
+// A 1-pixel vertical run: rows Top .. Bottom - 1 of column X.
+struct TVerticalRun {
+  std::int32_t X = 0;
+  std::int32_t Top = 0;
+  std::int32_t Bottom = 0;
+};
+
 class Canvas {
 public:
   Canvas();
@@ -80,6 +87,9 @@ public:
   void MoveTo(std::int32_t x, std::int32_t y);
   void LineTo(std::int32_t x, std::int32_t y);
   void Polyline(std::span<const TPoint> points);
+  // One line from (X, Top) to (X, Bottom) per run, in the current pen; on a
+  // QImage with a 1-pixel solid pen, one tight store loop per run.
+  void VerticalRuns(std::span<const TVerticalRun> runs);
   void Polygon(std::span<const TPoint> points);
   // Bounding box of opposite corners in any order; right column and bottom
   // row excluded.

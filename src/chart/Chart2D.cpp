@@ -194,8 +194,9 @@ void TChart2D::BuildAllColumns() {
 void TChart2D::FindVisibleRange(std::int32_t nCurve) {
   TSignal& s = *MySignal;
   const TZoom& z = *MyZoom;
+  const TSampleRow& x = s.XData.at(nCurve);
   const TVisibleRange r =
-      FindVisibleRangeOf(s.XData.at(nCurve).data(), s.NbPts(), z.OffsetX, z.OffsetX + z.Width);
+      FindVisibleRangeOf(x.data(), s.NbPts(), z.OffsetX, z.OffsetX + z.Width, x.OrderedPrefix());
   s.IndiceMin = r.IndiceMin;
   s.IndiceMax = r.IndiceMax;
   FRangeCurve = nCurve;
@@ -397,29 +398,37 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(col[k].Min) + col[k].Max) / 2);
   };
   const std::size_t n = col.size();
+  FRuns.clear();
   const bool linked = s.Link() == LINKED;
+  // A column whose values are all NaN has Min > Max: a gap, nothing drawn
+  // there nor joined to it.
+  auto valid = [&](std::size_t k) { return col[k].Min <= col[k].Max; };
   for (std::size_t k = 0; k < n; ++k) {
     const CHART2D_TColumn& ck = col[k];
+    if (!valid(k)) continue;
     const std::int32_t x = ck.Abscisse + dx;
     if (ck.Min <= bottom && ck.Max >= top) {
       if (ck.Min == ck.Max) {
         c.SetPixel(x, ck.Min + dy, color);
       } else {
-        c.MoveTo(x, ck.Min + dy);
-        c.LineTo(x, ck.Max + dy);
+        // Drawn together after the loop: one colour, so the order is free.
+        FRuns.push_back({x, ck.Min + dy, ck.Max + dy});
       }
     }
     if (!linked) {
       c.SetPixel(x, avg(k) + dy, c.Pen.Color);
       continue;
     }
-    if (k + 1 < n) {
+    if (k + 1 < n && valid(k + 1)) {
       c.MoveTo(x, avg(k) + dy);
       c.LineTo(col[k + 1].Abscisse + dx, avg(k + 1) + dy);
     }
     if (top <= ck.Min && ck.Min <= bottom && s.PointForm[nCurve] != AUCUN)
       s.PutPixel({x, avg(k) + dy}, c, nCurve);
   }
+
+  c.VerticalRuns(FRuns);
+  FRuns.clear();
 
   if (!MarkedPoints.empty()) {
     const TPointForm kept = s.PointForm[nCurve];

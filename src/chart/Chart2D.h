@@ -185,9 +185,10 @@ private:
   std::int32_t MaxCrv = 0;
   bool FirstShow = true;
   std::int32_t NearestCursor = -1;
-  bool bAuxFresh = false;        // MyAuxBitmap composed by Paint, not yet shown
-  std::int32_t FRangeCurve = -1; // curve of the last FindVisibleRange
-  bool FRangeMonotone = false;   // its X never decreases over the range
+  bool bAuxFresh = false;          // MyAuxBitmap composed by Paint, not yet shown
+  std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
+  bool FRangeMonotone = false;     // its X never decreases over the range
+  std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
   mutable bool bPrinterDpiKnown = false;
   mutable std::int32_t FPrinterDpiX = 0;
   mutable std::int32_t FPrinterDpiY = 0;

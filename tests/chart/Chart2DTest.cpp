@@ -379,3 +379,20 @@ TEST_F(ChartTest, OverviewKeepsTheWorkAreaAndWhitensTheMargins) {
 }
 
 } // namespace
+
+namespace {
+
+// NaN values are gaps: their columns draw nothing and are not joined.
+TEST_F(ChartTest, NaNValuesLeaveAGap) {
+  const double nan = std::nan("");
+  Curve(0, {{0, 50}, {10, 50}, {20, nan}, {30, 50}, {40, 50}});
+  chart->Paint2D();
+  Pixels expected;
+  for (int x = Col(0); x <= Col(10); ++x)
+    expected.insert({x, Row(50)});
+  for (int x = Col(30); x <= Col(40); ++x)
+    expected.insert({x, Row(50)});
+  EXPECT_EQ(Ink(kCurve), expected);
+}
+
+} // namespace
