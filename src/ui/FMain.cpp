@@ -591,7 +591,12 @@ void TfrmMain::StartRealTimeExecute() {
     std::int32_t i = 0;
     while (bArming && nStartNbPts > 0) {
       BoardAcquireSample(1);
-      if (i % 10 == 0 && frmAngleDisplay) frmAngleDisplay->ShowAngle(aAngle[0]);
+      if (i % 10 == 0 && frmAngleDisplay) {
+        frmAngleDisplay->ShowAngle(aAngle[0]);
+        // Lets the window system show the window and its new text; the user's clicks and
+        // keys stay queued until step 9.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      }
       ++i;
       if (i >= nStartNbPts) bArming = false;
     }

@@ -1,5 +1,6 @@
 #include "ui/FParameters.h"
 
+#include "chart/FloatFormat.h"
 #include "ui/Fonts.h"
 
 #include <QGuiApplication>
@@ -42,10 +43,8 @@ TfrmAngleDisplay::TfrmAngleDisplay(QWidget* parent)
 }
 
 void TfrmAngleDisplay::ShowAngle(double dAngle) {
-  // Fixed notation without decimals, as the readout's number format writes it.
-  double rounded = std::round(dAngle);
-  if (rounded == 0) rounded = 0; // no "-0"
-  lblAngle->setText(QString::number(rounded, 'f', 0) + QStringLiteral(" \u00B0"));
+  const std::string text = FloatToStrF(dAngle, ffFixed, 20, 0);
+  lblAngle->setText(QString::fromUtf8(text.c_str()) + QStringLiteral(" \u00B0"));
   lblAngle->adjustSize();
   lblAngle->repaint();
 }
