@@ -38,13 +38,14 @@ constexpr int kHeight = 1080;
 constexpr double kTimeStep = 0.01; // seconds, the program's default
 constexpr int kRepetitions = 15;
 
-QApplication* App() {
-  static int argc = 1;
-  static char name[] = "ChartVsPeer";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return app;
-}
+// The controls of each size, made on first use and kept for every repetition.
+// main owns them and destroys them before the application object: widgets
+// left to static destruction would outlive the platform they were made on.
+struct TControls {
+  std::map<int, std::unique_ptr<TChart2D>> Charts;
+  std::map<int, std::unique_ptr<QCustomPlot>> Peers;
+};
+TControls* Controls = nullptr;
 
 // Two angle traces as a run records them: time in seconds, and each encoder's
 // angle since the start of the run in degrees, quantised to 2048 counts a turn.
@@ -74,7 +75,8 @@ const TTraces& Traces(int n) {
 }
 
 // Pixels of an image that differ from its top-left corner (the background):
-// a render that drew no curve would not be worth timing.
+// a render that drew no curve would not be worth timing, and both sides should
+// ink about as many.
 std::int64_t InkedPixels(const QImage& image) {
   const QImage img = image.convertToFormat(QImage::Format_RGB32);
   const QRgb background = img.pixel(0, 0);
@@ -90,10 +92,8 @@ std::int64_t InkedPixels(const QImage& image) {
 // The whole control is the work area, rules and grid hidden, so the curves
 // cover the same pixels as the peer's axis rect without margins.
 TChart2D& Chart(int n) {
-  static std::map<int, std::unique_ptr<TChart2D>> cache;
-  auto& chart = cache[n];
+  auto& chart = Controls->Charts[n];
   if (chart) return *chart;
-  App();
   const TTraces& t = Traces(n);
   chart = std::make_unique<TChart2D>();
   chart->resize(kWidth, kHeight);
@@ -124,10 +124,8 @@ TChart2D& Chart(int n) {
 }
 
 QCustomPlot& Peer(int n) {
-  static std::map<int, std::unique_ptr<QCustomPlot>> cache;
-  auto& plot = cache[n];
+  auto& plot = Controls->Peers[n];
   if (plot) return *plot;
-  App();
   const TTraces& t = Traces(n);
   plot = std::make_unique<QCustomPlot>();
   plot->resize(kWidth, kHeight);
@@ -162,25 +160,29 @@ QCustomPlot& Peer(int n) {
 void BM_Chart2D_Paint2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   TChart2D& chart = Chart(n);
-  if (InkedPixels(chart.MyBitmap) < kWidth) {
+  const std::int64_t inked = InkedPixels(chart.MyBitmap);
+  if (inked < kWidth) {
     state.SkipWithError("the chart drew no curve");
     return;
   }
   for (auto _ : state)
     chart.Paint2D();
   state.SetItemsProcessed(state.iterations() * n * 2);
+  state.counters["inked_px"] = static_cast<double>(inked);
 }
 
 void BM_QCustomPlot_Replot(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   QCustomPlot& plot = Peer(n);
-  if (InkedPixels(plot.toPixmap(kWidth, kHeight).toImage()) < kWidth) {
+  const std::int64_t inked = InkedPixels(plot.toPixmap(kWidth, kHeight).toImage());
+  if (inked < kWidth) {
     state.SkipWithError("the peer drew no curve");
     return;
   }
   for (auto _ : state)
     plot.replot(QCustomPlot::rpImmediateRefresh);
   state.SetItemsProcessed(state.iterations() * n * 2);
+  state.counters["inked_px"] = static_cast<double>(inked);
 }
 
 BENCHMARK(BM_Chart2D_Paint2D)
@@ -248,9 +250,15 @@ int main(int argc, char** argv) {
   args.push_back(nullptr);
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-  App();
-  TSummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  int appArgc = 1; // the benchmark's flags are not the application's
+  QApplication app(appArgc, argv);
+  {
+    TControls controls;
+    Controls = &controls;
+    TSummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Controls = nullptr;
+  }
   benchmark::Shutdown();
   return 0;
 }
