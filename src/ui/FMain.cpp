@@ -9,7 +9,9 @@
 #include "chart/FloatFormat.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
+#include "files/AcquisitionRun.h"
 #include "files/Dialogs.h"
+#include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
@@ -400,98 +402,23 @@ void TfrmMain::CreateChart(QWidget* client) {
   MainGraph = new TChart2D(client);
   MainGraph->setObjectName(QStringLiteral("MainGraph"));
   MainGraph->setGeometry(0, 80, 785, 377);
-  // Design-time settings, in the order the chart's properties are declared.
-  MainGraph->SetCursorNumber(4);
-  TRules* rules = MainGraph->Rules();
-  rules->SetHUnitText("Unités X");
-  rules->SetHDUnitText("X");
-  rules->SetVUnitText("Unités Y");
-  rules->SetVbUnitText("Unités Yb");
-  rules->SetVisible(true);
-  rules->SetAxisColor(clBlack);
-  rules->SetPrincipalColor(clRed);
-  rules->SetSecondColor(clBlue);
-  rules->SetDigitsX(1);
-  rules->SetDigitsY(1);
-  rules->SetFloatFormatX(ffGeneral);
-  rules->SetFloatFormatY(ffGeneral);
-  rules->SetXPLine(4);
-  rules->SetYPLine(4);
-  TAppearance* appearance = MainGraph->Appearance();
-  appearance->SetRightLane(15);
-  appearance->SetBottomLane(50);
-  appearance->SetWorkXOrigin(40);
-  appearance->SetWorkYOrigin(25);
-  appearance->SetBackgroundColor(clBtnFace);
-  appearance->SetBackgroundStyle(bsSolid);
-  appearance->SetGraphBackgroundColor(clWhite);
-  appearance->SetGraphBackgroundStyle(bsSolid);
-  TZoom* zoom = MainGraph->Zoom();
-  zoom->SetBrushColor(15658734);
-  zoom->SetBrushStyle(bsDiagCross);
-  zoom->SetZYMax(0.001);
-  zoom->SetZY2Max(0.001);
-  zoom->SetZXMax(0.001);
-  TGrid* grid = MainGraph->Grid();
-  grid->SetLineXNumber(5);
-  grid->SetLineYNumber(5);
-  grid->SetLineY2Number(5);
-  TSignal* signal = MainGraph->Signal();
-  signal->SetNbPts(2048);
-  signal->SetNbCrv(2);
-  signal->SetWidth(2047);
-  signal->SetHeight(512);
-  signal->SetHeight2(100);
-  signal->SetLink(LINKED);
-  MainGraph->SetDrawingMode(CHART2D_NORMAL);
-  MainGraph->SetAxisXMode(LINEAR);
-  MainGraph->SetAxisYMode(LINEAR);
-  MainGraph->SetTriAxisEnabled(false);
-  MainGraph->SetSpectre("None");
+  SetMainGraphDesign(*MainGraph);
   MainGraph->SetOnCursorMove([this](TChart2D*) { MainGraphCursorMove(); });
 }
 
 void TfrmMain::InitMainGraphExecute() {
-  TSignal* signal = MainGraph->Signal();
-  signal->SetNbCrv(2);
-  signal->SetOffsetX(0);
-  signal->SetOffsetY(-360);
-  signal->SetHeight(720);
-  TRules* rules = MainGraph->Rules();
-  rules->SetHUnitText("s");
-  rules->SetVUnitText("deg");
-  TUCursor& c0 = *MainGraph->aCursor[0];
-  c0.SetOrientation(VERTICAL);
-  c0.SetValue(10);
-  TUCursor& c1 = *MainGraph->aCursor[1];
-  c1.SetOrientation(VERTICAL);
-  c1.SetValue(20);
-  c1.SetColor(clRed);
-  TUCursor& c2 = *MainGraph->aCursor[2];
-  c2.SetOrientation(HORIZONTAL);
-  c2.SetValue(30);
-  TUCursor& c3 = *MainGraph->aCursor[3];
-  c3.SetOrientation(HORIZONTAL);
-  c3.SetValue(50);
-  MainGraph->RestoreCursPos();
-  rules->SetDigitsX(3);
+  ::InitMainGraph(*MainGraph);
   RefreshMainDisplayExecute();
 }
 
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
-  MainGraph->resize(std::max(0, outer.width() - 800 + 785),
-                    std::max(0, outer.height() - 600 + 453));
+  SizeMainGraph(*MainGraph, outer.width(), outer.height());
   MainGraph->Paint2D();
 }
 
 void TfrmMain::ChangeXValuesExecute() {
-  TSignal* signal = MainGraph->Signal();
-  const std::int32_t nPts = signal->NbPts();
-  for (std::int32_t k = 0; k < nPts; ++k) {
-    signal->XData[0][k] = k * dTimeStep;
-    signal->XData[1][k] = k * dTimeStep;
-  }
+  ::ChangeXValues(*MainGraph);
 }
 
 void TfrmMain::DisplayMainConfigExecute() {
@@ -504,21 +431,9 @@ void TfrmMain::RefreshMainDisplayExecute() {
 }
 
 void TfrmMain::DisplayTimeExecute() {
-  TSignal* signal = MainGraph->Signal();
-  // Every change of the point count leaves only curve 0 active.
-  signal->SetCurveState(0, true);
-  signal->Color[0] = clBlack;
-  signal->SetCurveState(1, true);
-  signal->Color[1] = 150;
-  const std::int32_t nPts = signal->NbPts();
-  if (aDataAngle1.size() < static_cast<std::size_t>(nPts) ||
-      aDataAngle2.size() < static_cast<std::size_t>(nPts))
-    throw std::logic_error("The recorded series are shorter than the chart's point count.");
-  for (std::int32_t k = nYSynced; k < nPts; ++k) {
-    signal->SetYData(0, k, aDataAngle1[k]);
-    signal->SetYData(1, k, aDataAngle2[k]);
-  }
+  const std::int32_t nFrom = nYSynced;
   nYSynced = 0;
+  CopySeriesToCurves(*MainGraph, nFrom);
   MainGraph->Paint2D();
   QCoreApplication::processEvents();
 }
@@ -527,17 +442,7 @@ void TfrmMain::DisplayTimeExecute() {
 // The run
 
 void TfrmMain::SetAcqNbPointsExecute() {
-  // Counts in groups of four samples; Round is to the nearest integer, halves to even.
-  auto groups = [](double dTime, double dStep) {
-    const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
-    if (!(dGroups >= 1 && dGroups <= std::numeric_limits<std::int32_t>::max() / 8))
-      throw std::runtime_error(
-          QStringLiteral("No run can be made with a time step of %1 s.").arg(dStep).toStdString());
-    return static_cast<std::int32_t>(dGroups) * 4;
-  };
-  nStartNbPts = btnDelay->isChecked() ? groups(3, dTimeStep) : 0;
-  nAcqNbPts = groups(dTotalTime, dTimeStep);
-  BoardSetAcqNbPts((nAcqNbPts + nStartNbPts) / 4);
+  ::SetAcqNbPoints(btnDelay->isChecked());
 }
 
 void TfrmMain::StartRealTimeExecute() {
