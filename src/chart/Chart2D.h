@@ -129,8 +129,12 @@ public:
   // of ChartPrintTarget (chart/Printer.h).
   void Print();
   void ExportToBMP(const std::string& szFileName);
+  // The same image as a PNG file.
+  void ExportToPNG(const std::string& szFileName);
 
 protected:
+  // Writes the composed screen image in an image format ("BMP", "PNG").
+  void SaveComposedImage(const std::string& szFileName, const char* szFormat);
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -176,6 +176,14 @@ void TChart2D::RestoreScreenLayout() {
 }
 
 void TChart2D::ExportToBMP(const std::string& szFileName) {
+  SaveComposedImage(szFileName, "BMP");
+}
+
+void TChart2D::ExportToPNG(const std::string& szFileName) {
+  SaveComposedImage(szFileName, "PNG");
+}
+
+void TChart2D::SaveComposedImage(const std::string& szFileName, const char* szFormat) {
   QImage bitmap(MyAuxBitmap.width(), MyAuxBitmap.height(), QImage::Format_RGB32);
   Canvas c(&bitmap);
   c.Draw(0, 0, MyAuxBitmap);
@@ -185,7 +193,7 @@ void TChart2D::ExportToBMP(const std::string& szFileName) {
   if (!file.open(QIODevice::WriteOnly))
     throw std::runtime_error("Cannot create the file \"" + szFileName +
                              "\": " + file.errorString().toStdString());
-  if (!bitmap.save(&file, "BMP")) {
+  if (!bitmap.save(&file, szFormat)) {
     file.cancelWriting();
     throw std::runtime_error("Cannot write the bitmap \"" + szFileName + "\"");
   }

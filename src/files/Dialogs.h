@@ -48,6 +48,8 @@ enum TMsgDlgButton : uint32_t {
   mbIgnore = 1u << 4,
   mbYes = 1u << 5,
   mbNo = 1u << 6,
+  mbSave = 1u << 7,
+  mbDiscard = 1u << 8,
 };
 
 class TMessageBox {

@@ -264,7 +264,13 @@ void ExportData(TFileDialog& Dialog, int32_t Kind, TChart2D& Chart) {
   if (!Dialog.Execute()) return;
   const std::string szFileName = Dialog.FileName;
   // Exactly the kind's extension, letter case included; otherwise nothing, silently.
-  if (ExtractFileExt(szFileName) != kExportExt[Kind]) return;
+  const std::string szExt = ExtractFileExt(szFileName);
+  // The bitmap export also writes PNG for a name ending in ".png".
+  if (Kind == EXPORT_BITMAP && szExt == ".png") {
+    Chart.ExportToPNG(szFileName);
+    return;
+  }
+  if (szExt != kExportExt[Kind]) return;
   switch (Kind) {
   case EXPORT_TEXT:
     WriteTextExport(szFileName, Chart);
@@ -284,28 +290,32 @@ void ExportData(TFileDialog& Dialog, int32_t Kind, TChart2D& Chart) {
   }
 }
 
-void SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart) {
+bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart) {
   bAcquiring = false;
   SetAcqFileDialog(SaveDialog);
-  if (!SaveDialog.Execute()) return;
-  if (ExtractFileExt(SaveDialog.FileName) != ".vlx") return;
+  if (!SaveDialog.Execute()) return false;
+  if (ExtractFileExt(SaveDialog.FileName) != ".vlx") return false;
   TBusyPointer busy;
   TAcqFile file = TAcqFile::ForWriting(SaveDialog.FileName);
   TransferAcqFile(file, Chart, true);
   file.Commit();
+  return true;
 }
 
-void OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
+bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
                  const std::function<void()>& ChangeXValues,
                  const std::function<void()>& DisplayMainConfig) {
   bAcquiring = false;
   SetAcqFileDialog(OpenDialog);
+  bool bRead = false;
   if (OpenDialog.Execute() && ExtractFileExt(OpenDialog.FileName) == ".vlx") {
     TBusyPointer busy;
     TAcqFile file = TAcqFile::ForReading(OpenDialog.FileName);
     TransferAcqFile(file, Chart, false);
+    bRead = true;
   }
   CompleteOpen(Chart, ChangeXValues, DisplayMainConfig);
+  return bRead;
 }
 
 void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup) {

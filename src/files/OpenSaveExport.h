@@ -81,9 +81,10 @@ void WriteSynchronieExport(const std::string& szFileName, TChart2D& Chart);
 void WriteExcelExport(const std::string& szFileName, TChart2D& Chart);
 
 // The commands: Save and Open of an acquisition file (Open runs CompleteOpen
-// in every case), and printing the chart on one page.
-void SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart);
-void OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
+// in every case), and printing the chart on one page. Save is true when the
+// file was written, Open when a file was read.
+bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart);
+bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
                  const std::function<void()>& ChangeXValues,
                  const std::function<void()>& DisplayMainConfig);
 void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup);

@@ -21,18 +21,24 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -60,6 +66,31 @@ const char* const kGroupBoxStyle = "QGroupBox { border: 1px solid palette(mid); 
                                    "QGroupBox::title { subcontrol-origin: border; left: 7px;"
                                    " top: -7px; padding: 0 2px; color: navy; }";
 
+// A file dialog already answered with a name: opens given by name take the Open command's path.
+class TGivenFileDialog : public TFileDialog {
+public:
+  explicit TGivenFileDialog(std::string szPath) : FPath(std::move(szPath)) {}
+  bool Execute() override {
+    FileName = FPath;
+    return true;
+  }
+  TFileDialogKind Kind() const override { return TFileDialogKind::fdOpen; }
+
+private:
+  std::string FPath;
+};
+
+// The one acquisition file of a drag, or empty.
+QString DroppedAcqFile(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().constFirst();
+  if (!url.isLocalFile()) return {};
+  const QString path = url.toLocalFile();
+  return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
+}
+
+const char* const kUnsavedQuestion = "The current run has not been saved. Save it?";
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -81,6 +112,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateReadout(client);
   CreateChart(client);
   CreateMenu();
+  SetShortcuts();
+  setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
   ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
@@ -316,6 +349,11 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     Run(&TfrmMain::FormShow);
     bStartedUp = true;
+    // The program's file argument, once the board and the chart are set up; not after Abort.
+    if (!szPendingOpen.isEmpty() && isVisible()) {
+      const QString path = std::exchange(szPendingOpen, QString());
+      RunCommand(this, [this, path] { OpenFile(path); });
+    }
   });
 }
 
@@ -364,8 +402,84 @@ void TfrmMain::FormShow() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+  bool bClose = false;
+  RunCommand(this, [this, &bClose] { bClose = ConfirmDiscardRun(); });
+  if (!bClose) {
+    event->ignore();
+    return;
+  }
   RunCommand(this, [this] { FormClose(); });
   event->accept();
+}
+
+bool TfrmMain::ConfirmDiscardRun() {
+  if (!bUnsaved) return true;
+  switch (MessageBoxes().Show(MessageCaption(), kUnsavedQuestion, TMsgDlgType::mtConfirmation,
+                              mbSave | mbDiscard | mbCancel)) {
+  case mbSave:
+    SaveCCDLineExecute();
+    return !bUnsaved;
+  case mbDiscard:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TfrmMain::SetCurrentFile(const QString& szPath) {
+  szCurrentFile = szPath;
+  bUnsaved = false;
+  UpdateTitle();
+}
+
+void TfrmMain::UpdateTitle() {
+  if (szCurrentFile.isEmpty()) {
+    setWindowTitle(QStringLiteral("Vorlinex"));
+    return;
+  }
+  // A run recorded after the file was saved or opened marks the name.
+  setWindowTitle(QFileInfo(szCurrentFile).fileName() + QStringLiteral("[*] - Vorlinex"));
+  setWindowModified(bUnsaved);
+}
+
+void TfrmMain::SetShortcuts() {
+  const std::pair<QAction*, QAction*> pairs[] = {
+      {Ouvrir1, OpenCCDLine}, {Enregistrersous1, SaveCCDLine}, {Imprimer1, PrintDisplayGraph}};
+  const QKeySequence::StandardKey keys[] = {QKeySequence::Open, QKeySequence::Save,
+                                            QKeySequence::Print};
+  // The menu items carry the keys; the named actions show the same ones but are on no widget,
+  // so each key has one owner.
+  for (int k = 0; k < 3; ++k) {
+    pairs[k].first->setShortcuts(keys[k]);
+    pairs[k].second->setShortcuts(keys[k]);
+  }
+  Quitter1->setShortcuts(QKeySequence::Quit);
+  auto withKey = [](QToolButton* button, const QKeySequence& key) {
+    if (!key.isEmpty())
+      button->setToolTip(button->toolTip() +
+                         QStringLiteral(" (%1)").arg(key.toString(QKeySequence::NativeText)));
+  };
+  withKey(btnOuvrir, Ouvrir1->shortcut());
+  withKey(btnEnregistrer, Enregistrersous1->shortcut());
+  withKey(btnImprimer, Imprimer1->shortcut());
+  // One key starts a run and stops it, as a click on the button does.
+  const QKeySequence runKey(Qt::Key_F5);
+  auto* run = new QShortcut(runKey, this);
+  run->setObjectName(QStringLiteral("RunShortcut"));
+  connect(run, &QShortcut::activated, btnTpsReel, &QToolButton::click);
+  withKey(btnTpsReel, runKey);
+}
+
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedAcqFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event) {
+  const QString path = DroppedAcqFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  // After the drag has ended: the open may ask questions or report an error.
+  QTimer::singleShot(0, this, [this, path] { RunCommand(this, [this, path] { OpenFile(path); }); });
 }
 
 void TfrmMain::FormClose() {
@@ -510,7 +624,10 @@ void TfrmMain::StartRealTimeExecute() {
     // 9.
     RefreshMainDisplayExecute();
     if (!self) return;
-    // 10. Recorded phase.
+    // 10. Recorded phase. From its first sample on, the display holds a run not yet saved.
+    const bool bUnsavedBefore = bUnsaved;
+    bUnsaved = true;
+    UpdateTitle();
     bool bReplaced = false;
     std::int32_t nLastRefresh = 0;
     i = 0;
@@ -551,6 +668,8 @@ void TfrmMain::StartRealTimeExecute() {
       aDataAngle2 = std::move(before.a2);
       signal->SetWidth(before.dWidth);
       dTotalTime = before.dTotal;
+      bUnsaved = bUnsavedBefore;
+      UpdateTitle();
     } else if (!bReplaced && i < nAcqNbPts) {
       dTotalTime = (i - 1) * dTimeStep;
       signal->SetWidth(dTotalTime);
@@ -680,13 +799,30 @@ void TfrmMain::ebxTotalTimeKeyPress(int nKey) {
 // File, export and print commands
 
 void TfrmMain::OpenCCDLineExecute() {
-  ::OpenCCDLine(
-      *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
-      [this] { DisplayMainConfigExecute(); });
+  if (!ConfirmDiscardRun()) return;
+  if (::OpenCCDLine(
+          *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
+          [this] { DisplayMainConfigExecute(); }))
+    SetCurrentFile(QString::fromStdString(OpenDialog->FileName));
+}
+
+void TfrmMain::OpenFile(const QString& szPath) {
+  if (!ConfirmDiscardRun()) return;
+  const std::string path = QFileInfo(szPath).absoluteFilePath().toStdString();
+  // The Open command takes only this extension; a name given by hand is told so.
+  if (ExtractFileExt(path) != ".vlx")
+    throw std::runtime_error("The file \"" + path +
+                             "\" is not an acquisition file: its name does not end in \".vlx\".");
+  TGivenFileDialog given(path);
+  if (::OpenCCDLine(
+          given, *MainGraph, [this] { ChangeXValuesExecute(); },
+          [this] { DisplayMainConfigExecute(); }))
+    SetCurrentFile(QString::fromStdString(path));
 }
 
 void TfrmMain::SaveCCDLineExecute() {
-  ::SaveCCDLine(*SaveDialog, *MainGraph);
+  if (::SaveCCDLine(*SaveDialog, *MainGraph))
+    SetCurrentFile(QString::fromStdString(SaveDialog->FileName));
 }
 
 void TfrmMain::PrintDisplayGraphExecute() {

@@ -143,11 +143,22 @@ public:
   // True once the start-up sequence has run.
   bool StartedUp() const { return bStartedUp; }
 
+  // Opens an acquisition file given by name (command line, drop) as the Open command would.
+  void OpenFile(const QString& szPath);
+  // A file to open once the start-up sequence has run (the program's argument).
+  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = szPath; }
+  // True from a run's first recorded sample until the data is saved or replaced by a file.
+  bool RunUnsaved() const { return bUnsaved; }
+  // The file last opened or saved, empty before any.
+  const QString& CurrentFile() const { return szCurrentFile; }
+
 protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void CreateToolBar(QWidget* client);
@@ -162,12 +173,21 @@ private:
   void Bind(QAction* action, void (TfrmMain::*handler)());
   void Bind(QToolButton* button, void (TfrmMain::*handler)());
   void Run(void (TfrmMain::*handler)());
+  // Asks whether to save an unsaved run; false when the user keeps it (Cancel, or a save that
+  // did not happen).
+  bool ConfirmDiscardRun();
+  void SetCurrentFile(const QString& szPath);
+  void UpdateTitle();
+  void SetShortcuts();
 
   bool bShown = false;
   bool bStartedUp = false;
   bool bInRun = false;
   bool bCloseBoardAfterRun = false;
   bool bBoardClosed = false;
+  bool bUnsaved = false;
+  QString szCurrentFile;
+  QString szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only
   // what it wrote since the previous one. Set by the run just before each of its refreshes.
   std::int32_t nYSynced = 0;

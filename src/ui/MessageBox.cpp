@@ -10,9 +10,11 @@ struct TButtonPair {
   QMessageBox::StandardButton Qt;
 };
 constexpr TButtonPair kButtons[] = {
-    {mbOK, QMessageBox::Ok},       {mbCancel, QMessageBox::Cancel}, {mbAbort, QMessageBox::Abort},
-    {mbRetry, QMessageBox::Retry}, {mbIgnore, QMessageBox::Ignore}, {mbYes, QMessageBox::Yes},
-    {mbNo, QMessageBox::No},
+    {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
+    {mbAbort, QMessageBox::Abort},     {mbRetry, QMessageBox::Retry},
+    {mbIgnore, QMessageBox::Ignore},   {mbYes, QMessageBox::Yes},
+    {mbNo, QMessageBox::No},           {mbSave, QMessageBox::Save},
+    {mbDiscard, QMessageBox::Discard},
 };
 
 QMessageBox::Icon ToQt(TMsgDlgType icon) {

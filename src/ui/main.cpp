@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
   // Maximised also where no window manager takes the request.
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frmMain.setGeometry(screen->availableGeometry());
+  // "vorlinex FILE.vlx", as a file manager starts it: opened once start-up is done.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) frmMain.OpenAfterStartUp(arguments.at(1));
   frmMain.showMaximized();
   int nResult = app.exec();
   frmAngleDisplay = nullptr;

@@ -2,8 +2,8 @@
 
 #include "files/OpenSaveExport.h"
 
-#include "ChartFixture.h"
 #include "../fakes/ScriptedDialogs.h"
+#include "ChartFixture.h"
 #include "TestFiles.h"
 #include "chart/Cursor.h"
 #include "files/ExcelServer.h"
@@ -227,4 +227,33 @@ TEST_F(ExportTest, BitmapIsTheComposedScreenImage) {
   QImage screen = chart->MyAuxBitmap.convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32), screen);
   EXPECT_NE(screen, noCursor) << "the cursor is in the image";
+}
+
+TEST_F(ExportTest, BitmapExportWritesPngForAPngName) {
+  chart->show();
+  chart->SetCursorNumber(1);
+  chart->aCursor[0]->SetColor(clRed);
+  chart->aCursor[0]->SetActive(true);
+  chart->aCursor[0]->SetPosition(150);
+  chart->Paint2D();
+  chart->Paint();
+  ASSERT_FALSE(chart->MyAuxBitmap.isNull());
+  Export(EXPORT_BITMAP, dir.Path("chart.png"));
+  const std::string bytes = FileBytes(dir.Path("chart.png"));
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                 static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(image.convertToFormat(QImage::Format_RGB32),
+            chart->MyAuxBitmap.convertToFormat(QImage::Format_RGB32));
+
+  // The same letter-case rule as for ".bmp"; and a BMP name still gets a BMP file.
+  Export(EXPORT_BITMAP, dir.Path("chart2.PNG"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("chart2.PNG")));
+  Export(EXPORT_BITMAP, dir.Path("chart.bmp"));
+  EXPECT_EQ(FileBytes(dir.Path("chart.bmp")).substr(0, 2), "BM");
+  // Only the bitmap export takes the PNG name.
+  Export(EXPORT_TEXT, dir.Path("data.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("data.png")));
 }

@@ -53,7 +53,13 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   std::vector<QImage> pictures;
   for (const auto& b : buttons) {
     SCOPED_TRACE(b.button->objectName().toStdString());
-    EXPECT_EQ(b.button->toolTip(), b.hint);
+    // The hint, followed by the button's key where it has one: "Open file (Ctrl+O)".
+    if (*b.hint) {
+      EXPECT_TRUE(b.button->toolTip().startsWith(QString::fromLatin1(b.hint)))
+          << b.button->toolTip().toStdString();
+    } else {
+      EXPECT_EQ(b.button->toolTip(), "");
+    }
     EXPECT_EQ(b.button->isCheckable(), b.bCheck);
     EXPECT_EQ(b.button->size(), QSize(28, 26));
     QImage picture = b.button->icon().pixmap(QSize(22, 20)).toImage();

@@ -255,6 +255,7 @@ TEST_F(FakeBoardTest, PressingAgainDuringARunStartsNoSecondRun) {
 
 TEST_F(FakeBoardTest, ClosingTheWindowDuringARun) {
   StartUp();
+  Boxes.Answers = {mbDiscard}; // the run is not saved
   FakeBoard().OnMakeAcquisition = [this](int32_t n, uint16_t*) {
     if (n == 100) QMetaObject::invokeMethod(Window.get(), "close", Qt::QueuedConnection);
   };

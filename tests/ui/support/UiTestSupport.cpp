@@ -64,6 +64,8 @@ void MainWindowTest::SetUp() {
 
 void MainWindowTest::TearDown() {
   if (Window) {
+    // A run left unsaved is let go without asking.
+    Boxes.Answers.push_back(mbDiscard);
     Window->close();
     Window.reset();
   }
