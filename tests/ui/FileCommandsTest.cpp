@@ -114,6 +114,7 @@ TEST_F(FileCommandsTest, OpenRestoresTheRunAndShowsItsTotalTimeWithAPoint) {
   Window->DisplayMainConfigExecute();
   auto& open = Scripted(Window->OpenDialog, TFileDialogKind::fdOpen);
   open.Type(Path("run.vlx"));
+  Boxes.Answers = {mbDiscard}; // the second run is let go
   Click(Window->btnOuvrir);
   EXPECT_EQ(aDataAngle1, saved1);
   EXPECT_EQ(dTotalTime, (Window->MainGraph->Signal()->NbPts() - 1) * dTimeStep);
@@ -135,6 +136,7 @@ TEST_F(FileCommandsTest, OpenWithCapitalExtensionReadsNothingButRefreshes) {
   Window->ebxTotalTime->setText("garbage");
   auto& open = Scripted(Window->OpenDialog, TFileDialogKind::fdOpen);
   open.Type(Path("RUN1.VLX"));
+  Boxes.Answers = {mbDiscard}; // the run is not saved
   Window->Ouvrir1->trigger();
   EXPECT_EQ(aDataAngle1, before);
   EXPECT_EQ(nSerialNumber, serial);
