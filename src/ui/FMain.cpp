@@ -454,6 +454,8 @@ void TfrmMain::SetShortcuts() {
     pairs[k].second->setShortcuts(keys[k]);
   }
   Quitter1->setShortcuts(QKeySequence::Quit);
+  // Some platforms name no quit key (Windows' scheme, taken also without a desktop).
+  if (Quitter1->shortcut().isEmpty()) Quitter1->setShortcut(Qt::CTRL | Qt::Key_Q);
   auto withKey = [](QToolButton* button, const QKeySequence& key) {
     if (!key.isEmpty())
       button->setToolTip(button->toolTip() +
