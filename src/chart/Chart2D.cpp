@@ -55,9 +55,8 @@ void TChart2D::SetDrawingMode(CHART2D_TDrawMode mode) {
   Paint2D();
 }
 
-void TChart2D::SetAxisXMode(CHART2D_TAxisMode mode) {
-  MyAxisXMode = mode;
-  ApplyAxisXMode();
+// A change of axis mode rebuilds the spans, so the window shows them whole.
+void TChart2D::ZoomToAxisFullView() {
   TZoom& z = *MyZoom;
   const TSignal& s = *MySignal;
   z.Width = s.FixedWidth;
@@ -69,18 +68,16 @@ void TChart2D::SetAxisXMode(CHART2D_TAxisMode mode) {
   UpdateScale();
 }
 
+void TChart2D::SetAxisXMode(CHART2D_TAxisMode mode) {
+  MyAxisXMode = mode;
+  ApplyAxisXMode();
+  ZoomToAxisFullView();
+}
+
 void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
   MyAxisYMode = mode;
   ApplyAxisYMode();
-  TZoom& z = *MyZoom;
-  const TSignal& s = *MySignal;
-  z.Width = s.FixedWidth;
-  z.Height = s.FixedHeight;
-  z.Height2 = MyTriAxisEnabled ? s.FixedHeight2 : s.FixedHeight;
-  z.OffsetX = s.FixedOffsetX;
-  z.OffsetY = s.FixedOffsetY;
-  z.OffsetY2 = s.FixedOffsetY2;
-  UpdateScale();
+  ZoomToAxisFullView();
 }
 
 void TChart2D::fClear(TColor Color) {

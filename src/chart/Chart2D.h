@@ -79,6 +79,7 @@ public:
   void BuildColumns(std::int32_t nCurve);
   void ApplyAxisXMode();
   void ApplyAxisYMode();
+  void ZoomToAxisFullView();
 
   // Centimetres to printer pixels, Round(dpi * cm / 2.54); 0 when no printer
   // is installed.
