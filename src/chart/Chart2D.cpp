@@ -281,6 +281,7 @@ void TChart2D::Paint2D() {
   DrawBackground();
   if (MyDrawingMode == CHART2D_NORMAL) {
     DrawGrid();
+    DrawBackgroundCurves();
     DrawCurves();
     ClearMargins();
     if (MyRules->Visible()) {

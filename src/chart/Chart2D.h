@@ -61,6 +61,20 @@ public:
   const TNotifyEvent& OnCursorMove() const { return FOnCursorMove; }
   void SetOnCursorMove(TNotifyEvent handler) { FOnCursorMove = std::move(handler); }
 
+  // Curves drawn behind the signal's on the same axes, each in its own colour
+  // (a kept run shown behind the current one). They are not part of the
+  // signal: the cursors, the zoom's full view and the exports ignore them.
+  struct TBackgroundCurve {
+    std::vector<double> X, Y; // the same length, X never decreasing
+    TColor Color = clBlack;
+    bool bSecondAxis = false;
+    std::string szName; // what a legend calls it
+  };
+  void SetBackgroundCurves(std::vector<TBackgroundCurve> Curves) {
+    FBackgroundCurves = std::move(Curves);
+  }
+  const std::vector<TBackgroundCurve>& BackgroundCurves() const { return FBackgroundCurves; }
+
   // Full rebuild of MyBitmap, then Paint.
   void Paint2D();
   // Composes MyBitmap, the cursors and the zoom rectangle into MyAuxBitmap and
@@ -154,6 +168,7 @@ private:
   void DrawBackground();
   void DrawCurves();
   void DrawCurveNormal(std::int32_t nCurve);
+  void DrawBackgroundCurves(); // Chart2DBackground.cpp
   void ClearMargins();
   void ComposeAux();
   // Grid (Grid.cpp) and rules (Rules.cpp), drawn on MyCanvas.
@@ -194,6 +209,7 @@ private:
   std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
   bool FRangeMonotone = false;     // its X never decreases over the range
   std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
+  std::vector<TBackgroundCurve> FBackgroundCurves;
   mutable bool bPrinterDpiKnown = false;
   mutable std::int32_t FPrinterDpiX = 0;
   mutable std::int32_t FPrinterDpiY = 0;

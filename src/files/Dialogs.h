@@ -50,6 +50,10 @@ enum TMsgDlgButton : uint32_t {
   mbNo = 1u << 6,
   mbSave = 1u << 7,
   mbDiscard = 1u << 8,
+  // Buttons with the program's own captions: "Recover", "Later", "Save each".
+  mbRecover = 1u << 9,
+  mbLater = 1u << 10,
+  mbSaveEach = 1u << 11,
 };
 
 class TMessageBox {

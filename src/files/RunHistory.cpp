@@ -38,6 +38,11 @@ void TRunHistory::MarkSaved(int32_t nNumber, const std::string& szFileName) {
     if (r.nNumber == nNumber) r.szSavedAs = szFileName;
 }
 
+void TRunHistory::Replace(int32_t nNumber, std::shared_ptr<const TRunRecord> Record) {
+  for (TKeptRun& r : FRuns)
+    if (r.nNumber == nNumber) r.Record = Record;
+}
+
 void TRunHistory::Remove(int32_t nNumber) {
   std::erase_if(FRuns, [nNumber](const TKeptRun& r) { return r.nNumber == nNumber; });
 }

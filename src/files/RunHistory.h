@@ -53,6 +53,8 @@ public:
   size_t Bytes() const;
 
   void MarkSaved(int32_t nNumber, const std::string& szFileName);
+  // A newer state of the same run (its end, after it was kept while recording).
+  void Replace(int32_t nNumber, std::shared_ptr<const TRunRecord> Record);
   // The user discarded it.
   void Remove(int32_t nNumber);
 

@@ -2,6 +2,7 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
+#include "chart/FloatFormat.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>
@@ -70,6 +71,17 @@ std::string AcqFileBytes(const TRunRecord& Record) {
   bytes.append(reinterpret_cast<const char*>(Record.aAngle1.data()), size_t(N) * sizeof(double));
   bytes.append(reinterpret_cast<const char*>(Record.aAngle2.data()), size_t(N) * sizeof(double));
   return bytes;
+}
+
+std::string SaveRunAs(TFileDialog& Dialog, const TRunRecord& Record, const std::string& szName) {
+  SetAcqFileDialog(Dialog);
+  Dialog.FileName = szName;
+  if (!Dialog.Execute()) return {};
+  if (ExtractFileExt(Dialog.FileName) != ".vlx") return {};
+  WriteFileAtomic(Dialog.FileName, AcqFileBytes(Record));
+  // As every save of an acquisition file leaves it.
+  SetDecimalSeparator(".");
+  return Dialog.FileName;
 }
 
 TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName) {

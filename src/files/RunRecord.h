@@ -40,6 +40,14 @@ void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void
 // The acquisition file of the run, byte for byte what saving it writes.
 std::string AcqFileBytes(const TRunRecord& Record);
 
+class TFileDialog;
+
+// Saves a run that is not on display, as the Save command saves the one that
+// is: the acquisition file dialog, starting from szName, the ".vlx" check and
+// the file replaced whole. Returns the file written, empty when the user
+// cancelled or chose another extension.
+std::string SaveRunAs(TFileDialog& Dialog, const TRunRecord& Record, const std::string& szName);
+
 // The run an acquisition file holds, with the checks opening it makes; an old
 // format counts as damaged here. The total time is the open's, the time of the
 // last point. Throws EAcqFileError naming szFileName.

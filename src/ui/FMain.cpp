@@ -18,6 +18,7 @@
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/QtDialogs.h"
+#include "ui/RunsMenu.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -88,8 +89,6 @@ QString DroppedAcqFile(const QMimeData* data) {
   const QString path = url.toLocalFile();
   return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
 }
-
-const char* const kUnsavedQuestion = "The current run has not been saved. Save it?";
 
 } // namespace
 
@@ -311,6 +310,7 @@ void TfrmMain::CreateMenu() {
   N3 = MainMenu->addMenu(QStringLiteral("?"));
   N3->setObjectName(QStringLiteral("N3"));
   MenuSN = item(N3, "MenuSN", "--------------");
+  Runs = std::make_unique<TRunsMenu>(*this, N3->menuAction());
   Releasev611 = item(N3, "Releasev611", "Release v1.2");
 
   Bind(Ouvrir1, &TfrmMain::OpenCCDLineExecute);
@@ -349,6 +349,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     Run(&TfrmMain::FormShow);
     bStartedUp = true;
+    // Runs a program that did not end normally left, once the window is set up.
+    if (isVisible()) RunCommand(this, [this] { Runs->OfferRecovery(); });
     // The program's file argument, once the board and the chart are set up; not after Abort.
     if (!szPendingOpen.isEmpty() && isVisible()) {
       const QString path = std::exchange(szPendingOpen, QString());
@@ -413,22 +415,18 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool TfrmMain::ConfirmDiscardRun() {
-  if (!bUnsaved) return true;
-  switch (MessageBoxes().Show(MessageCaption(), kUnsavedQuestion, TMsgDlgType::mtConfirmation,
-                              mbSave | mbDiscard | mbCancel)) {
-  case mbSave:
-    SaveCCDLineExecute();
-    return !bUnsaved;
-  case mbDiscard:
-    return true;
-  default:
-    return false;
-  }
+  return Runs->ConfirmDiscard();
 }
 
 void TfrmMain::SetCurrentFile(const QString& szPath) {
   szCurrentFile = szPath;
   bUnsaved = false;
+  UpdateTitle();
+}
+
+void TfrmMain::ShowsRun(const QString& szFile, bool bNotSaved) {
+  szCurrentFile = szFile;
+  bUnsaved = bNotSaved;
   UpdateTitle();
 }
 
@@ -630,6 +628,7 @@ void TfrmMain::StartRealTimeExecute() {
     const bool bUnsavedBefore = bUnsaved;
     bUnsaved = true;
     UpdateTitle();
+    Runs->RunStarted();
     bool bReplaced = false;
     std::int32_t nLastRefresh = 0;
     i = 0;
@@ -646,6 +645,7 @@ void TfrmMain::StartRealTimeExecute() {
         // acquires, since every command that replaces them first stops the run.
         nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
         nLastRefresh = i;
+        Runs->RunProgress(i + 1);
         RefreshMainDisplayExecute();
         if (!self) return;
         // A file opened meanwhile replaced the series: they are not this run's to resize.
@@ -684,8 +684,10 @@ void TfrmMain::StartRealTimeExecute() {
     if (!self) return;
     // 14.
     btnTpsReel->setChecked(bAcquiring);
+    Runs->RunEnded(i, bReplaced);
   } catch (...) {
     if (self) {
+      Runs->RunEnded(0, true);
       bAcquiring = false;
       if (frmAngleDisplay) frmAngleDisplay->hide();
       if (bStarted) BoardStop();
@@ -802,10 +804,13 @@ void TfrmMain::ebxTotalTimeKeyPress(int nKey) {
 
 void TfrmMain::OpenCCDLineExecute() {
   if (!ConfirmDiscardRun()) return;
+  Runs->BeforeOpen();
   if (::OpenCCDLine(
           *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
-          [this] { DisplayMainConfigExecute(); }))
+          [this] { DisplayMainConfigExecute(); })) {
     SetCurrentFile(QString::fromStdString(OpenDialog->FileName));
+    Runs->FileOpened();
+  }
 }
 
 void TfrmMain::OpenFile(const QString& szPath) {
@@ -816,15 +821,20 @@ void TfrmMain::OpenFile(const QString& szPath) {
     throw std::runtime_error("The file \"" + path +
                              "\" is not an acquisition file: its name does not end in \".vlx\".");
   TGivenFileDialog given(path);
+  Runs->BeforeOpen();
   if (::OpenCCDLine(
           given, *MainGraph, [this] { ChangeXValuesExecute(); },
-          [this] { DisplayMainConfigExecute(); }))
+          [this] { DisplayMainConfigExecute(); })) {
     SetCurrentFile(QString::fromStdString(path));
+    Runs->FileOpened();
+  }
 }
 
 void TfrmMain::SaveCCDLineExecute() {
-  if (::SaveCCDLine(*SaveDialog, *MainGraph))
+  if (::SaveCCDLine(*SaveDialog, *MainGraph)) {
     SetCurrentFile(QString::fromStdString(SaveDialog->FileName));
+    Runs->Saved(CurrentFile());
+  }
 }
 
 void TfrmMain::PrintDisplayGraphExecute() {

@@ -20,6 +20,7 @@
 
 class TChart2D;
 class QPrinter;
+class TRunsMenu;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -151,6 +152,12 @@ public:
   bool RunUnsaved() const { return bUnsaved; }
   // The file last opened or saved, empty before any.
   const QString& CurrentFile() const { return szCurrentFile; }
+  // The display now holds a kept run: the file it was saved as (empty if none), and whether it
+  // is still to be saved.
+  void ShowsRun(const QString& szFile, bool bNotSaved);
+
+  // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
+  std::unique_ptr<TRunsMenu> Runs;
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -15,6 +19,18 @@ constexpr TButtonPair kButtons[] = {
     {mbIgnore, QMessageBox::Ignore},   {mbYes, QMessageBox::Yes},
     {mbNo, QMessageBox::No},           {mbSave, QMessageBox::Save},
     {mbDiscard, QMessageBox::Discard},
+};
+
+// Buttons of the program's own, with their caption and role.
+struct TOwnButton {
+  TMsgDlgButton Dlg;
+  const char* szCaption;
+  QMessageBox::ButtonRole Role;
+};
+const TOwnButton kOwnButtons[] = {
+    {mbSaveEach, QT_TRANSLATE_NOOP("TQtMessageBox", "Save each"), QMessageBox::AcceptRole},
+    {mbRecover, QT_TRANSLATE_NOOP("TQtMessageBox", "Recover"), QMessageBox::AcceptRole},
+    {mbLater, QT_TRANSLATE_NOOP("TQtMessageBox", "Later"), QMessageBox::RejectRole},
 };
 
 QMessageBox::Icon ToQt(TMsgDlgType icon) {
@@ -40,14 +56,26 @@ TMsgDlgButton TQtMessageBox::Show(const std::string& szCaption, const std::strin
   QMessageBox::StandardButtons buttons;
   for (const TButtonPair& b : kButtons)
     if (Buttons & b.Dlg) buttons |= b.Qt;
-  if (!buttons) buttons = QMessageBox::Ok;
+  bool bOwn = false;
+  for (const TOwnButton& b : kOwnButtons)
+    bOwn = bOwn || (Buttons & b.Dlg);
+  if (!buttons && !bOwn) buttons = QMessageBox::Ok;
   // A carriage return alone separates lines too.
   QString text = QString::fromUtf8(szText.c_str());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(ToQt(Icon), QString::fromUtf8(szCaption.c_str()), text, buttons,
                   QApplication::activeWindow());
+  // The program's own buttons come first: the first of them is the default.
+  std::vector<std::pair<QAbstractButton*, TMsgDlgButton>> own;
+  for (const TOwnButton& b : kOwnButtons)
+    if (Buttons & b.Dlg)
+      own.emplace_back(
+          box.addButton(QCoreApplication::translate("TQtMessageBox", b.szCaption), b.Role), b.Dlg);
+  if (!own.empty()) box.setDefaultButton(qobject_cast<QPushButton*>(own.front().first));
   const int answer = box.exec();
+  for (const auto& [button, dlg] : own)
+    if (box.clickedButton() == button) return dlg;
   for (const TButtonPair& b : kButtons)
     if (answer == b.Qt) return b.Dlg;
   // Closed with Escape or the close box: the box's escape button, else the first one.

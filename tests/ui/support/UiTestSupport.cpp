@@ -2,6 +2,7 @@
 
 #include "acquisition/Global.h"
 #include "chart/FloatFormat.h"
+#include "files/RecoveryStore.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -56,6 +57,7 @@ bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs) {
 }
 
 void MainWindowTest::SetUp() {
+  SetRecoveryFolder(RecoveryDir.path().toStdString());
   ResetAcquisitionState();
   SetFormatSettings(TFormatSettings{});
   AngleWindow = std::make_unique<TfrmAngleDisplay>();
@@ -71,6 +73,7 @@ void MainWindowTest::TearDown() {
   }
   frmAngleDisplay = nullptr;
   AngleWindow.reset();
+  SetRecoveryFolder({});
 }
 
 void MainWindowTest::StartUp() {

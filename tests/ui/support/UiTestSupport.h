@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QTemporaryDir>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -53,6 +54,8 @@ protected:
   void EnterTotalTime(const QString& text);
 
   TAnsweringMessageBox Boxes;
+  // Each test's recovery copies go to a folder of its own.
+  QTemporaryDir RecoveryDir;
   std::unique_ptr<TfrmMain> Window;
   std::unique_ptr<TfrmAngleDisplay> AngleWindow;
 };

@@ -1,0 +1,365 @@
+#include "ui/RunsMenu.h"
+
+#include "chart/Chart2D.h"
+#include "chart/FloatFormat.h"
+#include "files/RunRecord.h"
+#include "ui/ErrorHandler.h"
+#include "ui/FMain.h"
+#include "ui/MessageBox.h"
+
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+// The kept run behind the current one: the curves' colours, lighter.
+constexpr TColor kComparedColors[2] = {0xA0A0A0, 0x9696E6};
+
+QString Seconds(double dValue) {
+  return QString::fromStdString(FloatToStrF(dValue, ffFixed, 15, 2));
+}
+
+std::string Utf8(const QString& s) {
+  return s.toUtf8().toStdString();
+}
+
+} // namespace
+
+TRunsMenu::TRunsMenu(TfrmMain& Window, QAction* Before) : W(Window) {
+  Menu = new QMenu(tr("&Runs"), &W);
+  Menu->setObjectName(QStringLiteral("RunsMenu"));
+  W.MainMenu->insertMenu(Before, Menu);
+  CompareMenu = new QMenu(tr("&Compare with"), Menu);
+  CompareMenu->setObjectName(QStringLiteral("CompareMenu"));
+  Store = std::make_unique<TRecoveryStore>();
+  // Runs past the bound leave once their copy is on disk, which the writer says.
+  Store->SetOnDone([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { Trim(); }, Qt::QueuedConnection);
+  });
+  Rebuild();
+}
+
+TRunsMenu::~TRunsMenu() {
+  // The writer finishes before anything it calls back goes.
+  Store.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run in progress
+
+void TRunsMenu::RunStarted() {
+  bRunOn = true;
+  bKept = bDiscardRun = false;
+  nRunNumber = 0;
+  tRunStart = QDateTime::currentDateTime();
+  Live.reset();
+  Rebuild();
+}
+
+void TRunsMenu::RunProgress(int32_t nSamples) {
+  if (!bRunOn || bKept || bDiscardRun || nSamples <= 0) return;
+  if (nRunNumber == 0) nRunNumber = History.TakeNumber();
+  if (!Live) Live.emplace(*Store, nRunNumber, tRunStart);
+  Live->Progress(*W.MainGraph, nSamples);
+}
+
+void TRunsMenu::RunEnded(int32_t nSamples, bool bReplaced) {
+  if (!bRunOn) return;
+  // Kept already when a file was opened during it; else as it ended.
+  if (nSamples > 0 && !bReplaced) KeepRun();
+  bRunOn = false;
+  Live.reset();
+  Rebuild();
+  Trim();
+  QTimer::singleShot(0, this, [this] { ReportErrors(); });
+}
+
+void TRunsMenu::BeforeOpen() {
+  if (bRunOn && !bKept) KeepRun();
+}
+
+void TRunsMenu::KeepRun() {
+  if (nRunNumber == 0) nRunNumber = History.TakeNumber();
+  auto record = std::make_shared<const TRunRecord>(CaptureRun(*W.MainGraph));
+  if (bDiscardRun) {
+    // The user discarded it while it recorded: its copy goes aside.
+    Store->Discard(nRunNumber);
+    bKept = true;
+    return;
+  }
+  const std::string szSaved = W.RunUnsaved() ? std::string() : W.CurrentFile().toStdString();
+  if (bKept) {
+    // Its end, after it was kept as it stood.
+    History.Replace(nRunNumber, record);
+    if (!History.Find(nRunNumber) || History.Find(nRunNumber)->Saved()) return;
+  } else {
+    TKeptRun run;
+    run.nNumber = nRunNumber;
+    run.tStart = tRunStart;
+    run.Record = record;
+    run.szSavedAs = szSaved;
+    History.Add(std::move(run));
+    bKept = true;
+    nShown = nRunNumber;
+  }
+  if (szSaved.empty())
+    Store->Write(nRunNumber, tRunStart, record);
+  else
+    Store->Remove(nRunNumber);
+  Rebuild();
+}
+
+void TRunsMenu::FileOpened() {
+  nShown = 0;
+  Rebuild();
+}
+
+void TRunsMenu::Saved(const QString& szFile) {
+  // A run saved while it records is marked when it is kept.
+  if (bRunOn && !bKept) return;
+  if (nShown) SaveKept(nShown, szFile.toStdString());
+}
+
+void TRunsMenu::SaveKept(int32_t nRun, const std::string& szFile) {
+  History.MarkSaved(nRun, szFile);
+  Store->Remove(nRun);
+  Rebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The question about runs not saved
+
+bool TRunsMenu::ConfirmDiscard() {
+  // The display's run counts once, whether kept already or still recording.
+  const bool bCurrent = W.RunUnsaved();
+  std::vector<int32_t> others;
+  for (int32_t n : History.Unsaved())
+    if (!(bCurrent && n == nShown && !(bRunOn && !bKept))) others.push_back(n);
+  const size_t nUnsaved = others.size() + (bCurrent ? 1 : 0);
+  if (nUnsaved == 0) return true;
+
+  if (others.empty()) {
+    switch (MessageBoxes().Show(MessageCaption(),
+                                Utf8(tr("The current run has not been saved. Save it?")),
+                                TMsgDlgType::mtConfirmation, mbSave | mbDiscard | mbCancel)) {
+    case mbSave:
+      W.SaveCCDLineExecute();
+      return !W.RunUnsaved();
+    case mbDiscard:
+      DiscardUnsaved();
+      return true;
+    default:
+      return false;
+    }
+  }
+
+  const QString text = nUnsaved == 1
+                           ? tr("Run %1 has not been saved. Save it?").arg(others.front())
+                           : tr("%n runs have not been saved. Save them?", nullptr, int(nUnsaved));
+  switch (MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtConfirmation,
+                              mbSaveEach | mbDiscard | mbCancel)) {
+  case mbSaveEach:
+    for (int32_t n : others) {
+      const TKeptRun* run = History.Find(n);
+      const std::string szFile =
+          SaveRunAs(*W.SaveDialog, *run->Record, "run" + std::to_string(n) + ".vlx");
+      if (szFile.empty()) return false; // the others stay as they are
+      SaveKept(n, szFile);
+      if (n == nShown) W.ShowsRun(QString::fromStdString(szFile), false);
+    }
+    if (bCurrent && W.RunUnsaved()) {
+      W.SaveCCDLineExecute();
+      return !W.RunUnsaved();
+    }
+    return true;
+  case mbDiscard:
+    DiscardUnsaved();
+    return true;
+  default:
+    return false;
+  }
+}
+
+void TRunsMenu::DiscardUnsaved() {
+  for (int32_t n : History.Unsaved()) {
+    Store->Discard(n);
+    History.Remove(n);
+    if (n == nShown) nShown = 0;
+    if (n == nCompared) CompareWith(0);
+  }
+  if (bRunOn && !bKept) bDiscardRun = true;
+  Rebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recovery at start-up
+
+void TRunsMenu::OfferRecovery() {
+  TLeftovers found = Store->FindLeftovers();
+  if (found.Empty()) {
+    ReportErrors();
+    return;
+  }
+  QString text;
+  if (!found.Copies.empty()) {
+    text = tr("VORLINEX did not end normally last time. These runs had not been saved:");
+    for (const TRecoveryCopy& c : found.Copies)
+      text += QLatin1Char('\n') + tr("Run %1, started %2, %3 s")
+                                      .arg(c.nRun)
+                                      .arg(QLocale().toString(c.tStart, QLocale::ShortFormat))
+                                      .arg(Seconds(c.Record->dTotalTime));
+  }
+  if (!found.Damaged.empty()) {
+    if (!text.isEmpty()) text += QStringLiteral("\n\n");
+    const QString aside = QString::fromStdString(
+        std::filesystem::path(found.Damaged.front().szKeptAs).parent_path().string());
+    text += tr("These recovery copies are damaged and were put aside in %1:").arg(aside);
+    for (const TDamagedCopy& d : found.Damaged)
+      text += QLatin1Char('\n') + QString::fromStdString(d.szName) + QStringLiteral(": ") +
+              QString::fromStdString(d.szReason);
+  }
+  if (found.Copies.empty()) {
+    MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning, mbOK);
+    ReportErrors();
+    return;
+  }
+  text += QStringLiteral("\n\n") +
+          tr("Recover opens them as runs of this session, Discard puts them aside, Later keeps "
+             "them for the next start.");
+  switch (MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning,
+                              mbRecover | mbDiscard | mbLater)) {
+  case mbRecover: {
+    const int32_t nFirst = History.TakeNumber();
+    for (size_t k = 1; k < found.Copies.size(); ++k)
+      History.TakeNumber();
+    for (TRecoveryCopy& c : Store->Recover(found, nFirst)) {
+      TKeptRun run;
+      run.nNumber = c.nRun;
+      run.tStart = c.tStart;
+      run.Record = c.Record;
+      run.bRecovered = true;
+      History.Add(std::move(run));
+    }
+    ShowKeptRun(History.Runs().back().nNumber);
+    Trim();
+    break;
+  }
+  case mbDiscard:
+    Store->DiscardLeftovers(found);
+    break;
+  default:
+    Store->Later(found);
+    break;
+  }
+  ReportErrors();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing and comparing
+
+void TRunsMenu::ShowKeptRun(int32_t nRun) {
+  if (W.IsRunning()) return;
+  const TKeptRun* run = History.Find(nRun);
+  if (!run) return;
+  ShowRun(
+      *run->Record, *W.MainGraph, [this] { W.ChangeXValuesExecute(); },
+      [this] { W.DisplayMainConfigExecute(); });
+  nShown = nRun;
+  W.ShowsRun(QString::fromStdString(run->szSavedAs), !run->Saved());
+  Rebuild();
+}
+
+void TRunsMenu::CompareWith(int32_t nRun) {
+  const TKeptRun* run = nRun ? History.Find(nRun) : nullptr;
+  std::vector<TChart2D::TBackgroundCurve> curves;
+  if (run) {
+    const TRunRecord& r = *run->Record;
+    std::vector<double> x(r.aAngle1.size());
+    for (size_t i = 0; i < x.size(); ++i)
+      x[i] = double(i) * r.dTimeStep;
+    const QString name = tr("Run %1").arg(nRun);
+    curves.push_back({x, r.aAngle1, kComparedColors[0], false, Utf8(name)});
+    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, Utf8(name)});
+  }
+  nCompared = run ? nRun : 0;
+  W.MainGraph->SetBackgroundCurves(std::move(curves));
+  W.MainGraph->Paint2D();
+  Rebuild();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TRunsMenu::Trim() {
+  const std::vector<int32_t> unsaved = History.Unsaved();
+  const std::vector<int32_t> dropped =
+      History.Trim([this](int32_t n) { return Store->OnDisk(n); },
+                   [this](int32_t n) { return n == nShown || n == nCompared; });
+  for (int32_t n : dropped)
+    if (std::find(unsaved.begin(), unsaved.end(), n) != unsaved.end()) Store->Discard(n);
+  if (!dropped.empty()) Rebuild();
+  if (!W.IsRunning()) ReportErrors();
+}
+
+void TRunsMenu::ReportErrors() {
+  const std::vector<std::string> errors = Store->TakeErrors();
+  if (errors.empty()) return;
+  std::string text;
+  for (const std::string& e : errors)
+    text += e + "\n";
+  text += Utf8(tr("Runs not saved are kept in memory until they are saved."));
+  MessageBoxes().Show(MessageCaption(), text, TMsgDlgType::mtWarning, mbOK);
+}
+
+QString TRunsMenu::Label(const TKeptRun& Run) const {
+  QString label = tr("Run %1   %2   %3 s")
+                      .arg(Run.nNumber)
+                      .arg(Run.tStart.toString(QStringLiteral("HH:mm:ss")))
+                      .arg(Seconds(Run.Length()));
+  if (Run.Saved())
+    label += QStringLiteral("   ") +
+             tr("saved as %1").arg(QFileInfo(QString::fromStdString(Run.szSavedAs)).fileName());
+  else if (Run.bRecovered)
+    label += QStringLiteral("   ") + tr("recovered");
+  return label;
+}
+
+void TRunsMenu::Rebuild() {
+  Menu->clear();
+  CompareMenu->clear();
+  const bool bRunning = bRunOn;
+  for (const TKeptRun& run : History.Runs()) {
+    QAction* show = Menu->addAction(Label(run));
+    show->setObjectName(QStringLiteral("Run%1").arg(run.nNumber));
+    show->setCheckable(true);
+    show->setChecked(run.nNumber == nShown);
+    // Showing another run would take the series from under the run that records.
+    show->setEnabled(!bRunning);
+    const int32_t n = run.nNumber;
+    connect(show, &QAction::triggered, this,
+            [this, n] { RunCommand(&W, [this, n] { ShowKeptRun(n); }); });
+  }
+  if (History.Runs().empty()) Menu->addAction(tr("No run recorded yet"))->setEnabled(false);
+  Menu->addSeparator();
+  Menu->addMenu(CompareMenu);
+
+  auto* group = new QActionGroup(CompareMenu);
+  auto addCompare = [&](const QString& text, int32_t n) {
+    QAction* a = CompareMenu->addAction(text);
+    a->setObjectName(QStringLiteral("Compare%1").arg(n));
+    a->setCheckable(true);
+    a->setChecked(n == nCompared);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this,
+            [this, n] { RunCommand(&W, [this, n] { CompareWith(n); }); });
+  };
+  addCompare(tr("None"), 0);
+  for (const TKeptRun& run : History.Runs())
+    addCompare(tr("Run %1").arg(run.nNumber), run.nNumber);
+}

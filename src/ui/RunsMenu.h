@@ -1,0 +1,74 @@
+#pragma once
+// The runs of the session in the main window: the "Runs" menu that shows a
+// kept run again or draws it behind the current one, the recovery copies
+// written while a run records, the one question about every run not saved
+// before the window closes or a file is opened, and the recovery box at
+// start-up.
+#include "files/RecoveryStore.h"
+#include "files/RunHistory.h"
+
+#include <QDateTime>
+#include <QMenu>
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class TfrmMain;
+
+class TRunsMenu : public QObject {
+  Q_OBJECT
+public:
+  // Puts the "Runs" menu into the window's menu bar, before Before, and starts
+  // this session's recovery copies in RecoveryFolder().
+  TRunsMenu(TfrmMain& Window, QAction* Before);
+  ~TRunsMenu() override;
+
+  QMenu* Menu;        // "&Runs": one item per kept run, then "Compare with"
+  QMenu* CompareMenu; // "&Compare with": "None" and one item per kept run
+  TRunHistory History;
+  std::unique_ptr<TRecoveryStore> Store;
+
+  // The window's run: its recorded phase begins, a refresh moment with the
+  // samples taken so far, its end (bReplaced: a file took its place).
+  void RunStarted();
+  void RunProgress(int32_t nSamples);
+  void RunEnded(int32_t nSamples, bool bReplaced);
+  // The window is about to read a file into the display: a run in progress is
+  // kept as it stands.
+  void BeforeOpen();
+  void FileOpened();
+  // The display was saved under szFile.
+  void Saved(const QString& szFile);
+
+  // Asks once about every run not saved; false when the user keeps them
+  // (Cancel, or a save dialog cancelled).
+  bool ConfirmDiscard();
+  // Offers the copies of a program that did not end normally.
+  void OfferRecovery();
+
+  // Shows a kept run as it was recorded (not during a run).
+  void ShowKeptRun(int32_t nRun);
+  // Draws a kept run behind the current one; 0 draws none.
+  void CompareWith(int32_t nRun);
+  int32_t ShownRun() const { return nShown; }
+  int32_t ComparedRun() const { return nCompared; }
+
+private:
+  void KeepRun();
+  void DiscardUnsaved();
+  void SaveKept(int32_t nRun, const std::string& szFile);
+  void Trim();
+  void Rebuild();
+  void ReportErrors();
+  QString Label(const TKeptRun& Run) const;
+
+  TfrmMain& W;
+  int32_t nShown = 0, nCompared = 0;
+  // The run in progress.
+  bool bRunOn = false, bKept = false, bDiscardRun = false;
+  int32_t nRunNumber = 0;
+  QDateTime tRunStart;
+  std::optional<TLiveCopy> Live;
+};

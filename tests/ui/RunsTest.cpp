@@ -1,0 +1,280 @@
+// The runs of a session through the real window: every run kept in the "Runs" menu, one
+// question for all runs not saved, a kept run drawn behind the current one, the bound of the
+// list, and the recovery box at start-up.
+
+#include "../fakes/ScriptedDialogs.h"
+#include "UiTestSupport.h"
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "files/RecoveryStore.h"
+#include "files/RunRecord.h"
+#include "ui/RunsMenu.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class RunsTest : public MainWindowTest {
+protected:
+  // A run of the given length as the run button records it; returns the series it left.
+  TDataArray RunFor(const char* seconds) {
+    EnterTotalTime(seconds);
+    Click(Window->btnTpsReel);
+    EXPECT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+    EXPECT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+    return aDataAngle1;
+  }
+  TRunsMenu& Runs() { return *Window->Runs; }
+  QAction* Item(QMenu* menu, const QString& name) {
+    for (QAction* a : menu->actions())
+      if (a->objectName() == name) return a;
+    ADD_FAILURE() << "no menu item " << name.toStdString();
+    return nullptr;
+  }
+  TScriptedFileDialog& ScriptedSave() {
+    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
+    TScriptedFileDialog& ref = *dialog;
+    Window->SaveDialog = std::move(dialog);
+    return ref;
+  }
+  std::string Path(const std::string& name) const {
+    return (fs::path(Files.path().toStdString()) / name).string();
+  }
+  size_t CopiesIn(const std::string& dir) const {
+    size_t n = 0;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      n += e.path().extension() == ".vlx";
+    return n;
+  }
+  QTemporaryDir Files;
+};
+
+// Pixels of a colour in the chart's work area.
+int CountColor(const QImage& image, TColor color) {
+  const QRgb rgb = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      n += image.pixel(x, y) == rgb;
+  return n;
+}
+
+} // namespace
+
+TEST_F(RunsTest, ThreeRunsAreKeptAndCloseAsksOnceForAll) {
+  StartUp();
+  // Each run starts the board's motion again: the lengths tell the runs apart.
+  const TDataArray run1 = RunFor("1"), run2 = RunFor("2"), run3 = RunFor("3");
+  ASSERT_EQ(run1.size(), 105u);
+  ASSERT_EQ(run2.size(), 205u);
+  ASSERT_EQ(run3.size(), 305u);
+
+  QMenu* menu = Runs().Menu;
+  EXPECT_EQ(Window->MainMenu->actions().indexOf(menu->menuAction()),
+            Window->MainMenu->actions().indexOf(Window->N3->menuAction()) - 1);
+  ASSERT_EQ(Runs().History.Runs().size(), 3u);
+  QAction* first = Item(menu, "Run1");
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(first->text().startsWith("Run 1   ")) << first->text().toStdString();
+  EXPECT_TRUE(first->text().endsWith("   1.03 s")) << first->text().toStdString();
+  EXPECT_TRUE(Item(menu, "Run3")->isChecked()) << "the run on display";
+
+  // Each shows its own data, as it was recorded.
+  first->trigger();
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 105);
+  EXPECT_EQ(aDataAngle1, run1);
+  EXPECT_EQ(dTotalTime, 1.03);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "1.03");
+  EXPECT_EQ(Window->MainGraph->Signal()->XData[0][104], 104 * 0.01);
+  Item(menu, "Run2")->trigger();
+  EXPECT_EQ(aDataAngle1, run2);
+  EXPECT_TRUE(Window->RunUnsaved());
+  // Exports work on the run shown: the text export writes its points but the last.
+  TScriptedFileDialog& text = ScriptedSave();
+  text.Type(Path("run2.txt"));
+  Window->FichierText1->trigger();
+  const std::string rows = Bytes(Path("run2.txt"));
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 204);
+
+  // The recovery copies of all three are on disk.
+  Runs().Store->Flush();
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 3u);
+
+  // One question; Save each writes three files.
+  TScriptedFileDialog& save = ScriptedSave();
+  save.Type(Path("a"));
+  save.Type(Path("b"));
+  save.Type(Path("c"));
+  Boxes.Answers = {mbSaveEach};
+  EXPECT_TRUE(Window->close());
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Text, "3 runs have not been saved. Save them?");
+  EXPECT_EQ(Boxes.Shown[0].Buttons, uint32_t(mbSaveEach | mbDiscard | mbCancel));
+  ASSERT_EQ(save.Shown.size(), 3u);
+  // The runs not on display first, named after their number; then the one shown.
+  EXPECT_EQ(save.Shown[0].FileName, "run1.vlx");
+  EXPECT_EQ(save.Shown[1].FileName, "run3.vlx");
+  EXPECT_EQ(save.Shown[2].FileName, "*.vlx");
+  auto angle1 = [](const std::string& bytes) {
+    int32_t n;
+    std::memcpy(&n, bytes.data() + 4, 4);
+    TDataArray v(static_cast<size_t>(n));
+    std::memcpy(v.data(), bytes.data() + 28, 8 * size_t(n));
+    return v;
+  };
+  EXPECT_EQ(angle1(Bytes(Path("a.vlx"))), run1);
+  EXPECT_EQ(angle1(Bytes(Path("b.vlx"))), run3);
+  EXPECT_EQ(angle1(Bytes(Path("c.vlx"))), run2);
+  EXPECT_TRUE(Bytes(Path("b.vlx")) == AcqFileBytes(*Runs().History.Find(3)->Record));
+  Runs().Store->Flush();
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 0u) << "saved runs need no copy";
+  EXPECT_NE(Item(Runs().Menu, "Run3")->text().indexOf("saved as b.vlx"), -1);
+}
+
+TEST_F(RunsTest, ACancelledSaveKeepsTheRestAndDiscardPutsTheCopiesAside) {
+  StartUp();
+  RunFor("1");
+  RunFor("2");
+  TScriptedFileDialog& save = ScriptedSave();
+  save.Type(Path("first"));
+  save.Cancel();
+  Boxes.Answers = {mbSaveEach};
+  EXPECT_FALSE(Window->close()) << "a cancelled save dialog keeps the window";
+  EXPECT_EQ(Boxes.Shown.back().Text, "2 runs have not been saved. Save them?");
+  EXPECT_TRUE(Runs().History.Find(1)->Saved());
+  EXPECT_TRUE(Window->RunUnsaved());
+
+  // Only the shown run is left: the question of a single run.
+  Boxes.Answers = {mbDiscard};
+  EXPECT_TRUE(Window->close());
+  EXPECT_EQ(Boxes.Shown.back().Text, "The current run has not been saved. Save it?");
+  Runs().Store->Flush();
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 0u);
+  EXPECT_EQ(CopiesIn((fs::path(Runs().Store->Folder()) / "discarded").string()), 1u)
+      << "discarded, kept aside";
+}
+
+TEST_F(RunsTest, AKeptRunIsDrawnBehindTheCurrentOne) {
+  StartUp();
+  // Every run starts the board's motion again; after a starting-angle phase run 1 records a
+  // later part of it, so the two runs differ.
+  Click(Window->btnDelay);
+  RunFor("3");
+  Click(Window->btnDelay);
+  RunFor("1");
+  const QImage alone = Window->MainGraph->MyBitmap.copy();
+  const TColor grey = 0xA0A0A0, pink = 0x9696E6;
+  EXPECT_EQ(CountColor(alone, grey), 0);
+
+  Item(Runs().CompareMenu, "Compare1")->trigger();
+  EXPECT_EQ(Runs().ComparedRun(), 1);
+  const QImage both = Window->MainGraph->MyBitmap.copy();
+  // Its curves are drawn in the lighter colours on the current run's time axis, and the
+  // current run's curves stay on top.
+  EXPECT_GT(CountColor(both, grey), 50);
+  EXPECT_GT(CountColor(both, pink), 50);
+  int nCovered = 0;
+  for (int y = 0; y < alone.height(); ++y)
+    for (int x = 0; x < alone.width(); ++x)
+      nCovered += alone.pixel(x, y) == qRgb(0, 0, 0) && both.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_EQ(nCovered, 0) << "no pixel of the current run's black curve is drawn over";
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 105) << "the current run is unchanged";
+
+  // A new run keeps the comparison; None ends it.
+  RunFor("1");
+  EXPECT_GT(CountColor(Window->MainGraph->MyBitmap, grey), 50);
+  Item(Runs().CompareMenu, "Compare0")->trigger();
+  EXPECT_EQ(CountColor(Window->MainGraph->MyBitmap, grey), 0);
+}
+
+TEST_F(RunsTest, TheTwentyFirstRunDropsTheOldestOnlyOnceItsCopyIsOnDisk) {
+  StartUp();
+  Runs().Store->Hold(true); // no copy reaches the disk
+  for (int k = 0; k < 21; ++k)
+    RunFor("1");
+  EXPECT_EQ(Runs().History.Runs().size(), 21u);
+  EXPECT_EQ(Runs().History.Runs().front().nNumber, 1);
+
+  Runs().Store->Hold(false);
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 20; }));
+  EXPECT_EQ(Runs().History.Runs().front().nNumber, 2);
+  EXPECT_EQ(Item(Runs().Menu, "Run2")->text().left(6), "Run 2 ");
+  Runs().Store->Flush();
+  // Its copy left the session for the discarded ones, whole.
+  const fs::path aside = fs::path(Runs().Store->Folder()) / "discarded";
+  ASSERT_EQ(CopiesIn(aside.string()), 1u);
+  for (const auto& e : fs::directory_iterator(aside))
+    EXPECT_EQ(RunRecordFromBytes(Bytes(e.path().string()), "copy").NbPts(), 105);
+}
+
+TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
+  // A session folder nobody holds: two good copies and one cut in the middle.
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  TRunRecord r;
+  r.nSerialNumber = 4712;
+  for (int i = 0; i < 501; ++i) {
+    r.aAngle1.push_back(i * 0.17578125);
+    r.aAngle2.push_back(-i * 0.17578125);
+  }
+  r.dTotalTime = 5;
+  const std::string good = AcqFileBytes(r);
+  Write(session / "run-1-20261215-100000.vlx", good);
+  Write(session / "run-2-20261215-100100.vlx", good.substr(0, good.size() / 2));
+  r.aAngle1.resize(301);
+  r.aAngle2.resize(301);
+  Write(session / "run-3-20261215-100200.vlx", AcqFileBytes(r));
+
+  Boxes.Answers = {mbLater};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return !Boxes.Shown.empty(); }));
+  const auto& box = Boxes.Shown.front();
+  EXPECT_EQ(box.Buttons, uint32_t(mbRecover | mbDiscard | mbLater));
+  EXPECT_NE(box.Text.find("Run 1, started"), std::string::npos) << box.Text;
+  EXPECT_NE(box.Text.find("Run 3, started"), std::string::npos) << box.Text;
+  EXPECT_NE(box.Text.find("run-2-20261215-100100.vlx: "), std::string::npos) << box.Text;
+  EXPECT_NE(box.Text.find("cut short"), std::string::npos) << box.Text;
+  EXPECT_TRUE(Runs().History.Runs().empty()) << "Later";
+  Window->close();
+  Window.reset();
+
+  // Offered again, without the damaged copy, which stays aside.
+  Boxes.Shown.clear();
+  Boxes.Answers = {mbRecover};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
+  EXPECT_EQ(Boxes.Shown.front().Text.find("run-2"), std::string::npos);
+  ASSERT_EQ(Runs().History.Runs().size(), 2u);
+  EXPECT_EQ(Runs().History.Runs()[1].Record->NbPts(), 301);
+  // The last one is shown, as a run not saved.
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 301);
+  EXPECT_EQ(aDataAngle1, r.aAngle1);
+  EXPECT_TRUE(Window->RunUnsaved());
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("recovered"), -1);
+  EXPECT_FALSE(fs::exists(session));
+  EXPECT_TRUE(fs::exists(fs::path(RecoveryDir.path().toStdString()) / "damaged" /
+                         "session-20261215-100000-1-run-2-20261215-100100.vlx"));
+  // Their copies are this session's now, until they are saved.
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
+}
