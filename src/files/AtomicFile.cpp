@@ -8,12 +8,23 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
+#include <mutex>
 #include <random>
 
 namespace {
 
+// Writers may run on worker threads (the recovery copies), hence the lock.
+std::mutex gFaultLock;
+std::atomic<bool> bFaultSet{false};
 std::optional<TWriteFault> gFault;
 uint64_t gWrittenSinceFault = 0;
+
+std::optional<TWriteFault> CurrentFault() {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return std::nullopt;
+  std::lock_guard lock(gFaultLock);
+  return gFault;
+}
 
 std::string ErrnoText(int nErrno) {
   if (nErrno == 0) nErrno = EIO;
@@ -47,10 +58,18 @@ std::string KindOf(mode_t nMode) {
 
 // The bytes that may be written now before the injected fault strikes.
 size_t AllowedByFault(size_t nWanted) {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return nWanted;
+  std::lock_guard lock(gFaultLock);
   if (!gFault || gFault->bOnSync) return nWanted;
   const uint64_t nLeft =
       gFault->nAfterBytes > gWrittenSinceFault ? gFault->nAfterBytes - gWrittenSinceFault : 0;
   return size_t(std::min<uint64_t>(nWanted, nLeft));
+}
+
+void CountFaultBytes(uint64_t n) {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return;
+  std::lock_guard lock(gFaultLock);
+  gWrittenSinceFault += n;
 }
 
 void CloseQuietly(int& fd) {
@@ -180,14 +199,14 @@ void TAtomicFile::Write(std::string_view Bytes) {
   size_t nLeft = Bytes.size();
   while (nLeft > 0) {
     const size_t nNow = AllowedByFault(nLeft);
-    if (nNow == 0) Fail("write", gFault->nErrno);
+    if (nNow == 0) Fail("write", CurrentFault() ? CurrentFault()->nErrno : EIO);
     const ssize_t r = ::write(FFd, p, nNow);
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail("write", errno);
     }
     if (r == 0) Fail("write", ENOSPC); // no progress on a regular file: nowhere to put it
-    if (gFault) gWrittenSinceFault += uint64_t(r);
+    CountFaultBytes(uint64_t(r));
     p += r;
     nLeft -= size_t(r);
   }
@@ -201,7 +220,7 @@ void TAtomicFile::Commit() {
     if (FFd < 0) Fail("write", errno);
   }
   // A full disk often shows only here: the data is not all on it until synced.
-  if (gFault && gFault->bOnSync) Fail("write", gFault->nErrno);
+  if (const auto fault = CurrentFault(); fault && fault->bOnSync) Fail("write", fault->nErrno);
   if (::fsync(FFd) != 0) Fail("write", errno);
   const int fd = FFd;
   FFd = -1;
@@ -283,6 +302,8 @@ std::string ReadWholeFile(const std::string& szFileName, uint64_t nMaxBytes) {
 }
 
 void SetWriteFault(std::optional<TWriteFault> Fault) {
+  std::lock_guard lock(gFaultLock);
   gFault = Fault;
   gWrittenSinceFault = 0;
+  bFaultSet.store(Fault.has_value());
 }
