@@ -130,8 +130,9 @@ TEST_F(LegendChartTest, NamesEachCurveInItsColourInAFreeCorner) {
   // Nothing changes outside the box.
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
-      if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom)
+      if (x < box.Left || x >= box.Right || y < box.Top || y >= box.Bottom) {
         ASSERT_EQ(img.pixel(x, y), bare.pixel(x, y)) << x << "," << y;
+      }
 }
 
 TEST_F(LegendChartTest, IsDrawnOnPaperToo) {
