@@ -13,11 +13,8 @@
 #include "files/OpenSaveExport.h"
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -241,45 +238,11 @@ std::unique_ptr<TChart2D> OpenRun(const std::string& szInput, int32_t nWidth, in
   return chart;
 }
 
-void WritePng(TChart2D& Chart, const std::string& szOutput) {
-  // The composed screen image, as ExportToBMP saves it.
-  const QImage image = Chart.MyAuxBitmap.convertToFormat(QImage::Format_RGB32);
-  QSaveFile file(QString::fromStdString(szOutput));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    throw EInOutError("Cannot write the picture \"" + szOutput + "\"");
-  }
-  if (!file.commit())
-    throw EInOutError("Cannot write the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-}
-
 void WritePdf(TChart2D& Chart, const std::string& szOutput) {
-  QSaveFile file(QString::fromStdString(szOutput));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-  {
-    QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("VORLINEX - ZANOR"));
-    writer.setCreator(QStringLiteral("vlxtool"));
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    TChartPrinterScope scope(&writer, true);
-    try {
-      Chart.Print();
-    } catch (const std::exception& e) {
-      file.cancelWriting();
-      throw EInOutError("Cannot print to \"" + szOutput + "\": " + e.what());
-    }
-  }
-  if (!file.commit())
-    throw EInOutError("Cannot write the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
+  PrintToPdfFile(
+      Chart, szOutput,
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)), 1200,
+      QStringLiteral("VORLINEX - ZANOR"), QStringLiteral("vlxtool"));
 }
 
 // Catches the messages the shared code shows (the spreadsheet's failure to
@@ -638,7 +601,7 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
     chart->ExportToBMP(szOutput);
     break;
   case TExportKind::ekPng:
-    WritePng(*chart, szOutput);
+    chart->ExportToPNG(szOutput);
     break;
   case TExportKind::ekPdf:
     WritePdf(*chart, szOutput);
