@@ -283,12 +283,14 @@ void TChart2D::Paint2D() {
     DrawGrid();
     DrawBackgroundCurves();
     DrawCurves();
+    DrawLayers(false);
     ClearMargins();
     if (MyRules->Visible()) {
       DrawXRules();
       DrawYRules();
     }
     if (MyTriAxisEnabled) DrawY2Rules();
+    DrawLayers(true);
   } else {
     DrawCurves();
     if (MyDrawingMode == CHART2D_SPECTRAL) {

@@ -146,8 +146,10 @@ bool TRunsMenu::ConfirmDiscard() {
   if (nUnsaved == 0) return true;
 
   if (others.empty()) {
+    // The window's own question, as it was before runs were kept.
     switch (MessageBoxes().Show(MessageCaption(),
-                                Utf8(tr("The current run has not been saved. Save it?")),
+                                Utf8(QCoreApplication::translate(
+                                    "TfrmMain", "The current run has not been saved. Save it?")),
                                 TMsgDlgType::mtConfirmation, mbSave | mbDiscard | mbCancel)) {
     case mbSave:
       W.SaveCCDLineExecute();
@@ -284,9 +286,10 @@ void TRunsMenu::CompareWith(int32_t nRun) {
     std::vector<double> x(r.aAngle1.size());
     for (size_t i = 0; i < x.size(); ++i)
       x[i] = double(i) * r.dTimeStep;
-    const QString name = tr("Run %1").arg(nRun);
-    curves.push_back({x, r.aAngle1, kComparedColors[0], false, Utf8(name)});
-    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, Utf8(name)});
+    // Named as the legend names the current curves, the same in every language.
+    const std::string name = "Run " + std::to_string(nRun) + ", angle ";
+    curves.push_back({x, r.aAngle1, kComparedColors[0], false, name + "1"});
+    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, name + "2"});
   }
   nCompared = run ? nRun : 0;
   W.MainGraph->SetBackgroundCurves(std::move(curves));
