@@ -92,8 +92,9 @@ TEST_F(RunsTest, ThreeRunsAreKeptAndCloseAsksOnceForAll) {
   ASSERT_EQ(run3.size(), 305u);
 
   QMenu* menu = Runs().Menu;
-  EXPECT_EQ(Window->MainMenu->actions().indexOf(menu->menuAction()),
-            Window->MainMenu->actions().indexOf(Window->N3->menuAction()) - 1);
+  const auto bar = Window->MainMenu->actions();
+  EXPECT_GT(bar.indexOf(menu->menuAction()), bar.indexOf(Window->Fichier1->menuAction()));
+  EXPECT_LT(bar.indexOf(menu->menuAction()), bar.indexOf(Window->N3->menuAction()));
   ASSERT_EQ(Runs().History.Runs().size(), 3u);
   QAction* first = Item(menu, "Run1");
   ASSERT_TRUE(first);

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The real program killed 15 s into a paced 30 s run on the simulated board: the next start
+# offers the run's recovery copy, which holds at least the first 5 s of samples, each equal
+# to what a whole run with the same seed records; Recover takes it into the new session.
+#   recovery.sh PROGRAM VLXTOOL SHOT_TOOL OUTPUT.png
+set -euo pipefail
+program=$1 vlxtool=$2 shot=$3 out=$4
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "recovery: $tool missing, skipped"; exit 77; }
+done
+if [ -z "${SMOKE_INSIDE_X:-}" ]; then
+  export SMOKE_INSIDE_X=1
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+unset QT_QPA_PLATFORM VORLINA_UNPACED
+export VORLINA_SEED=7
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+export XDG_DATA_HOME=$work/data
+recovery=$XDG_DATA_HOME/VORLINEX/recovery
+fail() { echo "recovery: $*" >&2; exit 1; }
+int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+
+"$program" &
+pid=$!
+wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlinex$' | head -1)
+sleep 1.5
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+menu=${SMOKE_MENU_HEIGHT:-23}
+# The total-time box sits at 503,53 in the client area, below the menu bar: 30 s.
+xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
+xdotool key ctrl+a type 30
+xdotool key Return
+sleep 0.3
+# The run button: after three buttons and a 19-pixel separator.
+xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+sleep 15
+kill -9 "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+
+copies=("$recovery"/session-*/run-1-*.vlx)
+[ ${#copies[@]} -eq 1 ] && [ -f "${copies[0]}" ] || fail "no recovery copy in $recovery"
+copy=${copies[0]}
+n=$(int32 "$copy" 4)
+[ "$n" -ge 501 ] || fail "the copy holds $n samples, fewer than 5 s"
+[ "$n" -le 1600 ] || fail "the copy holds $n samples, more than were recorded in 15 s"
+
+# The same seed, the whole run, as fast as the board goes.
+VORLINA_UNPACED=1 "$vlxtool" record --time 30 -o "$work/full.vlx" >/dev/null
+m=$(int32 "$work/full.vlx" 4)
+cmp <(head -c 16 "$copy" | tail -c 8) <(head -c 16 "$work/full.vlx" | tail -c 8) ||
+  fail "time step differs"
+cmp <(tail -c +29 "$copy" | head -c $((8 * n))) <(tail -c +29 "$work/full.vlx" | head -c $((8 * n))) ||
+  fail "angle 1 differs from the whole run's"
+cmp <(tail -c +$((29 + 8 * n)) "$copy") <(tail -c +$((29 + 8 * m)) "$work/full.vlx" | head -c $((8 * n))) ||
+  fail "angle 2 differs from the whole run's"
+cp "$copy" "$work/killed.vlx"
+
+# The next start offers it; Return answers the box's first button, Recover.
+"$program" &
+pid=$!
+timeout 20 xdotool search --sync --onlyvisible --name '^Vorlinex$' >/dev/null
+for _ in $(seq 100); do
+  [ "$(xdotool search --onlyvisible --name 'vorlinex' | wc -l)" -ge 2 ] && break
+  sleep 0.2
+done
+[ "$(xdotool search --onlyvisible --name 'vorlinex' | wc -l)" -ge 2 ] || fail "no recovery box"
+sleep 0.5
+"$shot" "$out"
+xdotool key Return
+for _ in $(seq 50); do
+  [ ! -e "$copy" ] && break
+  sleep 0.2
+done
+[ ! -e "$copy" ] || fail "the copy was not taken over"
+taken=("$recovery"/session-*/run-1-*.vlx)
+[ ${#taken[@]} -eq 1 ] && [ -f "${taken[0]}" ] || fail "the recovered run has no copy"
+cmp "${taken[0]}" "$work/killed.vlx" || fail "the recovered copy changed"
+kill -0 "$pid" || fail "the program ended"
+echo "recovery: $n samples recovered; box in $out"
