@@ -3,6 +3,7 @@
 // command of the program. Commands are named actions whose handlers carry the action's name
 // followed by Execute.
 #include "files/Dialogs.h"
+#include "files/FileNames.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -144,9 +145,12 @@ public:
   bool StartedUp() const { return bStartedUp; }
 
   // Opens an acquisition file given by name (command line, drop) as the Open command would.
-  void OpenFile(const QString& szPath);
+  // The name is bytes, as the file system holds it.
+  void OpenFile(const std::string& szPath);
+  void OpenFile(const QString& szPath) { OpenFile(FileNameBytes(szPath)); }
   // A file to open once the start-up sequence has run (the program's argument).
-  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const std::string& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = FileNameBytes(szPath); }
   // True from a run's first recorded sample until the data is saved or replaced by a file.
   bool RunUnsaved() const { return bUnsaved; }
   // The file last opened or saved, empty before any.
@@ -187,7 +191,7 @@ private:
   bool bBoardClosed = false;
   bool bUnsaved = false;
   QString szCurrentFile;
-  QString szPendingOpen;
+  std::string szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only
   // what it wrote since the previous one. Set by the run just before each of its refreshes.
   std::int32_t nYSynced = 0;
