@@ -8,6 +8,7 @@
 #include "chart/Printer.h"
 #include "files/AcquisitionRun.h"
 #include "files/AtomicFile.h"
+#include "files/ExportCsv.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
 #include "files/RecoveryStore.h"
@@ -85,7 +86,7 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -105,6 +106,10 @@ const char* const kExportHelp =
     "              input: run.vlx gives run.txt, run.png, ...\n"
     "  --size WxH  size of bmp and png pictures in pixels (default 785x453, the\n"
     "              window's chart at its minimum size; 200x150 to 8000x8000)\n"
+    "  --derive    csv only: adds the angular velocity and acceleration of each\n"
+    "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
+    "              (Savitzky-Golay, window a third of the period; rows nearer\n"
+    "              the ends than half a window leave them empty)\n"
     "\n"
     "A damaged file is reported and the others are still converted; the exit code\n"
     "is then 1. An existing output is replaced.\n";
@@ -281,6 +286,19 @@ std::string OneLine(std::string sz) {
   return sz;
 }
 
+// Each line of a note under the line that names the file.
+std::string Indented(const std::string& szNote) {
+  std::string out;
+  size_t start = 0;
+  while (start < szNote.size()) {
+    size_t end = szNote.find('\n', start);
+    if (end == std::string::npos) end = szNote.size();
+    out += "  " + szNote.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------------------
 // info
 
@@ -325,7 +343,7 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 // export
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {});
+  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {"--derive"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -338,6 +356,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
     throw EUsage("unknown export kind \"" + to->second +
                  "\" (txt, rw3, synchronie, xlsx, csv, bmp, png or pdf)");
   options.Kind = *kind;
+  options.bDerived = p.Flags.count("--derive") > 0;
+  if (options.bDerived && options.Kind != TExportKind::ekCsv)
+    throw EUsage("--derive adds columns to the csv export only");
   if (auto size = p.Values.find("--size"); size != p.Values.end()) ParseSize(size->second, options);
   std::optional<std::string> szOut;
   if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
@@ -382,8 +403,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
       if (fs::weakly_canonical(szInput, ec) == fs::weakly_canonical(output, ec) && !ec)
         throw EInOutError("Not converting \"" + DisplayFileName(szInput) +
                           "\": the output would replace it");
-      ExportOneFile(szInput, szOutput, options);
+      const std::string szNote = ExportOneFile(szInput, szOutput, options);
       Out << DisplayFileName(szInput) << " -> " << DisplayFileName(szOutput) << "\n";
+      if (!szNote.empty()) Out << Indented(szNote);
     } catch (const std::exception& e) {
       ++nFailed;
       Err << "vlxtool: " << OneLine(e.what()) << "\n";
@@ -644,19 +666,9 @@ std::string ExportExtension(TExportKind Kind) {
   return "";
 }
 
-std::string CsvExportBytes(TChart2D& Chart) {
-  const TSignal& signal = *Chart.Signal();
-  // The rows of the window's exports: every point but the last.
-  const int32_t R = signal.NbPts() - 1;
-  std::string bytes = "index,time_s,angle1_deg,angle2_deg\n";
-  for (int32_t i = 0; i < R; ++i)
-    bytes += std::to_string(i) + "," + Num(signal.XData[0][i]) + "," + Num(signal.YData[0][i]) +
-             "," + Num(signal.YData[1][i]) + "\n";
-  return bytes;
-}
-
-void ExportOneFile(const std::string& szInput, const std::string& szOutput,
-                   const TExportOptions& Options) {
+std::string ExportOneFile(const std::string& szInput, const std::string& szOutput,
+                          const TExportOptions& Options) {
+  std::string szNote;
   std::unique_ptr<TChart2D> chart = OpenRun(szInput, Options.nWidth, Options.nHeight);
   TMessageScope messages;
   switch (Options.Kind) {
@@ -673,7 +685,7 @@ void ExportOneFile(const std::string& szInput, const std::string& szOutput,
     WriteExcelExport(szOutput, *chart);
     break;
   case TExportKind::ekCsv:
-    WriteFileAtomic(szOutput, CsvExportBytes(*chart));
+    WriteCsvExport(szOutput, *chart, TCsvOptions{Options.bDerived, {}}, &szNote);
     break;
   case TExportKind::ekBmp:
     chart->ExportToBMP(szOutput);
@@ -688,6 +700,7 @@ void ExportOneFile(const std::string& szInput, const std::string& szOutput,
   if (!messages.Box.szMessages.empty())
     throw EInOutError("Cannot export \"" + DisplayFileName(szInput) + "\" to \"" +
                       DisplayFileName(szOutput) + "\": " + OneLine(messages.Box.szMessages));
+  return szNote;
 }
 
 int RunVlxTool(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
