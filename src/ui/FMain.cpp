@@ -11,6 +11,7 @@
 #include "chart/Rules.h"
 #include "files/AcquisitionRun.h"
 #include "files/Dialogs.h"
+#include "files/FileNames.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
 #include "ui/ErrorHandler.h"
@@ -80,13 +81,16 @@ private:
   std::string FPath;
 };
 
-// The one acquisition file of a drag, or empty.
-QString DroppedAcqFile(const QMimeData* data) {
+// The one acquisition file of a drag, or empty; the name's bytes as they are.
+std::string DroppedAcqFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
-  const QUrl url = data->urls().constFirst();
-  if (!url.isLocalFile()) return {};
-  const QString path = url.toLocalFile();
-  return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
+  const std::string path = LocalFileBytes(data->urls().constFirst());
+  return ExtractFileExt(path) == ".vlx" ? path : std::string();
+}
+
+// A file name's bytes as the title shows them.
+QString ShownName(const std::string& szPath) {
+  return QString::fromStdString(DisplayFileName(szPath));
 }
 
 const char* const kUnsavedQuestion =
@@ -352,8 +356,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     Run(&TfrmMain::FormShow);
     bStartedUp = true;
     // The program's file argument, once the board and the chart are set up; not after Abort.
-    if (!szPendingOpen.isEmpty() && isVisible()) {
-      const QString path = std::exchange(szPendingOpen, QString());
+    if (!szPendingOpen.empty() && isVisible()) {
+      const std::string path = std::exchange(szPendingOpen, std::string());
       RunCommand(this, [this, path] { OpenFile(path); });
     }
   });
@@ -477,12 +481,12 @@ void TfrmMain::SetShortcuts() {
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedAcqFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedAcqFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-  const QString path = DroppedAcqFile(event->mimeData());
-  if (path.isEmpty()) return;
+  const std::string path = DroppedAcqFile(event->mimeData());
+  if (path.empty()) return;
   event->acceptProposedAction();
   // After the drag has ended: the open may ask questions or report an error.
   QTimer::singleShot(0, this, [this, path] { RunCommand(this, [this, path] { OpenFile(path); }); });
@@ -737,26 +741,25 @@ void TfrmMain::OpenCCDLineExecute() {
   if (::OpenCCDLine(
           *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); }))
-    SetCurrentFile(QString::fromStdString(OpenDialog->FileName));
+    SetCurrentFile(ShownName(OpenDialog->FileName));
 }
 
-void TfrmMain::OpenFile(const QString& szPath) {
+void TfrmMain::OpenFile(const std::string& szPath) {
   if (!ConfirmDiscardRun()) return;
-  const std::string path = QFileInfo(szPath).absoluteFilePath().toStdString();
+  const std::string path = AbsoluteFileName(szPath);
   // The Open command takes only this extension; a name given by hand is told so.
   if (ExtractFileExt(path) != ".vlx")
-    throw std::runtime_error("The file \"" + path +
+    throw std::runtime_error("The file \"" + DisplayFileName(path) +
                              "\" is not an acquisition file: its name does not end in \".vlx\".");
   TGivenFileDialog given(path);
   if (::OpenCCDLine(
           given, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); }))
-    SetCurrentFile(QString::fromStdString(path));
+    SetCurrentFile(ShownName(path));
 }
 
 void TfrmMain::SaveCCDLineExecute() {
-  if (::SaveCCDLine(*SaveDialog, *MainGraph))
-    SetCurrentFile(QString::fromStdString(SaveDialog->FileName));
+  if (::SaveCCDLine(*SaveDialog, *MainGraph)) SetCurrentFile(ShownName(SaveDialog->FileName));
 }
 
 void TfrmMain::PrintDisplayGraphExecute() {

@@ -4,6 +4,7 @@
 // followed by Execute.
 #include "chart/Legend.h"
 #include "files/Dialogs.h"
+#include "files/FileNames.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -159,9 +160,12 @@ public:
   bool StartedUp() const { return bStartedUp; }
 
   // Opens an acquisition file given by name (command line, drop) as the Open command would.
-  void OpenFile(const QString& szPath);
+  // The name is bytes, as the file system holds it.
+  void OpenFile(const std::string& szPath);
+  void OpenFile(const QString& szPath) { OpenFile(FileNameBytes(szPath)); }
   // A file to open once the start-up sequence has run (the program's argument).
-  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const std::string& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = FileNameBytes(szPath); }
   // True from a run's first recorded sample until the data is saved or replaced by a file.
   bool RunUnsaved() const { return bUnsaved; }
   // The file last opened or saved, empty before any.
@@ -203,7 +207,7 @@ private:
   bool bBoardClosed = false;
   bool bUnsaved = false;
   QString szCurrentFile;
-  QString szPendingOpen;
+  std::string szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only
   // what it wrote since the previous one. Set by the run just before each of its refreshes.
   std::int32_t nYSynced = 0;
