@@ -5,11 +5,12 @@
 #include "chart/FloatFormat.h"
 #include "chart/Printer.h"
 #include "chart/Rules.h"
+#include "files/AtomicFile.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QBuffer>
 
 #include <stdexcept>
 
@@ -188,16 +189,13 @@ void TChart2D::SaveComposedImage(const std::string& szFileName, const char* szFo
   Canvas c(&bitmap);
   c.Draw(0, 0, MyAuxBitmap);
   c.End();
-  // Through a temporary file beside the target: a failed write keeps the old file.
-  QSaveFile file(QString::fromStdString(szFileName));
-  if (!file.open(QIODevice::WriteOnly))
-    throw std::runtime_error("Cannot create the file \"" + szFileName +
-                             "\": " + file.errorString().toStdString());
-  if (!bitmap.save(&file, szFormat)) {
-    file.cancelWriting();
-    throw std::runtime_error("Cannot write the bitmap \"" + szFileName + "\"");
-  }
-  if (!file.commit())
-    throw std::runtime_error("Cannot write the file \"" + szFileName +
-                             "\": " + file.errorString().toStdString());
+  // Encoded in memory first: the image writer cannot tell a failed write, the
+  // checked writer can, and it keeps the old file when one fails.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!bitmap.save(&buffer, szFormat))
+    throw EInOutError("Cannot write the picture \"" + DisplayFileName(szFileName) +
+                      "\": the image could not be encoded as " + szFormat + ".");
+  WriteFileAtomic(szFileName, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

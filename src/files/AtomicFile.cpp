@@ -1,32 +1,309 @@
 #include "files/AtomicFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-void WriteFileAtomic(const std::string& szFileName, std::string_view Bytes) {
-  QSaveFile file(QString::fromStdString(szFileName));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + szFileName +
-                      "\": " + file.errorString().toStdString());
-  if (file.write(Bytes.data(), qint64(Bytes.size())) != qint64(Bytes.size())) {
-    std::string szError = file.errorString().toStdString();
-    file.cancelWriting();
-    throw EInOutError("Cannot write the file \"" + szFileName + "\": " + szError +
-                      "; the file was left as it was");
-  }
-  if (!file.commit())
-    throw EInOutError("Cannot write the file \"" + szFileName +
-                      "\": " + file.errorString().toStdString() + "; the file was left as it was");
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <atomic>
+#include <mutex>
+#include <random>
+
+namespace {
+
+// Writers may run on worker threads (the recovery copies), hence the lock.
+std::mutex gFaultLock;
+std::atomic<bool> bFaultSet{false};
+std::optional<TWriteFault> gFault;
+uint64_t gWrittenSinceFault = 0;
+
+std::optional<TWriteFault> CurrentFault() {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return std::nullopt;
+  std::lock_guard lock(gFaultLock);
+  return gFault;
 }
 
-std::string ReadWholeFile(const std::string& szFileName) {
-  QFile file(QString::fromStdString(szFileName));
-  if (!file.open(QIODevice::ReadOnly))
-    throw EInOutError("Cannot open the file \"" + szFileName +
-                      "\": " + file.errorString().toStdString());
-  QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    throw EInOutError("Cannot read the file \"" + szFileName +
-                      "\": " + file.errorString().toStdString());
-  return data.toStdString();
+std::string ErrnoText(int nErrno) {
+  if (nErrno == 0) nErrno = EIO;
+  return std::strerror(nErrno);
+}
+
+std::string Quoted(std::string_view szFileName) {
+  return "\"" + DisplayFileName(szFileName) + "\"";
+}
+
+std::string FolderOf(const std::string& szPath) {
+  const size_t nSlash = szPath.find_last_of('/');
+  if (nSlash == std::string::npos) return ".";
+  if (nSlash == 0) return "/";
+  return szPath.substr(0, nSlash);
+}
+
+std::string BaseOf(const std::string& szPath) {
+  const size_t nSlash = szPath.find_last_of('/');
+  return nSlash == std::string::npos ? szPath : szPath.substr(nSlash + 1);
+}
+
+// What a file that is not a regular file is, in words.
+std::string KindOf(mode_t nMode) {
+  if (S_ISDIR(nMode)) return "it is a folder, not a file";
+  if (S_ISFIFO(nMode)) return "it is a pipe (FIFO), not a regular file";
+  if (S_ISCHR(nMode) || S_ISBLK(nMode)) return "it is a device, not a regular file";
+  if (S_ISSOCK(nMode)) return "it is a socket, not a regular file";
+  return "it is not a regular file";
+}
+
+// The bytes that may be written now before the injected fault strikes.
+size_t AllowedByFault(size_t nWanted) {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return nWanted;
+  std::lock_guard lock(gFaultLock);
+  if (!gFault || gFault->bOnSync) return nWanted;
+  const uint64_t nLeft =
+      gFault->nAfterBytes > gWrittenSinceFault ? gFault->nAfterBytes - gWrittenSinceFault : 0;
+  return size_t(std::min<uint64_t>(nWanted, nLeft));
+}
+
+void CountFaultBytes(uint64_t n) {
+  if (!bFaultSet.load(std::memory_order_relaxed)) return;
+  std::lock_guard lock(gFaultLock);
+  gWrittenSinceFault += n;
+}
+
+void CloseQuietly(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+} // namespace
+
+std::string DisplayFileName(std::string_view sz) {
+  std::string out;
+  out.reserve(sz.size());
+  auto escape = [&](unsigned char c) {
+    static const char* const kHex = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  size_t i = 0;
+  while (i < sz.size()) {
+    const unsigned char c = static_cast<unsigned char>(sz[i]);
+    if (c < 0x20 || c == 0x7f) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      out += char(c);
+      ++i;
+      continue;
+    }
+    // The length and the smallest code point of a well-formed UTF-8 sequence.
+    size_t n = 0;
+    uint32_t cp = 0, nMin = 0;
+    if ((c & 0xe0) == 0xc0)
+      n = 2, cp = c & 0x1f, nMin = 0x80;
+    else if ((c & 0xf0) == 0xe0)
+      n = 3, cp = c & 0x0f, nMin = 0x800;
+    else if ((c & 0xf8) == 0xf0)
+      n = 4, cp = c & 0x07, nMin = 0x10000;
+    bool bOk = n > 0 && i + n <= sz.size();
+    for (size_t k = 1; bOk && k < n; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(sz[i + k]);
+      if ((cc & 0xc0) != 0x80) bOk = false;
+      cp = (cp << 6) | (cc & 0x3f);
+    }
+    // Overlong forms, surrogates, beyond Unicode, and the C1 controls.
+    if (bOk && (cp < nMin || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff ||
+                (cp >= 0x80 && cp <= 0x9f)))
+      bOk = false;
+    if (!bOk) {
+      escape(c);
+      ++i;
+      continue;
+    }
+    out.append(sz.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
+TAtomicFile::TAtomicFile(std::string szFileName)
+    : FFileName(std::move(szFileName)), FTarget(FFileName) {
+  auto refuse = [&](const std::string& szWhy) {
+    throw EInOutError("Cannot write the file " + Quoted(FFileName) + ": " + szWhy + ".");
+  };
+  if (FFileName.empty()) refuse("no file name was given");
+  // A symbolic link stays a link: the file it leads to is replaced.
+  struct stat st {};
+  if (::lstat(FTarget.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* szReal = ::realpath(FTarget.c_str(), nullptr)) {
+      FTarget = szReal;
+      std::free(szReal);
+    }
+  }
+  if (::stat(FTarget.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode)) refuse(KindOf(st.st_mode));
+    if (::access(FTarget.c_str(), W_OK) != 0) refuse(ErrnoText(errno));
+    bTargetExisted = true;
+  }
+  const std::string szFolder = FolderOf(FTarget);
+  // Hidden beside the target, short enough for any name the target may have.
+  const std::string szBase = BaseOf(FTarget).substr(0, 200);
+  std::random_device rd;
+  std::mt19937_64 random(rd());
+  int nErrno = 0;
+  for (int nTry = 0; nTry < 100 && FFd < 0; ++nTry) {
+    FTempName = szFolder + "/." + szBase + "." + std::to_string(random() % 1000000000) + ".tmp";
+    FFd = ::open(FTempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    nErrno = errno;
+    if (FFd < 0 && nErrno != EEXIST) break;
+  }
+  if (FFd < 0) {
+    FTempName.clear();
+    if (nErrno == ENOENT) refuse("the folder \"" + DisplayFileName(szFolder) + "\" does not exist");
+    refuse(ErrnoText(nErrno));
+  }
+  // A replaced file keeps its permissions and, where allowed, its owner.
+  if (bTargetExisted) {
+    ::fchmod(FFd, st.st_mode & 07777);
+    if (::fchown(FFd, st.st_uid, st.st_gid) != 0) {
+      // Not allowed for other users' files; the permissions are what matters.
+    }
+  }
+}
+
+TAtomicFile::~TAtomicFile() {
+  Cancel();
+}
+
+void TAtomicFile::Cancel() noexcept {
+  CloseQuietly(FFd);
+  if (!FTempName.empty()) ::unlink(FTempName.c_str());
+  FTempName.clear();
+}
+
+void TAtomicFile::Fail(const std::string& szWhat, int nErrno) {
+  Cancel();
+  throw EInOutError("Cannot " + szWhat + " the file " + Quoted(FFileName) + ": " +
+                    ErrnoText(nErrno) + "." +
+                    (bTargetExisted ? " The file was left as it was." : " No file was written."));
+}
+
+void TAtomicFile::Write(std::string_view Bytes) {
+  if (FTempName.empty()) throw std::logic_error("TAtomicFile::Write after Commit or Cancel");
+  const char* p = Bytes.data();
+  size_t nLeft = Bytes.size();
+  while (nLeft > 0) {
+    const size_t nNow = AllowedByFault(nLeft);
+    if (nNow == 0) Fail("write", CurrentFault() ? CurrentFault()->nErrno : EIO);
+    const ssize_t r = ::write(FFd, p, nNow);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      Fail("write", errno);
+    }
+    if (r == 0) Fail("write", ENOSPC); // no progress on a regular file: nowhere to put it
+    CountFaultBytes(uint64_t(r));
+    p += r;
+    nLeft -= size_t(r);
+  }
+}
+
+void TAtomicFile::Commit() {
+  if (FTempName.empty()) throw std::logic_error("TAtomicFile::Commit after Commit or Cancel");
+  if (FFd < 0) {
+    // A library wrote the temporary by name: open it again to sync it.
+    FFd = ::open(FTempName.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (FFd < 0) Fail("write", errno);
+  }
+  // A full disk often shows only here: the data is not all on it until synced.
+  if (const auto fault = CurrentFault(); fault && fault->bOnSync) Fail("write", fault->nErrno);
+  if (::fsync(FFd) != 0) Fail("write", errno);
+  const int fd = FFd;
+  FFd = -1;
+  if (::close(fd) != 0 && errno != EINTR) Fail("write", errno);
+  if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) Fail("replace", errno);
+  FTempName.clear();
+  // The rename itself on the disk; where a folder cannot be synced the file is there anyway.
+  const int dir = ::open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void WriteFileAtomic(const std::string& szFileName, std::string_view Bytes) {
+  TAtomicFile file(szFileName);
+  file.Write(Bytes);
+  file.Commit();
+}
+
+TReadFile::TReadFile(std::string szFileName) : FFileName(std::move(szFileName)) {
+  // Non-blocking, so that a FIFO without a writer does not hang the open.
+  FFd = ::open(FFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (FFd < 0)
+    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + ErrnoText(errno) + ".");
+  struct stat st {};
+  if (::fstat(FFd, &st) != 0) {
+    const int nErrno = errno;
+    CloseQuietly(FFd);
+    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + ErrnoText(nErrno) + ".");
+  }
+  if (!S_ISREG(st.st_mode)) {
+    CloseQuietly(FFd);
+    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + KindOf(st.st_mode) +
+                      ".");
+  }
+  FSize = uint64_t(st.st_size);
+}
+
+TReadFile::~TReadFile() {
+  CloseQuietly(FFd);
+}
+
+std::string TReadFile::Read(uint64_t Count) {
+  std::string out;
+  // The file may have shrunk since it was opened; never more than it holds now.
+  out.resize(size_t(std::min<uint64_t>(Count, FSize)));
+  size_t nGot = 0;
+  while (nGot < Count) {
+    if (nGot == out.size()) {
+      if (out.size() >= Count) break;
+      out.resize(std::min<uint64_t>(Count, out.size() + 65536));
+    }
+    const ssize_t r = ::read(FFd, out.data() + nGot, out.size() - nGot);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError("Cannot read the file " + Quoted(FFileName) + ": " + ErrnoText(errno) +
+                        ".");
+    }
+    if (r == 0) break;
+    nGot += size_t(r);
+  }
+  out.resize(nGot);
+  return out;
+}
+
+std::string ReadWholeFile(const std::string& szFileName, uint64_t nMaxBytes) {
+  TReadFile file(szFileName);
+  if (file.Size() > nMaxBytes)
+    throw EInOutError("Cannot read the file " + Quoted(szFileName) + ": it is " +
+                      std::to_string(file.Size()) + " bytes long, more than the " +
+                      std::to_string(nMaxBytes) + " it may be.");
+  // One byte more than allowed tells a file that grew meanwhile.
+  std::string data = file.Read(nMaxBytes == UINT64_MAX ? nMaxBytes : nMaxBytes + 1);
+  if (data.size() > nMaxBytes)
+    throw EInOutError("Cannot read the file " + Quoted(szFileName) + ": it is longer than the " +
+                      std::to_string(nMaxBytes) + " bytes it may be.");
+  return data;
+}
+
+void SetWriteFault(std::optional<TWriteFault> Fault) {
+  std::lock_guard lock(gFaultLock);
+  gFault = Fault;
+  gWrittenSinceFault = 0;
+  bFaultSet.store(Fault.has_value());
 }

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <cmath>
 #include <locale.h>
 #include <map>
@@ -131,10 +133,16 @@ void WriteXlsx(const TSheet& Sheet, const std::string& szTarget) {
         worksheet_write_blank(sheet, row, col, format);
       }
     }
+    errno = 0;
     lxw_error error = workbook_close(book);
+    const int nErrno = errno;
     if (error != LXW_NO_ERROR)
-      Fail("Cannot save the workbook \"" + szTarget + "\": " + lxw_strerror(error));
+      Fail("Cannot save the workbook \"" + DisplayFileName(szTarget) + "\": " +
+           lxw_strerror(error) + (nErrno ? std::string(" (") + std::strerror(nErrno) + ")" : "") +
+           ". Nothing was written to it.");
   }
+  // The library writes the workbook in a private folder; its bytes reach the
+  // target through the checked writer, which keeps the old file on a failure.
   WriteFileAtomic(szTarget, ReadWholeFile(szTemp));
 }
 

@@ -135,7 +135,7 @@ void OpenAcqFileInto(TChart2D& Chart, const char* szFileName) {
   std::memcpy(&nVersion, file.Bytes().data(), sizeof nVersion); // the reader checked 4 bytes
   // The window only tells the user so; here nothing could be shown of it.
   if (nVersion <= 2)
-    throw EAcqFileError("The file \"" + std::string(szFileName) +
+    throw EAcqFileError("The file \"" + DisplayFileName(szFileName) +
                         "\" is of an old format (version " + std::to_string(nVersion) +
                         "). Old file format.");
   TransferAcqFile(file, Chart, false);

@@ -10,13 +10,19 @@
 #include "files/ExportText.h"
 #include "files/UOleExcel.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <QPageLayout>
+#include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 static_assert(std::endian::native == std::endian::little,
@@ -41,7 +47,8 @@ private:
 };
 
 [[noreturn]] void Refuse(const std::string& szFileName, const std::string& szWhy) {
-  throw EAcqFileError("The file \"" + szFileName + "\" is not a valid acquisition file: " + szWhy +
+  throw EAcqFileError("The file \"" + DisplayFileName(szFileName) +
+                      "\" is not a valid acquisition file: " + szWhy +
                       ". Nothing was read.");
 }
 
@@ -69,28 +76,58 @@ const char* const kExportExt[] = {".txt", ".bmp", ".rw3", ".txt", ".xls"};
 
 } // namespace
 
-TAcqFile TAcqFile::ForReading(const std::string& szFileName) {
-  return FromBytes(ReadWholeFile(szFileName), szFileName);
+namespace {
+
+// The step as the refusal names it.
+std::string StepText(double d) {
+  if (std::isnan(d)) return "not a number";
+  if (std::isinf(d)) return d > 0 ? "infinite" : "minus infinity";
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g s", d);
+  return buf;
 }
 
-TAcqFile TAcqFile::FromBytes(std::string Bytes, const std::string& szFileName) {
-  const size_t nSize = Bytes.size();
+// The checks of a file's layout on its first bytes (up to the whole header)
+// and its length, so that a damaged file is refused before its data is read.
+void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& szFileName) {
+  // A file that shrank while it was read is judged by what was read.
+  if (Head.size() < std::min<uint64_t>(nSize, ACQ_HEADER_SIZE)) nSize = Head.size();
   if (nSize < sizeof(int32_t))
     Refuse(szFileName,
            "it is " + std::to_string(nSize) + " bytes long, too short to hold its format version");
   // An old format is told apart by its version alone (TransferAcqFile says so).
-  if (Int32At(Bytes, 0) > 2) {
-    if (nSize < ACQ_HEADER_SIZE)
-      Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, shorter than the " +
-                             std::to_string(ACQ_HEADER_SIZE) + "-byte header");
-    int32_t N = Int32At(Bytes, 4);
-    if (N < 1) Refuse(szFileName, "its point count " + std::to_string(N) + " is not at least 1");
-    uint64_t nExpected = ACQ_HEADER_SIZE + ACQ_BYTES_PER_POINT * uint64_t(N);
-    if (nSize != nExpected)
-      Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, but a file of " +
-                             std::to_string(N) + " points is " + std::to_string(nExpected) +
-                             " bytes long" + (nSize < nExpected ? " (it is cut short)" : ""));
-  }
+  if (Int32At(Head, 0) <= 2) return;
+  if (nSize < ACQ_HEADER_SIZE)
+    Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, shorter than the " +
+                           std::to_string(ACQ_HEADER_SIZE) + "-byte header");
+  int32_t N = Int32At(Head, 4);
+  if (N < 1) Refuse(szFileName, "its point count " + std::to_string(N) + " is not at least 1");
+  uint64_t nExpected = ACQ_HEADER_SIZE + ACQ_BYTES_PER_POINT * uint64_t(N);
+  if (nSize != nExpected)
+    Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, but a file of " +
+                           std::to_string(N) + " points is " + std::to_string(nExpected) +
+                           " bytes long" + (nSize < nExpected ? " (it is cut short)" : ""));
+  double dStep;
+  std::memcpy(&dStep, Head.data() + 8, sizeof dStep);
+  // Every time on the axis and in the exports is a multiple of it.
+  if (!(std::isfinite(dStep) && dStep > 0))
+    Refuse(szFileName, "its time step is " + StepText(dStep) + ", not a positive number of seconds");
+}
+
+} // namespace
+
+TAcqFile TAcqFile::ForReading(const std::string& szFileName) {
+  TReadFile file(szFileName);
+  std::string bytes = file.Read(ACQ_HEADER_SIZE);
+  CheckAcqLayout(bytes, file.Size(), szFileName);
+  // Of an old format only the version is ever read.
+  if (Int32At(bytes, 0) > 2) bytes += file.Read(file.Size() - bytes.size() + 1);
+  // Checked again on what was read: the file may have changed meanwhile.
+  return FromBytes(std::move(bytes), szFileName);
+}
+
+TAcqFile TAcqFile::FromBytes(std::string Bytes, const std::string& szFileName) {
+  CheckAcqLayout(Bytes, Bytes.size(), szFileName);
   return TAcqFile(szFileName, std::move(Bytes));
 }
 
@@ -104,7 +141,7 @@ void TAcqFile::Transfer(void* Buffer, size_t Count, bool bWrite) {
     return;
   }
   if (FBytes.size() - FPos < Count)
-    throw EAcqFileError("Read beyond end of file \"" + FFileName + "\"");
+    throw EAcqFileError("Read beyond end of file \"" + DisplayFileName(FFileName) + "\"");
   std::memcpy(Buffer, FBytes.data() + FPos, Count);
   FPos += Count;
 }
@@ -331,6 +368,30 @@ void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& 
   Printer.setPageOrientation(QPageLayout::Landscape);
   if (!Setup.Execute(Printer)) return;
   Printer.setDocName("VORLINEX - ZANOR");
+  // The PDF writer cannot tell a failed write: the page goes through the checked writer.
+  if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
+    PrintToPdfFile(Chart, QFile::encodeName(Printer.outputFileName()).toStdString(),
+                   Printer.pageLayout(), Printer.resolution(), Printer.docName(),
+                   Printer.creator());
+    return;
+  }
   TChartPrinterScope scope(&Printer);
   Chart.Print();
+}
+
+void PrintToPdfFile(TChart2D& Chart, const std::string& szFileName, const QPageLayout& Layout,
+                    int nResolution, const QString& szTitle, const QString& szCreator) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setTitle(szTitle);
+    writer.setCreator(szCreator);
+    writer.setResolution(nResolution);
+    writer.setPageLayout(Layout);
+    TChartPrinterScope scope(&writer, Layout.orientation() == QPageLayout::Landscape);
+    Chart.Print();
+  } // the writer ends the document here
+  WriteFileAtomic(szFileName, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

@@ -12,6 +12,8 @@
 
 class TChart2D;
 class QPrinter;
+class QPageLayout;
+class QString;
 
 // Export kinds.
 constexpr int32_t EXPORT_TEXT = 0;
@@ -88,3 +90,8 @@ bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
                  const std::function<void()>& ChangeXValues,
                  const std::function<void()>& DisplayMainConfig);
 void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup);
+
+// Prints the chart on one PDF page in memory, then writes it to the file
+// through the checked writer (the PDF writer itself reports no failed write).
+void PrintToPdfFile(TChart2D& Chart, const std::string& szFileName, const QPageLayout& Layout,
+                    int nResolution, const QString& szTitle, const QString& szCreator);

@@ -8,15 +8,13 @@
 #include "chart/Printer.h"
 #include "files/AcquisitionRun.h"
 #include "files/AtomicFile.h"
+#include "files/ExportCsv.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
 
 #include <QCoreApplication>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -85,7 +83,7 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -105,6 +103,10 @@ const char* const kExportHelp =
     "              input: run.vlx gives run.txt, run.png, ...\n"
     "  --size WxH  size of bmp and png pictures in pixels (default 785x453, the\n"
     "              window's chart at its minimum size; 200x150 to 8000x8000)\n"
+    "  --derive    csv only: adds the angular velocity and acceleration of each\n"
+    "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
+    "              (Savitzky-Golay, window a third of the period; rows nearer\n"
+    "              the ends than half a window leave them empty)\n"
     "\n"
     "A damaged file is reported and the others are still converted; the exit code\n"
     "is then 1. An existing output is replaced.\n";
@@ -236,45 +238,11 @@ std::unique_ptr<TChart2D> OpenRun(const std::string& szInput, int32_t nWidth, in
   return chart;
 }
 
-void WritePng(TChart2D& Chart, const std::string& szOutput) {
-  // The composed screen image, as ExportToBMP saves it.
-  const QImage image = Chart.MyAuxBitmap.convertToFormat(QImage::Format_RGB32);
-  QSaveFile file(QString::fromStdString(szOutput));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-  if (!image.save(&file, "PNG")) {
-    file.cancelWriting();
-    throw EInOutError("Cannot write the picture \"" + szOutput + "\"");
-  }
-  if (!file.commit())
-    throw EInOutError("Cannot write the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-}
-
 void WritePdf(TChart2D& Chart, const std::string& szOutput) {
-  QSaveFile file(QString::fromStdString(szOutput));
-  if (!file.open(QIODevice::WriteOnly))
-    throw EInOutError("Cannot create the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
-  {
-    QPdfWriter writer(&file);
-    writer.setTitle(QStringLiteral("VORLINEX - ZANOR"));
-    writer.setCreator(QStringLiteral("vlxtool"));
-    writer.setResolution(1200);
-    writer.setPageLayout(
-        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
-    TChartPrinterScope scope(&writer, true);
-    try {
-      Chart.Print();
-    } catch (const std::exception& e) {
-      file.cancelWriting();
-      throw EInOutError("Cannot print to \"" + szOutput + "\": " + e.what());
-    }
-  }
-  if (!file.commit())
-    throw EInOutError("Cannot write the file \"" + szOutput +
-                      "\": " + file.errorString().toStdString());
+  PrintToPdfFile(
+      Chart, szOutput,
+      QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)), 1200,
+      QStringLiteral("VORLINEX - ZANOR"), QStringLiteral("vlxtool"));
 }
 
 // Catches the messages the shared code shows (the spreadsheet's failure to
@@ -307,6 +275,19 @@ std::string OneLine(std::string sz) {
   std::replace(sz.begin(), sz.end(), '\r', ' ');
   std::replace(sz.begin(), sz.end(), '\n', ' ');
   return sz;
+}
+
+// Each line of a note under the line that names the file.
+std::string Indented(const std::string& szNote) {
+  std::string out;
+  size_t start = 0;
+  while (start < szNote.size()) {
+    size_t end = szNote.find('\n', start);
+    if (end == std::string::npos) end = szNote.size();
+    out += "  " + szNote.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -353,7 +334,7 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 // export
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {});
+  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {"--derive"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -366,6 +347,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
     throw EUsage("unknown export kind \"" + to->second +
                  "\" (txt, rw3, synchronie, xlsx, csv, bmp, png or pdf)");
   options.Kind = *kind;
+  options.bDerived = p.Flags.count("--derive") > 0;
+  if (options.bDerived && options.Kind != TExportKind::ekCsv)
+    throw EUsage("--derive adds columns to the csv export only");
   if (auto size = p.Values.find("--size"); size != p.Values.end()) ParseSize(size->second, options);
   std::optional<std::string> szOut;
   if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
@@ -406,8 +390,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
                           "\" was already written for another input of the same name");
       if (fs::weakly_canonical(szInput, ec) == fs::weakly_canonical(output, ec) && !ec)
         throw EInOutError("Not converting \"" + szInput + "\": the output would replace it");
-      ExportOneFile(szInput, szOutput, options);
+      const std::string szNote = ExportOneFile(szInput, szOutput, options);
       Out << szInput << " -> " << szOutput << "\n";
+      if (!szNote.empty()) Out << Indented(szNote);
     } catch (const std::exception& e) {
       ++nFailed;
       Err << "vlxtool: " << OneLine(e.what()) << "\n";
@@ -591,19 +576,9 @@ std::string ExportExtension(TExportKind Kind) {
   return "";
 }
 
-std::string CsvExportBytes(TChart2D& Chart) {
-  const TSignal& signal = *Chart.Signal();
-  // The rows of the window's exports: every point but the last.
-  const int32_t R = signal.NbPts() - 1;
-  std::string bytes = "index,time_s,angle1_deg,angle2_deg\n";
-  for (int32_t i = 0; i < R; ++i)
-    bytes += std::to_string(i) + "," + Num(signal.XData[0][i]) + "," + Num(signal.YData[0][i]) +
-             "," + Num(signal.YData[1][i]) + "\n";
-  return bytes;
-}
-
-void ExportOneFile(const std::string& szInput, const std::string& szOutput,
-                   const TExportOptions& Options) {
+std::string ExportOneFile(const std::string& szInput, const std::string& szOutput,
+                          const TExportOptions& Options) {
+  std::string szNote;
   std::unique_ptr<TChart2D> chart = OpenRun(szInput, Options.nWidth, Options.nHeight);
   TMessageScope messages;
   switch (Options.Kind) {
@@ -620,13 +595,13 @@ void ExportOneFile(const std::string& szInput, const std::string& szOutput,
     WriteExcelExport(szOutput, *chart);
     break;
   case TExportKind::ekCsv:
-    WriteFileAtomic(szOutput, CsvExportBytes(*chart));
+    WriteCsvExport(szOutput, *chart, TCsvOptions{Options.bDerived, {}}, &szNote);
     break;
   case TExportKind::ekBmp:
     chart->ExportToBMP(szOutput);
     break;
   case TExportKind::ekPng:
-    WritePng(*chart, szOutput);
+    chart->ExportToPNG(szOutput);
     break;
   case TExportKind::ekPdf:
     WritePdf(*chart, szOutput);
@@ -635,6 +610,7 @@ void ExportOneFile(const std::string& szInput, const std::string& szOutput,
   if (!messages.Box.szMessages.empty())
     throw EInOutError("Cannot export \"" + szInput + "\" to \"" + szOutput +
                       "\": " + OneLine(messages.Box.szMessages));
+  return szNote;
 }
 
 int RunVlxTool(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {

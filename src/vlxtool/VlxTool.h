@@ -33,17 +33,14 @@ struct TExportOptions {
   TExportKind Kind = TExportKind::ekTxt;
   int32_t nWidth = 785; // picture size, the window's chart at its minimum size
   int32_t nHeight = 453;
+  bool bDerived = false; // csv only: angular velocity and acceleration columns
 };
 
 // Reads one acquisition file and writes one export of it to szOutput. Throws
-// with a message naming the file and the fault.
-void ExportOneFile(const std::string& szInput, const std::string& szOutput,
-                   const TExportOptions& Options);
+// with a message naming the file and the fault. Returns what the user should
+// know about the output beyond its name (how derived columns were computed).
+std::string ExportOneFile(const std::string& szInput, const std::string& szOutput,
+                          const TExportOptions& Options);
 
 // The file name extension an export kind writes, with its dot.
 std::string ExportExtension(TExportKind Kind);
-
-// The comma-separated export of the chart's rows: a header line, then index,
-// time in s and both angles in degrees, decimal point, LF line ends.
-class TChart2D;
-std::string CsvExportBytes(TChart2D& Chart);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST(WriteFileAtomic, ReplacesTheWholeFile) {
   TScratchDir dir;
   std::string szPath = dir.Path("a.bin");
@@ -39,4 +41,86 @@ TEST(WriteFileAtomic, MissingFolderNamesTheFile) {
   } catch (const EInOutError& e) {
     EXPECT_NE(std::string(e.what()).find(szPath), std::string::npos) << e.what();
   }
+}
+
+TEST(WriteFileAtomic, ReplacedFileKeepsItsPermissionsAndItsLink) {
+  TScratchDir dir;
+  const std::string szPath = dir.Path("data.txt");
+  WriteBytes(szPath, "old");
+  namespace fs = std::filesystem;
+  fs::permissions(szPath, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  fs::create_symlink("data.txt", dir.Path("link.txt"));
+  WriteFileAtomic(dir.Path("link.txt"), "new");
+  EXPECT_TRUE(fs::is_symlink(dir.Path("link.txt")));
+  EXPECT_EQ(FileBytes(szPath), "new");
+  EXPECT_EQ(fs::status(szPath).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(WriteFileAtomic, WhatIsNotARegularFileIsNotReplaced) {
+  TScratchDir dir;
+  std::filesystem::create_directory(dir.Path("folder"));
+  ASSERT_EQ(mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  for (const char* szName : {"folder", "pipe"}) {
+    try {
+      WriteFileAtomic(dir.Path(szName), "x");
+      ADD_FAILURE() << szName << ": no error";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find(dir.Path(szName)), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path("folder")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.Path("pipe")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()), {}), 2);
+}
+
+// A FIFO without a writer, an endless device and a folder are refused at once
+// (a FIFO must not block the open, a device must not be read until memory ends).
+TEST(ReadWholeFile, RefusesWhatIsNotARegularFile) {
+  TScratchDir dir;
+  std::filesystem::create_directory(dir.Path("folder.vlx"));
+  ASSERT_EQ(mkfifo(dir.Path("pipe.vlx").c_str(), 0600), 0);
+  const struct {
+    std::string szPath, szWhy;
+  } cases[] = {{dir.Path("folder.vlx"), "folder"},
+               {dir.Path("pipe.vlx"), "FIFO"},
+               {"/dev/zero", "device"},
+               {dir.Path("missing.vlx"), "No such file or directory"}};
+  for (const auto& c : cases) {
+    try {
+      ReadWholeFile(c.szPath);
+      ADD_FAILURE() << c.szPath << ": no error";
+    } catch (const EInOutError& e) {
+      EXPECT_NE(std::string(e.what()).find("\"" + c.szPath + "\""), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.szWhy), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(WriteFileAtomic, NamesAreBytes) {
+  TScratchDir dir;
+  // Latin-1 "résumé" with a stray 0xff: not UTF-8.
+  const std::string szPath = dir.Path("r\xe9sum\xe9\xff.vlx");
+  WriteFileAtomic(szPath, "bytes");
+  EXPECT_EQ(ReadWholeFile(szPath), "bytes");
+  EXPECT_EQ(std::filesystem::directory_iterator(dir.Root())->path().filename().string(),
+            "r\xe9sum\xe9\xff.vlx");
+}
+
+TEST(DisplayFileName, ShowsUtf8AsItIsAndEscapesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/tmp/run 1.vlx", "/tmp/run 1.vlx"},
+      {"/tmp/r\xc3\xa9sum\xc3\xa9.vlx", "/tmp/r\xc3\xa9sum\xc3\xa9.vlx"}, // UTF-8 é
+      {"r\xe9sum\xe9.vlx", "r\\xe9sum\\xe9.vlx"},                         // Latin-1 é
+      {"a\nb\x1b[2Jc", "a\\x0ab\\x1b[2Jc"},                               // controls
+      {"\xc2\x9b"
+       "1m",
+       "\\xc2\\x9b1m"},                                 // C1 control
+      {"\xc0\xaf", "\\xc0\\xaf"},                       // overlong "/"
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80"},              // surrogate
+      {"\xf0\x9f\x93\x88.vlx", "\xf0\x9f\x93\x88.vlx"}, // 4-byte character
+      {"cut\xe2\x82", "cut\\xe2\\x82"},                 // sequence cut short
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(DisplayFileName(in), out);
 }

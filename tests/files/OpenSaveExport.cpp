@@ -225,6 +225,14 @@ TEST_F(AcqFileTest, DamagedFilesChangeNothingAndSayWhatIsWrong) {
       {"count-too-large.vlx", AcqFile(3, 1000000, 0.01, 0, 5, {1, 2, 3}, {4, 5, 6}),
        "a file of 1000000 points is 16000028 bytes"},
       {"count-overflowing.vlx", AcqFile(3, 0x7FFFFFFF, 0.01, 0, 5, {1}, {2}), "points is"},
+      {"step-nan.vlx", AcqFile(3, 3, std::nan(""), 0.02, 5, {1, 2, 3}, {4, 5, 6}),
+       "time step is not a number"},
+      {"step-infinite.vlx",
+       AcqFile(3, 3, std::numeric_limits<double>::infinity(), 0.02, 5, {1, 2, 3}, {4, 5, 6}),
+       "time step is infinite"},
+      {"step-zero.vlx", AcqFile(3, 3, 0.0, 0.02, 5, {1, 2, 3}, {4, 5, 6}), "time step is 0 s"},
+      {"step-negative.vlx", AcqFile(3, 3, -0.01, 0.02, 5, {1, 2, 3}, {4, 5, 6}),
+       "time step is -0.01"},
   };
   Record();
   SetDecimalSeparator(",");

@@ -1,0 +1,138 @@
+#include "analysis/Derivative.h"
+
+#include "analysis/Oscillation.h"
+
+#include <Eigen/Dense>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Part of the period the default window spans: long enough to average the
+// rounding of the counts, short enough that a quartic still follows a sine.
+constexpr double WINDOW_PER_PERIOD = 1.0 / 3;
+constexpr int WINDOW_WITHOUT_PERIOD = 51;
+
+// Savitzky-Golay weights of the d-th derivative at the centre of a window of
+// 2m + 1 samples, for unit sample spacing: row d of the least-squares
+// polynomial's pseudo-inverse, times d!.
+Eigen::VectorXd Weights(int m, int nOrder, int d) {
+  const int n = 2 * m + 1;
+  Eigen::MatrixXd V(n, nOrder + 1);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c <= nOrder; ++c)
+      V(r, c) = std::pow(double(r - m), c);
+  const Eigen::MatrixXd P = V.colPivHouseholderQr().solve(Eigen::MatrixXd::Identity(n, n));
+  double factorial = 1;
+  for (int k = 2; k <= d; ++k)
+    factorial *= k;
+  return P.row(d).transpose() * factorial;
+}
+
+void Convolve(const TSeries& S, const Eigen::VectorXd& w, double dScale, std::size_t m,
+              std::vector<double>& out) {
+  const std::size_t n = S.Size();
+  out.assign(n, NO_VALUE);
+  if (n < 2 * m + 1) return;
+  const double* y = S.Values.data();
+  const Eigen::Index len = w.size();
+  for (std::size_t i = m; i + m < n; ++i) {
+    const double* p = y + (i - m);
+    double s = 0;
+    for (Eigen::Index j = 0; j < len; ++j)
+      s += w[j] * p[j];
+    out[i] = s * dScale;
+  }
+}
+
+} // namespace
+
+int DefaultDerivativeWindow(double dPeriod, double dTimeStep) {
+  if (!(dPeriod > 0) || !std::isfinite(dPeriod) || !(dTimeStep > 0)) return WINDOW_WITHOUT_PERIOD;
+  const double span = WINDOW_PER_PERIOD * dPeriod / dTimeStep;
+  const int half = int(std::lround((std::clamp(span, 5.0, 100001.0) - 1) / 2));
+  return 2 * std::max(half, 2) + 1;
+}
+
+TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Options) {
+  TDerivativeResult r;
+  r.nOrder = Options.nOrder;
+  if (Options.nOrder < 2 || Options.nOrder > 10) {
+    r.Fail("the polynomial order " + std::to_string(Options.nOrder) +
+           " is outside 2 to 10 (an acceleration needs at least 2)");
+    return r;
+  }
+  if (Options.nWindow != 0 && (Options.nWindow < Options.nOrder + 1 || Options.nWindow % 2 == 0)) {
+    r.Fail("the window of " + std::to_string(Options.nWindow) +
+           " samples is not an odd number above the order " + std::to_string(Options.nOrder));
+    return r;
+  }
+  if (std::string why = CheckSeries(S, 3, false); !why.empty()) {
+    r.Fail(why);
+    return r;
+  }
+  std::string szWindow;
+  if (Options.nWindow != 0) {
+    r.nWindow = Options.nWindow;
+    szWindow = "window of " + std::to_string(r.nWindow) + " samples, as asked";
+  } else {
+    double T = Options.dPeriod;
+    if (!std::isfinite(T)) {
+      const TOscillation osc = FindOscillation(S);
+      T = osc.dRoughPeriod;
+    }
+    r.nWindow = DefaultDerivativeWindow(T, S.dTimeStep);
+    r.bDefaultWindow = true;
+    szWindow = std::isfinite(T) && T > 0
+                   ? "default window of " + std::to_string(r.nWindow) + " samples (" +
+                         FormatNumber(r.nWindow * S.dTimeStep, 4) + " s, a third of the period " +
+                         FormatNumber(T, 5) + " s)"
+                   : "default window of " + std::to_string(r.nWindow) +
+                         " samples (no period in the range)";
+    r.nWindow = std::max(r.nWindow, (Options.nOrder + 1) | 1);
+  }
+  const std::size_t m = std::size_t(r.nWindow / 2);
+  if (S.Size() < 2 * m + 1) {
+    r.Fail("the range holds " + std::to_string(S.Size()) + " samples, fewer than the window of " +
+           std::to_string(r.nWindow));
+    return r;
+  }
+  const Eigen::VectorXd w1 = Weights(int(m), Options.nOrder, 1);
+  const Eigen::VectorXd w2 = Weights(int(m), Options.nOrder, 2);
+  Convolve(S, w1, 1 / S.dTimeStep, m, r.aVelocity);
+  Convolve(S, w2, 1 / (S.dTimeStep * S.dTimeStep), m, r.aAcceleration);
+  r.nEdge = m;
+  r.dVelocityUncertainty = S.dSampleUncertainty * w1.norm() / S.dTimeStep;
+  r.dAccelerationUncertainty = S.dSampleUncertainty * w2.norm() / (S.dTimeStep * S.dTimeStep);
+  r.bOk = true;
+  r.szMethod = "Savitzky-Golay, polynomial of order " + std::to_string(Options.nOrder) + ", " +
+               szWindow + "; the first and last " + std::to_string(m) +
+               " samples are nearer the ends than half a window and have no value";
+  return r;
+}
+
+TDerivativeResult CentralDifference(const TSeries& S) {
+  TDerivativeResult r;
+  if (std::string why = CheckSeries(S, 3, false); !why.empty()) {
+    r.Fail(why);
+    return r;
+  }
+  const std::size_t n = S.Size();
+  const double dt = S.dTimeStep;
+  r.nWindow = 3;
+  r.nOrder = 2;
+  r.nEdge = 1;
+  r.aVelocity.assign(n, NO_VALUE);
+  r.aAcceleration.assign(n, NO_VALUE);
+  for (std::size_t i = 1; i + 1 < n; ++i) {
+    r.aVelocity[i] = (S.Values[i + 1] - S.Values[i - 1]) / (2 * dt);
+    r.aAcceleration[i] = (S.Values[i + 1] - 2 * S.Values[i] + S.Values[i - 1]) / (dt * dt);
+  }
+  r.dVelocityUncertainty = S.dSampleUncertainty * std::sqrt(2.0) / (2 * dt);
+  r.dAccelerationUncertainty = S.dSampleUncertainty * std::sqrt(6.0) / (dt * dt);
+  r.bOk = true;
+  r.szMethod = "central differences of the neighbouring samples; the first and last sample "
+               "have no value";
+  return r;
+}

@@ -1,0 +1,191 @@
+#include "analysis/Envelope.h"
+
+#include "analysis/Statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+const char* DampingLawName(TDampingLaw Law) {
+  switch (Law) {
+  case TDampingLaw::dlViscous:
+    return "viscous";
+  case TDampingLaw::dlDry:
+    return "dry";
+  case TDampingLaw::dlQuadratic:
+    return "quadratic";
+  case TDampingLaw::dlUndecided:
+    break;
+  }
+  return "undecided";
+}
+
+const char* DampingLawDescription(TDampingLaw Law) {
+  switch (Law) {
+  case TDampingLaw::dlViscous:
+    return "viscous friction (force linear in the velocity): the amplitude decays exponentially";
+  case TDampingLaw::dlDry:
+    return "dry friction (constant force): the amplitude decays linearly";
+  case TDampingLaw::dlQuadratic:
+    return "air drag (force in the square of the velocity): 1/A grows linearly in time";
+  case TDampingLaw::dlUndecided:
+    break;
+  }
+  return "no damping law fits clearly better than the others";
+}
+
+TEnvelopeResult MeasureEnvelope(const TSeries& S) {
+  const TOscillation osc = FindOscillation(S);
+  return MeasureEnvelope(S, osc, MeasurePeriod(S, osc));
+}
+
+namespace {
+
+// The straight line each law predicts: ln A, A or 1/A against time, weighted
+// so that each amplitude counts by its own uncertainty.
+TLawCheck CheckLaw(TDampingLaw Law, const std::vector<double>& t,
+                   const std::vector<TEnvelopePoint>& a, TLineFit* pLine) {
+  TLawCheck check;
+  check.Law = Law;
+  std::vector<double> y(a.size()), w(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double A = a[i].dAmplitude, u2 = a[i].dUncertainty * a[i].dUncertainty;
+    switch (Law) {
+    case TDampingLaw::dlViscous:
+      y[i] = std::log(A);
+      w[i] = A * A / u2;
+      break;
+    case TDampingLaw::dlDry:
+      y[i] = A;
+      w[i] = 1 / u2;
+      break;
+    default:
+      y[i] = 1 / A;
+      w[i] = A * A * A * A / u2;
+      break;
+    }
+  }
+  TLineFit line = FitLine(t, y, w);
+  if (!line.bOk || line.nDof == 0) return check;
+  // The weights are absolute, so a scatter smaller than the amplitudes' own
+  // uncertainty does not shrink the result's.
+  const double chi2PerDof = line.dChi2 / double(line.nDof);
+  if (chi2PerDof < 1 && chi2PerDof > 0) {
+    line.ua /= std::sqrt(chi2PerDof);
+    line.ub /= std::sqrt(chi2PerDof);
+  }
+  auto curve = [&](double x) {
+    const double v = line.a + line.b * x;
+    return Law == TDampingLaw::dlViscous ? std::exp(v) : Law == TDampingLaw::dlDry ? v : 1 / v;
+  };
+  double ss = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double r = a[i].dAmplitude - curve(t[i]);
+    ss += r * r;
+  }
+  check.dResidualRms = std::sqrt(ss / double(a.size()));
+  switch (Law) {
+  case TDampingLaw::dlViscous:
+    check.StartAmplitude = TQuantity::Of(std::exp(line.a), std::exp(line.a) * line.ua);
+    break;
+  case TDampingLaw::dlDry:
+    check.StartAmplitude = TQuantity::Of(line.a, line.ua);
+    break;
+  default:
+    check.StartAmplitude = TQuantity::Of(1 / line.a, line.ua / (line.a * line.a));
+    break;
+  }
+  check.bOk = std::isfinite(check.dResidualRms);
+  if (pLine) *pLine = line;
+  return check;
+}
+
+} // namespace
+
+TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillation,
+                                const TPeriodResult& Period) {
+  TEnvelopeResult r;
+  r.dRestLevel = Oscillation.dRestLevel;
+  auto fail = [&](const std::string& szWhy) {
+    r.Fail(szWhy);
+    r.StartAmplitude = r.Tau = r.LogDecrement = r.QualityFactor = TQuantity::None(szWhy);
+    r.szLawReason = szWhy;
+    return r;
+  };
+  if (!Oscillation) return fail(Oscillation.szReason);
+  std::vector<double> t;
+  for (const TExtreme& e : Oscillation.aExtremes) {
+    const double A = std::abs(e.dValue - Oscillation.dRestLevel);
+    if (!(A > 0)) continue;
+    r.aAmplitudes.push_back({e.dTime, A, std::max(e.dUncertainty, 1e-9)});
+    t.push_back(e.dTime - S.dStartTime);
+  }
+  if (r.aAmplitudes.size() < 3)
+    return fail("fewer than three extremes in the range (" + std::to_string(r.aAmplitudes.size()) +
+                ")");
+
+  TLineFit logLine;
+  r.aLaws = {CheckLaw(TDampingLaw::dlViscous, t, r.aAmplitudes, &logLine),
+             CheckLaw(TDampingLaw::dlDry, t, r.aAmplitudes, nullptr),
+             CheckLaw(TDampingLaw::dlQuadratic, t, r.aAmplitudes, nullptr)};
+
+  // tau from ln A = a - t/tau.
+  if (!std::isfinite(logLine.b) || !(logLine.b < 0) || -logLine.b < 2 * logLine.ub) {
+    r.Tau = TQuantity::None("the amplitude does not decrease measurably over the range");
+  } else {
+    const double tau = -1 / logLine.b;
+    r.Tau = TQuantity::Of(tau, logLine.ub / (logLine.b * logLine.b));
+  }
+  if (!r.Tau.Known()) {
+    r.LogDecrement = r.QualityFactor = TQuantity::None(r.Tau.szWhyNot);
+  } else if (!Period.Period.Known()) {
+    r.LogDecrement = r.QualityFactor = TQuantity::None("no period: " + Period.szReason);
+  } else {
+    const double T = Period.Period.dValue, tau = r.Tau.dValue;
+    const double rel = std::hypot(Period.Period.dUncertainty / T, r.Tau.dUncertainty / tau);
+    r.LogDecrement = TQuantity::Of(T / tau, T / tau * rel);
+    const double Q = std::numbers::pi * tau / T;
+    r.QualityFactor = TQuantity::Of(Q, Q * rel);
+  }
+
+  // The law is named when its residual is clearly the smallest.
+  std::array<const TLawCheck*, 3> order = {&r.aLaws[0], &r.aLaws[1], &r.aLaws[2]};
+  std::sort(order.begin(), order.end(), [](const TLawCheck* x, const TLawCheck* y) {
+    const double a = x->bOk ? x->dResidualRms : INFINITY, b = y->bOk ? y->dResidualRms : INFINITY;
+    return a < b;
+  });
+  const TLawCheck& best = *order[0];
+  const TLawCheck& second = *order[1];
+  double uMean = 0;
+  for (const TEnvelopePoint& p : r.aAmplitudes)
+    uMean += p.dUncertainty * p.dUncertainty;
+  uMean = std::sqrt(uMean / double(r.aAmplitudes.size()));
+  if (!best.bOk) {
+    r.szLawReason = "no law could be fitted to the envelope";
+  } else if (second.bOk &&
+             !(second.dResidualRms > 1.5 * best.dResidualRms && second.dResidualRms > 2 * uMean)) {
+    r.szLawReason = std::string("the ") + DampingLawName(best.Law) + " and " +
+                    DampingLawName(second.Law) + " laws fit the envelope about equally well (rms " +
+                    FormatNumber(best.dResidualRms, 3) + " and " +
+                    FormatNumber(second.dResidualRms, 3) + ")";
+  } else {
+    r.BestLaw = best.Law;
+    r.szLawReason = std::string(DampingLawDescription(best.Law)) +
+                    "; rms of the amplitudes about it " + FormatNumber(best.dResidualRms, 3) +
+                    ", next best " + DampingLawName(second.Law) + " " +
+                    FormatNumber(second.dResidualRms, 3);
+  }
+  r.StartAmplitude =
+      r.BestLaw == TDampingLaw::dlUndecided ? r.aLaws[0].StartAmplitude : best.StartAmplitude;
+  r.bOk = true;
+  r.szMethod = std::to_string(r.aAmplitudes.size()) +
+               " amplitudes from the extremes of the half periods about the rest level " +
+               FormatNumber(r.dRestLevel, 5) +
+               "; tau from a line fitted to ln A weighted by A^2; delta = T/tau, Q = pi tau/T; "
+               "each damping law fitted as the line it predicts (ln A, A or 1/A against t); "
+               "amplitude at start from " +
+               (r.BestLaw == TDampingLaw::dlUndecided ? std::string("the exponential")
+                                                      : std::string("the best law's")) +
+               " curve";
+  return r;
+}

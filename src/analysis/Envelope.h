@@ -1,0 +1,56 @@
+#pragma once
+// Amplitude, decay and damping of an oscillation from the extremes of its half
+// periods.
+
+#include "analysis/Oscillation.h"
+#include "analysis/Period.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+enum class TDampingLaw {
+  dlUndecided, // the laws fit the envelope equally well, or there is none
+  dlViscous,   // force linear in the velocity: exponential decay, ln A linear in t
+  dlDry,       // constant friction: linear decay, A linear in t
+  dlQuadratic, // air drag, square of the velocity: 1/A linear in t
+};
+
+// "viscous", "dry", "quadratic" or "undecided": the word the tables use.
+const char* DampingLawName(TDampingLaw Law);
+// The law in a sentence, for a reader.
+const char* DampingLawDescription(TDampingLaw Law);
+
+struct TLawCheck {
+  TDampingLaw Law = TDampingLaw::dlUndecided;
+  bool bOk = false;
+  double dResidualRms = NO_VALUE; // rms of the amplitudes about the law's curve, deg
+  TQuantity StartAmplitude;       // the law's curve at the start of the range
+};
+
+struct TEnvelopePoint {
+  double dTime = NO_VALUE;
+  double dAmplitude = NO_VALUE; // |extreme - rest level|
+  double dUncertainty = NO_VALUE;
+};
+
+struct TEnvelopeResult : TAnalysisResult {
+  double dRestLevel = NO_VALUE;
+  std::vector<TEnvelopePoint> aAmplitudes;
+  TQuantity StartAmplitude;       // the best law's curve at the start of the range, deg
+  TQuantity Tau;                  // time constant of the exponential fit, s
+  TQuantity LogDecrement;         // delta = T / tau
+  TQuantity QualityFactor;        // Q = pi tau / T
+  std::array<TLawCheck, 3> aLaws; // viscous, dry, quadratic
+  TDampingLaw BestLaw = TDampingLaw::dlUndecided;
+  std::string szLawReason; // why the law is undecided, or how it was told
+};
+
+// The amplitudes are the refined extremes measured from the rest level. tau
+// comes from a straight line fitted to ln A weighted by A^2; delta and Q need
+// the period as well. Each damping law is fitted as the straight line it
+// predicts and judged by its residual in degrees; the best one is named only
+// when it fits clearly better than the others.
+TEnvelopeResult MeasureEnvelope(const TSeries& S);
+TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillation,
+                                const TPeriodResult& Period);

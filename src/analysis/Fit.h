@@ -1,0 +1,52 @@
+#pragma once
+// Least-squares curve fits on a range of samples.
+
+#include "analysis/Series.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TFitModel {
+  fmLine,        // a + b t
+  fmParabola,    // a + b t + c t^2
+  fmSine,        // c + A sin(2 pi t / T + phi)
+  fmDampedSine,  // c + A exp(-t / tau) sin(2 pi t / T + phi)
+  fmExponential, // c + A exp(-t / tau)
+};
+
+// "line", "parabola", "sine", "damped-sine", "exponential".
+const char* FitModelName(TFitModel Model);
+std::optional<TFitModel> FitModelFromName(std::string_view sz);
+// The model's formula, as the results show it.
+const char* FitModelFormula(TFitModel Model);
+
+struct TFitParameter {
+  std::string szName; // as in the formula: "a", "A", "T", "tau", "phi", ...
+  std::string szUnit; // "deg", "s", "deg/s", "rad", ...
+  TQuantity Value;
+};
+
+struct TFitResult : TAnalysisResult {
+  TFitModel Model = TFitModel::fmLine;
+  // t in the formula is counted from this time, the start of the range, s.
+  double dTimeOrigin = 0;
+  std::vector<TFitParameter> aParameters;
+  double dRmse = NO_VALUE;       // root mean square of the residuals
+  double dChi2PerDof = NO_VALUE; // with the sample uncertainty of the series
+  std::size_t nDof = 0;
+  int nIterations = 0;
+
+  // The fitted curve at the run's time dTime.
+  double Evaluate(double dTime) const;
+  // The parameter of that name, or nullptr.
+  const TFitParameter* Parameter(std::string_view szName) const;
+};
+
+// Fits the model by Levenberg-Marquardt from starting values found in the
+// data (crossings and extremes for the sines, the spectrum when there are too
+// few crossings, the ends for the exponential), so the same input always gives
+// the same result. Each parameter's uncertainty comes from the covariance
+// scaled by the residual variance.
+TFitResult FitCurve(const TSeries& S, TFitModel Model);

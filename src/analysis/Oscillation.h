@@ -1,0 +1,35 @@
+#pragma once
+// The landmarks of an oscillation that the period and the envelope share: its
+// rest level, the times it crosses that level and the extremes between them.
+
+#include "analysis/Series.h"
+
+#include <cstddef>
+#include <vector>
+
+struct TCrossing {
+  double dTime = NO_VALUE;        // refined between samples
+  double dUncertainty = NO_VALUE; // of dTime, s
+  bool bRising = true;
+};
+
+struct TExtreme {
+  double dTime = NO_VALUE;        // refined between samples
+  double dValue = NO_VALUE;       // the angle at the extreme
+  double dUncertainty = NO_VALUE; // of dValue
+  bool bMaximum = true;
+};
+
+struct TOscillation : TAnalysisResult {
+  double dRestLevel = NO_VALUE;
+  double dRoughPeriod = NO_VALUE;    // from the mean spacing of the crossings, s
+  std::vector<TCrossing> aCrossings; // alternating rising and falling
+  std::vector<TExtreme> aExtremes;   // one between each two crossings
+};
+
+// Finds the rest level (robust to damping: the median of the samples first,
+// then from the midpoints of successive extremes, which a decay does not
+// shift), the crossings of that level with a hysteresis above the noise, and
+// the extreme of each half period refined by a parabola. No result when the
+// series is too short, not finite or constant, or never crosses its level.
+TOscillation FindOscillation(const TSeries& S);

@@ -1,0 +1,71 @@
+#pragma once
+// What every analysis works on and gives back: one angle series sampled at a
+// fixed time step, and results that carry an uncertainty and say how they were
+// computed, or say why there is none. Plain C++: no Qt here.
+
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <span>
+#include <string>
+
+// One encoder count: 360/2048 degrees.
+constexpr double ANGLE_QUANTUM_DEG = 360.0 / 2048.0;
+// Standard uncertainty of one quantised sample: a rounding error spread evenly
+// over one count, q/sqrt(12).
+inline const double SAMPLE_UNCERTAINTY_DEG = ANGLE_QUANTUM_DEG / std::sqrt(12.0);
+
+inline constexpr double NO_VALUE = std::numeric_limits<double>::quiet_NaN();
+
+// Samples Values[i] taken at dStartTime + i * dTimeStep seconds. The values
+// are not owned: the series is a view on the caller's array.
+struct TSeries {
+  std::span<const double> Values;
+  double dTimeStep = 0.01;
+  double dStartTime = 0;
+  // Standard uncertainty of one sample, in the unit of the values.
+  double dSampleUncertainty = SAMPLE_UNCERTAINTY_DEG;
+
+  std::size_t Size() const { return Values.size(); }
+  double Time(std::size_t i) const { return dStartTime + double(i) * dTimeStep; }
+  double EndTime() const { return Values.empty() ? dStartTime : Time(Values.size() - 1); }
+};
+
+// A value with its standard uncertainty (one standard deviation). A quantity
+// without a value has NaN in both and the reason in szWhyNot.
+struct TQuantity {
+  double dValue = NO_VALUE;
+  double dUncertainty = NO_VALUE;
+  std::string szWhyNot;
+
+  bool Known() const { return std::isfinite(dValue); }
+  static TQuantity Of(double dValue, double dUncertainty) { return {dValue, dUncertainty, {}}; }
+  static TQuantity None(std::string szWhy) { return {NO_VALUE, NO_VALUE, std::move(szWhy)}; }
+};
+
+// The common part of each result: either a result, with szMethod telling how
+// it was computed, or none, with szReason telling the user why.
+struct TAnalysisResult {
+  bool bOk = false;
+  std::string szReason;
+  std::string szMethod;
+
+  explicit operator bool() const { return bOk; }
+  void Fail(std::string szWhy) {
+    bOk = false;
+    szReason = std::move(szWhy);
+  }
+};
+
+// The samples of S whose time lies in [dFrom, dTo] seconds (a NaN bound is
+// open). Returns the empty text on success, otherwise why the range selects
+// nothing (outside the run, reversed, not a number).
+std::string SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out);
+
+// Empty when S can be analysed, otherwise why not: fewer than nMinimum
+// samples, a time step that is not a positive number, a sample that is not a
+// finite number, or (with bNeedVariation) all samples equal.
+std::string CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation);
+
+// A number as the analysis texts write it: up to nDigits significant digits.
+std::string FormatNumber(double d, int nDigits = 6);

@@ -1,0 +1,61 @@
+#include "files/RunHistory.h"
+
+#include <algorithm>
+
+int32_t TRunHistory::Add(std::shared_ptr<const TRunRecord> Record, const QDateTime& tStart,
+                         bool bRecovered) {
+  TKeptRun run;
+  run.nNumber = TakeNumber();
+  run.tStart = tStart;
+  run.Record = std::move(Record);
+  run.bRecovered = bRecovered;
+  FRuns.push_back(std::move(run));
+  return FRuns.back().nNumber;
+}
+
+const TKeptRun* TRunHistory::Find(int32_t nNumber) const {
+  auto it = std::find_if(FRuns.begin(), FRuns.end(),
+                         [nNumber](const TKeptRun& r) { return r.nNumber == nNumber; });
+  return it == FRuns.end() ? nullptr : &*it;
+}
+
+std::vector<int32_t> TRunHistory::Unsaved() const {
+  std::vector<int32_t> numbers;
+  for (const TKeptRun& r : FRuns)
+    if (!r.Saved()) numbers.push_back(r.nNumber);
+  return numbers;
+}
+
+size_t TRunHistory::Bytes() const {
+  size_t n = 0;
+  for (const TKeptRun& r : FRuns)
+    if (r.Record) n += r.Record->SeriesBytes();
+  return n;
+}
+
+void TRunHistory::MarkSaved(int32_t nNumber, const std::string& szFileName) {
+  for (TKeptRun& r : FRuns)
+    if (r.nNumber == nNumber) r.szSavedAs = szFileName;
+}
+
+void TRunHistory::Remove(int32_t nNumber) {
+  std::erase_if(FRuns, [nNumber](const TKeptRun& r) { return r.nNumber == nNumber; });
+}
+
+std::vector<int32_t> TRunHistory::Trim(const std::function<bool(int32_t)>& OnDisk,
+                                       const std::function<bool(int32_t)>& Keep) {
+  std::vector<int32_t> dropped;
+  size_t k = 0;
+  while (OverBounds() && k + 1 < FRuns.size()) {
+    const TKeptRun& r = FRuns[k];
+    if (Keep && Keep(r.nNumber)) {
+      ++k;
+      continue;
+    }
+    // The oldest run goes first: a younger one is not dropped in its place.
+    if (!r.Saved() && !(OnDisk && OnDisk(r.nNumber))) break;
+    dropped.push_back(r.nNumber);
+    FRuns.erase(FRuns.begin() + std::ptrdiff_t(k));
+  }
+  return dropped;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// The runs of a session: every run recorded (or recovered) stays in memory so
+// that it can be shown again, drawn behind another, and saved. Only the latest
+// ones are kept, within a count and a memory bound; a run not saved leaves the
+// list only once its recovery copy is on disk.
+
+#include "files/RunRecord.h"
+
+#include <QDateTime>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct TKeptRun {
+  int32_t nNumber = 0; // 1, 2, ... in the order of the session
+  QDateTime tStart;
+  std::shared_ptr<const TRunRecord> Record;
+  std::string szSavedAs;   // the file it was last saved as; empty while not saved
+  bool bRecovered = false; // taken over from a copy an earlier session left
+
+  bool Saved() const { return !szSavedAs.empty(); }
+  // Seconds from the first sample to the last.
+  double Length() const { return Record ? Record->dTotalTime : 0.0; }
+};
+
+class TRunHistory {
+public:
+  static constexpr size_t MAX_RUNS = 20;
+  // Twenty of the longest runs at the 10 ms step take 80 MB; runs at a finer
+  // step (a file's) are bounded by this.
+  static constexpr size_t MAX_BYTES = size_t(400) << 20;
+
+  explicit TRunHistory(size_t nMaxRuns = MAX_RUNS, size_t nMaxBytes = MAX_BYTES)
+      : FMaxRuns(nMaxRuns), FMaxBytes(nMaxBytes) {}
+
+  // A number for a run about to be recorded (its recovery copy is named after
+  // it before the run is kept).
+  int32_t TakeNumber() { return FNext++; }
+  // Keeps a run under a number from TakeNumber.
+  void Add(TKeptRun Run) { FRuns.push_back(std::move(Run)); }
+  // Keeps a run under a new number, which it returns.
+  int32_t Add(std::shared_ptr<const TRunRecord> Record, const QDateTime& tStart,
+              bool bRecovered = false);
+
+  // Oldest first.
+  const std::vector<TKeptRun>& Runs() const { return FRuns; }
+  const TKeptRun* Find(int32_t nNumber) const;
+  std::vector<int32_t> Unsaved() const;
+  size_t Bytes() const;
+
+  void MarkSaved(int32_t nNumber, const std::string& szFileName);
+  // The user discarded it.
+  void Remove(int32_t nNumber);
+
+  // Drops the oldest runs while the list is past its bounds, never the newest
+  // run nor one that Keep holds (the one shown, the one compared). A run not
+  // saved goes only once OnDisk says its copy is written; until then it and
+  // the runs after it stay. Returns the numbers dropped.
+  std::vector<int32_t> Trim(const std::function<bool(int32_t)>& OnDisk,
+                            const std::function<bool(int32_t)>& Keep = {});
+
+private:
+  bool OverBounds() const { return FRuns.size() > FMaxRuns || Bytes() > FMaxBytes; }
+  std::vector<TKeptRun> FRuns;
+  size_t FMaxRuns, FMaxBytes;
+  int32_t FNext = 1;
+};

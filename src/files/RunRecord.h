@@ -1,0 +1,46 @@
+#pragma once
+// One recorded run apart from the acquisition state: its time base, its board and
+// its two angle series, point for point as its acquisition file holds them. The
+// runs a session keeps and the recovery copies written on a worker thread are
+// made of these, so neither touches the shared state.
+
+#include "acquisition/Acquisition.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class TChart2D;
+
+struct TRunRecord {
+  double dTimeStep = 0.01;
+  double dTotalTime = 0;
+  int32_t nSerialNumber = 0;
+  TDataArray aAngle1; // both the file's point count long
+  TDataArray aAngle2;
+
+  int32_t NbPts() const { return static_cast<int32_t>(aAngle1.size()); }
+  // Memory the two series take.
+  size_t SeriesBytes() const { return (aAngle1.size() + aAngle2.size()) * sizeof(double); }
+};
+
+// The run the acquisition state and Chart's signal hold: all NbPts points with
+// the total time as it stands, or, while a run goes on, its first nPoints
+// points with the time of the last of them as the total time.
+TRunRecord CaptureRun(const TChart2D& Chart, int32_t nPoints = -1);
+
+// Puts a run back into the acquisition state and Chart's signal as it was
+// captured (time step, total time and span, serial number, point count, both
+// series), then runs ChangeXValues and DisplayMainConfig, the main window's
+// actions, as the end of an open does.
+void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void()>& ChangeXValues,
+             const std::function<void()>& DisplayMainConfig);
+
+// The acquisition file of the run, byte for byte what saving it writes.
+std::string AcqFileBytes(const TRunRecord& Record);
+
+// The run an acquisition file holds, with the checks opening it makes; an old
+// format counts as damaged here. The total time is the open's, the time of the
+// last point. Throws EAcqFileError naming szFileName.
+TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName);

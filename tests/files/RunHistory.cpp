@@ -1,0 +1,88 @@
+// The runs of a session and their bound.
+
+#include "files/RunHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::shared_ptr<const TRunRecord> Record(size_t nPoints) {
+  auto r = std::make_shared<TRunRecord>();
+  r->aAngle1.assign(nPoints, 1.0);
+  r->aAngle2.assign(nPoints, 2.0);
+  r->dTotalTime = (double(nPoints) - 2) * r->dTimeStep;
+  return r;
+}
+
+std::vector<int32_t> Numbers(const TRunHistory& h) {
+  std::vector<int32_t> n;
+  for (const TKeptRun& r : h.Runs())
+    n.push_back(r.nNumber);
+  return n;
+}
+
+} // namespace
+
+TEST(RunHistory, RunsAreNumberedAndMarkedSaved) {
+  TRunHistory h;
+  const QDateTime t0 = QDateTime::fromSecsSinceEpoch(1800000000);
+  EXPECT_EQ(h.Add(Record(1005), t0), 1);
+  EXPECT_EQ(h.Add(Record(105), t0.addSecs(20)), 2);
+  EXPECT_EQ(h.Add(Record(42), t0.addSecs(40)), 3);
+  EXPECT_EQ(h.Unsaved(), (std::vector<int32_t>{1, 2, 3}));
+  h.MarkSaved(2, "/data/pendulum.vlx");
+  EXPECT_EQ(h.Unsaved(), (std::vector<int32_t>{1, 3}));
+  EXPECT_EQ(h.Find(2)->szSavedAs, "/data/pendulum.vlx");
+  EXPECT_DOUBLE_EQ(h.Find(1)->Length(), 10.03);
+  EXPECT_EQ(h.Find(3)->tStart, t0.addSecs(40));
+  h.Remove(1);
+  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(h.Find(1), nullptr);
+  EXPECT_EQ(h.Add(Record(10), t0), 4) << "numbers are not reused";
+}
+
+TEST(RunHistory, TheTwentyFirstRunDropsTheOldestOnceItsCopyIsOnDisk) {
+  TRunHistory h;
+  std::set<int32_t> onDisk;
+  auto written = [&](int32_t n) { return onDisk.count(n) > 0; };
+  for (int k = 0; k < 21; ++k)
+    h.Add(Record(100), QDateTime());
+  for (int32_t n = 2; n <= 21; ++n)
+    onDisk.insert(n);
+
+  EXPECT_TRUE(h.Trim(written).empty()) << "run 1's copy is not written yet";
+  EXPECT_EQ(h.Runs().size(), 21u);
+  EXPECT_EQ(h.Runs().front().nNumber, 1);
+
+  onDisk.insert(1);
+  EXPECT_EQ(h.Trim(written), (std::vector<int32_t>{1}));
+  EXPECT_EQ(h.Runs().size(), 20u);
+  EXPECT_EQ(h.Runs().front().nNumber, 2);
+}
+
+TEST(RunHistory, SavedRunsGoWithoutACopyAndKeptOnesAreSkipped) {
+  TRunHistory h(3);
+  for (int k = 0; k < 5; ++k)
+    h.Add(Record(100), QDateTime());
+  h.MarkSaved(1, "a.vlx");
+  h.MarkSaved(2, "b.vlx");
+  // Run 1 is shown: it stays, run 2 (saved) and run 3 (on disk) go.
+  EXPECT_EQ(h.Trim([](int32_t n) { return n == 3; }, [](int32_t n) { return n == 1; }),
+            (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 4, 5}));
+}
+
+TEST(RunHistory, TheMemoryBoundKeepsAtLeastTheNewestRun) {
+  // Each run of 1000 points takes 16 000 bytes.
+  TRunHistory h(20, 40000);
+  for (int k = 0; k < 3; ++k)
+    h.Add(Record(1000), QDateTime());
+  EXPECT_EQ(h.Trim([](int32_t) { return true; }), (std::vector<int32_t>{1}));
+  EXPECT_EQ(h.Bytes(), 32000u);
+
+  h.Add(Record(10000), QDateTime()); // alone past the bound
+  h.Trim([](int32_t) { return true; });
+  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{4}));
+}

@@ -1,0 +1,149 @@
+// Save, export and print onto a full disk through the real window: the error
+// is shown with its cause, the old file stays, and the run stays unsaved.
+
+#include "../fakes/ScriptedDialogs.h"
+#include "UiTestSupport.h"
+#include "acquisition/Global.h"
+#include "files/AtomicFile.h"
+
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class TPdfSetup : public TPrinterSetupDialog {
+public:
+  bool Execute(QPrinter& printer) override {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(szPdf));
+    printer.setResolution(300);
+    return true;
+  }
+  std::string szPdf;
+};
+
+// The disk is full: by the writer's fault layer (ENOSPC, as a full USB stick
+// answers), or by the system's file size limit (the kernel refuses the write).
+class TFullDisk {
+public:
+  explicit TFullDisk(bool bKernel) : bKernel(bKernel) {
+    if (!bKernel) {
+      SetWriteFault(TWriteFault{100, ENOSPC, false});
+      return;
+    }
+    getrlimit(RLIMIT_FSIZE, &FOld);
+    FSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = FOld;
+    limit.rlim_cur = 100;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFullDisk() {
+    if (!bKernel) {
+      SetWriteFault(std::nullopt);
+      return;
+    }
+    setrlimit(RLIMIT_FSIZE, &FOld);
+    std::signal(SIGXFSZ, FSignal);
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+  const char* Cause() const { return bKernel ? "File too large" : "No space left on device"; }
+
+private:
+  bool bKernel;
+  struct rlimit FOld {};
+  void (*FSignal)(int) = SIG_DFL;
+};
+
+class FullDiskTest : public MainWindowTest {
+protected:
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  TScriptedFileDialog& ScriptedSave() {
+    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
+    TScriptedFileDialog& ref = *dialog;
+    Window->SaveDialog = std::move(dialog);
+    return ref;
+  }
+  void Run() {
+    EnterTotalTime("1");
+    Click(Window->btnTpsReel);
+    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  }
+  // The one error box the command showed, with the file and the cause.
+  void ExpectError(const std::string& file, const char* cause, const char* what) {
+    ASSERT_EQ(Boxes.Shown.size(), 1u) << what;
+    EXPECT_EQ(Boxes.Shown[0].Icon, TMsgDlgType::mtError) << what;
+    EXPECT_NE(Boxes.Shown[0].Text.find(file), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_NE(Boxes.Shown[0].Text.find(cause), std::string::npos) << Boxes.Shown[0].Text;
+    Boxes.Shown.clear();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(FullDiskTest, SaveExportAndPrintKeepTheOldFilesAndTheRunUnsaved) {
+  StartUp();
+  Run();
+  ScriptedSave().Type(Path("run.vlx"));
+  Click(Window->btnEnregistrer);
+  ASSERT_FALSE(Window->RunUnsaved());
+  const std::string savedRun = Bytes(Path("run.vlx"));
+  ASSERT_FALSE(savedRun.empty());
+  std::ofstream(Path("data.txt")) << "old text export";
+  std::ofstream(Path("page.pdf")) << "old page";
+  auto setup = std::make_unique<TPdfSetup>();
+  setup->szPdf = Path("page.pdf");
+  Window->ConfigPrinter = std::move(setup);
+
+  for (bool bKernel : {false, true}) {
+    SCOPED_TRACE(bKernel ? "file size limit" : "fault layer");
+    Run(); // a new run, not saved yet
+    ASSERT_TRUE(Window->RunUnsaved());
+    Boxes.Shown.clear();
+    auto& dialog = ScriptedSave();
+    dialog.Type(Path("run.vlx"));
+    dialog.Type(Path("data.txt"));
+    {
+      TFullDisk full(bKernel);
+      Click(Window->btnEnregistrer);
+      ExpectError(Path("run.vlx"), full.Cause(), "save");
+      Window->FichierText1->trigger();
+      ExpectError(Path("data.txt"), full.Cause(), "text export");
+      Click(Window->btnImprimer);
+      ExpectError(Path("page.pdf"), full.Cause(), "print");
+    }
+    EXPECT_TRUE(Window->RunUnsaved());
+    EXPECT_TRUE(Window->isWindowModified());
+    EXPECT_EQ(Bytes(Path("run.vlx")), savedRun);
+    EXPECT_EQ(Bytes(Path("data.txt")), "old text export");
+    EXPECT_EQ(Bytes(Path("page.pdf")), "old page");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"data.txt", "page.pdf", "run.vlx"}))
+        << "no temporary file left";
+  }
+}
