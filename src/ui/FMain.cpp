@@ -570,22 +570,6 @@ void TfrmMain::SetAcqNbPointsExecute() {
 
 void TfrmMain::StartRealTimeExecute() {
   if (bInRun) return; // a run never starts inside a run
-  TSignal* signal = MainGraph->Signal();
-
-  // What the display held before, put back if the run ends before its first recorded sample.
-  struct {
-    std::int32_t nPts;
-    double dWidth, dTotal;
-    TDataArray a1, a2;
-    std::vector<double> x0, x1;
-  } before{signal->NbPts(),
-           signal->Width(),
-           dTotalTime,
-           aDataAngle1,
-           aDataAngle2,
-           std::vector<double>(signal->XData[0].begin(), signal->XData[0].end()),
-           std::vector<double>(signal->XData[1].begin(), signal->XData[1].end())};
-
   bInRun = true;
   QPointer<TfrmMain> self(this);
   auto finish = [this] {
@@ -595,113 +579,57 @@ void TfrmMain::StartRealTimeExecute() {
       FormClose();
     }
   };
-  bool bStarted = false;
-  try {
-    // 1.
-    SetAcqNbPointsExecute();
-    // 2.
-    signal->SetNbPts(nAcqNbPts);
-    aDataAngle1.resize(signal->NbPts());
-    aDataAngle2.resize(signal->NbPts());
-    // 3.
-    bAcquiring = true;
-    bool bArming = true;
-    // 4.
-    dTotalTime = (nAcqNbPts - 1) * dTimeStep;
-    signal->SetWidth(dTotalTime);
-    signal->SetOffsetX(0);
-    // 5.
-    BoardStart();
-    bStarted = true;
-    // 6.
-    if (frmAngleDisplay) frmAngleDisplay->show();
-    // 7. Starting-angle phase: shown only, not stored. The user's clicks wait for step 9.
-    std::int32_t i = 0;
-    while (bArming && nStartNbPts > 0) {
-      BoardAcquireSample(1);
-      if (i % 10 == 0 && frmAngleDisplay) {
-        frmAngleDisplay->ShowAngle(aAngle[0]);
-        // Lets the window system show the window and its new text; the user's clicks and
-        // keys stay queued until step 9.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      }
-      ++i;
-      if (i >= nStartNbPts) bArming = false;
+
+  TRunHooks hooks;
+  bool bWasActive = false;
+  hooks.OnStartingPhase = [this, &bWasActive](bool bShown) {
+    if (!frmAngleDisplay) return;
+    if (bShown) {
+      bWasActive = isActiveWindow();
+      frmAngleDisplay->show();
+      return;
     }
-    // 8.
-    if (frmAngleDisplay) frmAngleDisplay->hide();
-    // 9.
-    RefreshMainDisplayExecute();
-    if (!self) return;
-    // 10. Recorded phase. From its first sample on, the display holds a run not yet saved.
-    const bool bUnsavedBefore = bUnsaved;
+    frmAngleDisplay->hide();
+    // Some platforms activate every window shown: the keys (the run key among them) come
+    // back to this window.
+    if (bWasActive) activateWindow();
+  };
+  hooks.OnStartingSample = [](std::int32_t i) {
+    if (i % 10 != 0 || !frmAngleDisplay) return;
+    frmAngleDisplay->ShowAngle(aAngle[0]);
+    // Lets the window system show the window and its new text; the user's clicks and keys
+    // stay queued until the refresh before recording.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  // From its first sample on, the display holds a run not yet saved.
+  hooks.OnRecordStart = [this] {
     bUnsaved = true;
     UpdateTitle();
-    bool bReplaced = false;
-    std::int32_t nLastRefresh = 0;
-    i = 0;
-    while (bAcquiring) {
-      BoardAcquireSample(1);
-      signal->XData[0][i] = i * dTimeStep;
-      signal->XData[1][i] = i * dTimeStep;
-      aDataAngle1[i] = aAngle[0];
-      aDataAngle2[i] = aAngle[1];
-      if (i % 20 == 0) {
-        const std::int32_t nPts = signal->NbPts();
-        // Since this run's previous refresh (which copied every point) only the samples after
-        // it were written; nothing else can have touched the series while the run still
-        // acquires, since every command that replaces them first stops the run.
-        nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
-        nLastRefresh = i;
-        RefreshMainDisplayExecute();
-        if (!self) return;
-        // A file opened meanwhile replaced the series: they are not this run's to resize.
-        if (signal->NbPts() != nPts || aDataAngle1.size() != static_cast<std::size_t>(nPts)) {
-          bReplaced = true;
-          break;
-        }
-      }
-      ++i;
-      signal->SetNbPts(i + 1);
-      aDataAngle1.resize(i + 1);
-      aDataAngle2.resize(i + 1);
-      if (i >= nAcqNbPts) bAcquiring = false;
-    }
-    // 11.
-    if (!bReplaced && i == 0) {
-      // Nothing recorded: the previous data, time span and total time stay.
-      signal->SetNbPts(before.nPts);
-      std::copy(before.x0.begin(), before.x0.end(), &signal->XData[0][0]);
-      std::copy(before.x1.begin(), before.x1.end(), &signal->XData[1][0]);
-      aDataAngle1 = std::move(before.a1);
-      aDataAngle2 = std::move(before.a2);
-      signal->SetWidth(before.dWidth);
-      dTotalTime = before.dTotal;
-      bUnsaved = bUnsavedBefore;
-      UpdateTitle();
-    } else if (!bReplaced && i < nAcqNbPts) {
-      dTotalTime = (i - 1) * dTimeStep;
-      signal->SetWidth(dTotalTime);
-    }
-    // 12.
-    BoardStop();
-    bStarted = false;
-    // 13.
+  };
+  std::int32_t nLastRefresh = -1;
+  hooks.OnRefresh = [this, self, &nLastRefresh](std::int32_t i) {
+    // Since this run's previous refresh (which copied every point) only the samples after it
+    // were written; nothing else can have touched the series while the run still acquires,
+    // since every command that replaces them first stops the run.
+    nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
+    nLastRefresh = i;
     RefreshMainDisplayExecute();
-    if (!self) return;
-    // 14.
-    btnTpsReel->setChecked(bAcquiring);
+    return !self.isNull();
+  };
+  hooks.OnEnd = [this](const TRunResult&) { btnTpsReel->setChecked(bAcquiring); };
+
+  try {
+    RecordRun(*MainGraph, btnDelay->isChecked(), hooks);
   } catch (...) {
     if (self) {
       bAcquiring = false;
       if (frmAngleDisplay) frmAngleDisplay->hide();
-      if (bStarted) BoardStop();
       btnTpsReel->setChecked(false);
       finish();
     }
     throw;
   }
-  finish();
+  if (self) finish();
 }
 
 void TfrmMain::btnTpsReelClick() {
