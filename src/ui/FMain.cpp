@@ -14,6 +14,7 @@
 #include "files/FileNames.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
 #include "ui/Fonts.h"
@@ -119,6 +120,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateMenu();
   SetShortcuts();
   CreateViewCommands();
+  CreateDataCommands();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
@@ -537,7 +539,7 @@ void TfrmMain::InitMainGraphExecute() {
 
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
-  SizeMainGraph(*MainGraph, outer.width(), outer.height());
+  SizeMainGraph(*MainGraph, outer.width() - DockSpace(), outer.height());
   MainGraph->Paint2D();
 }
 
@@ -559,6 +561,7 @@ void TfrmMain::DisplayTimeExecute() {
   nYSynced = 0;
   CopySeriesToCurves(*MainGraph, nFrom);
   MainGraph->Paint2D();
+  AfterRefresh();
   QCoreApplication::processEvents();
 }
 
@@ -695,6 +698,7 @@ void TfrmMain::MainGraphCursorMove() {
                                        QString()) +
                               deg);
   }
+  UpdateAnalysis();
 }
 
 void TfrmMain::btnZoomClick() {
@@ -719,6 +723,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
       RunCommand(this, [this] { ebxTotalTimeKeyPress(13); });
   }
+  // The chart gives the docks their room.
+  if (watched == centralWidget() && event->type() == QEvent::Resize && AnalysisPanel &&
+      AnalysisPanel->isVisible())
+    Run(&TfrmMain::FormResize);
   // The key goes on to the edit box either way.
   return QMainWindow::eventFilter(watched, event);
 }

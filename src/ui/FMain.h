@@ -22,6 +22,7 @@
 
 class TChart2D;
 class QPrinter;
+class TAnalysisPanel;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -154,6 +155,24 @@ public:
   void ForwardExecute();
   void LegendExecute();
 
+  // Beyond the design (FMainData.cpp): data out and the analysis panel.
+  QToolButton* btnAnalyse;
+  QAction* CSV1;
+  QMenu* Edit1;
+  QAction* CopyGraph1;
+  QAction* CopyData1;
+  QAction* AnalysisPanel1;
+  TAnalysisPanel* AnalysisPanel = nullptr;
+  void CSV1Click();
+  void CopyGraph1Click();
+  void CopyData1Click();
+  void AnalysisPanelExecute();
+  void btnAnalyseClick();
+  // The panel's analysis of the markers' range (the whole run when they are off).
+  void UpdateAnalysis();
+  // What "Copy data" puts on the clipboard.
+  QString DataRows() const;
+
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
   // True once the start-up sequence has run.
@@ -199,6 +218,13 @@ private:
   void UpdateTitle();
   void SetShortcuts();
   void CreateViewCommands();
+  void CreateDataCommands();
+  void AnalysisPanelShown();
+  // After each refresh of the curves: the live numbers of a run, or the panel's analysis.
+  void AfterRefresh();
+  // Width the docks take from the window.
+  int DockSpace() const;
+  std::uint64_t nDataVersion = 0;
 
   bool bShown = false;
   bool bStartedUp = false;
