@@ -89,6 +89,12 @@ QString DroppedAcqFile(const QMimeData* data) {
   return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
 }
 
+std::string NoBoardText() {
+  return QCoreApplication::translate("TfrmMain",
+                                     "VORLINEX not found.\rCheck power supply and cables.")
+      .toStdString();
+}
+
 const char* const kUnsavedQuestion =
     QT_TRANSLATE_NOOP("TfrmMain", "The current run has not been saved. Save it?");
 
@@ -195,7 +201,8 @@ void TfrmMain::CreateToolBar(QWidget* client) {
   btnEnregistrer = NewToolButton("btnEnregistrer", QT_TR_NOOP("Save acquisition"), "save", false);
   btnImprimer = NewToolButton("btnImprimer", QT_TR_NOOP("Print"), "print", false);
   ToolButton1 = NewSeparator("ToolButton1", 19);
-  btnTpsReel = NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
+  btnTpsReel =
+      NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
   btnDelay = NewToolButton("btnDelay", nullptr, "delay", true);
   ToolButton3 = NewSeparator("ToolButton3", 20);
   btnCursV = NewToolButton("btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
@@ -362,13 +369,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::FormShow() {
   // 1. Board detection, repeated while the user asks to retry.
   TMsgDlgButton answer = mbOK;
-  while (BoardInit() != 0) {
-    answer =
-        MessageBoxes().Show(MessageCaption(),
-                            tr("VORLINEX not found.\rCheck power supply and cables.").toStdString(),
-                            TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
+  std::int32_t nStatus = 0;
+  while ((nStatus = BoardInit()) != 0) {
+    answer = MessageBoxes().Show(MessageCaption(), NoBoardText(), TMsgDlgType::mtInformation,
+                                 mbAbort | mbRetry | mbIgnore);
     if (answer != mbRetry) break;
   }
+  bNoBoard = nStatus != 0;
   // 2. Abort closes the window now; the program ends once this sequence has returned.
   if (answer == mbAbort) close();
   // 3.
@@ -418,8 +425,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 bool TfrmMain::ConfirmDiscardRun() {
   if (!bUnsaved) return true;
-  switch (MessageBoxes().Show(MessageCaption(), tr(kUnsavedQuestion).toStdString(), TMsgDlgType::mtConfirmation,
-                              mbSave | mbDiscard | mbCancel)) {
+  switch (MessageBoxes().Show(MessageCaption(), tr(kUnsavedQuestion).toStdString(),
+                              TMsgDlgType::mtConfirmation, mbSave | mbDiscard | mbCancel)) {
   case mbSave:
     SaveCCDLineExecute();
     return !bUnsaved;
@@ -542,7 +549,8 @@ void TfrmMain::ChangeXValuesExecute() {
 }
 
 void TfrmMain::DisplayMainConfigExecute() {
-  ebxTotalTime->setText(Text(FloatToStrF(dTotalTime, ffGeneral, 4, 0)));
+  // The length of the next run, which a run never changes.
+  ebxTotalTime->setText(Text(FloatToStrF(dRequestedTime, ffGeneral, 4, 0)));
   RefreshMainDisplayExecute();
 }
 
@@ -636,6 +644,19 @@ void TfrmMain::btnTpsReelClick() {
       btnTpsReel->setChecked(bAcquiring);
       return;
     }
+    // Without a board the run would record zeros as if measured.
+    if (bNoBoard) {
+      btnTpsReel->setChecked(false);
+      MessageBoxes().Show(MessageCaption(), NoBoardText(), TMsgDlgType::mtInformation, mbOK);
+      return;
+    }
+    // The box's text is the run's length, typed with or without Enter.
+    try {
+      ApplyTotalTime();
+    } catch (...) {
+      btnTpsReel->setChecked(false);
+      throw;
+    }
     StartRealTimeExecute();
   } else {
     bAcquiring = false;
@@ -721,12 +742,33 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::ebxTotalTimeKeyPress(int nKey) {
   if (nKey != 13) return;
+  ApplyTotalTime();
+}
+
+void TfrmMain::ApplyTotalTime() {
+  const std::string szText = ebxTotalTime->text().toStdString();
+  // Whatever happens, the box ends showing the length of the next run.
+  auto show = [this] {
+    ebxTotalTime->setText(Text(FloatToStrF(dRequestedTime, ffGeneral, 4, 0)));
+    ebxTotalTime->selectAll();
+  };
   double dValue = 0;
-  StrToDecimal(ebxTotalTime->text().toStdString(), dValue);
-  if (dValue > 2500) dValue = 2500;
-  if (!(dValue >= 1)) dValue = 1;
-  dTotalTime = dValue;
-  ebxTotalTime->selectAll();
+  bool bNumber = false;
+  try {
+    bNumber = ParseTotalTime(szText, dValue);
+  } catch (...) {
+    show();
+    throw;
+  }
+  if (!bNumber) {
+    show();
+    throw std::runtime_error(
+        tr("The total time \"%1\" is not a number of seconds. The next run lasts %2 s.")
+            .arg(QString::fromStdString(szText), ebxTotalTime->text())
+            .toStdString());
+  }
+  dRequestedTime = dValue;
+  show();
 }
 
 // ---------------------------------------------------------------------------------------------
