@@ -213,7 +213,8 @@ void TChart2D::BuildColumns(std::int32_t nCurve) {
   // The boundary search needs X not to decrease over the range, which the
   // visible-range scan of this curve has just checked.
   if (FRangeCurve == nCurve && FRangeMonotone)
-    BuildColumnsByColumn(x, y, s.IndiceMin, s.IndiceMax, map, columns);
+    BuildColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns,
+                            s.YData.at(nCurve).Extremes());
   else
     BuildColumnsBySample(x, y, s.IndiceMin, s.IndiceMax, map, columns);
   SpectralLineMode = static_cast<std::int64_t>(columns.size()) >= MyAppearance->WorkWidth;

@@ -1,18 +1,15 @@
 #include "chart/ScaleChain.h"
 
-#include <algorithm>
-#include <limits>
+#include "chart/MinMaxPyramid.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include <algorithm>
 
 // Checked in blocks by a loop without early exit, which the compiler
 // vectorises; the block that breaks the order is then walked one by one.
-std::int32_t MonotonePrefix(const double* x, std::int32_t n) {
+std::int32_t MonotonePrefix(const double* x, std::int32_t n, std::int32_t nKnown) {
   if (n <= 0 || !(x[0] == x[0])) return 0;
   constexpr std::int32_t kBlock = 512;
-  std::int32_t k = 1;
+  std::int32_t k = std::clamp(nKnown, 1, n);
   while (k < n) {
     const std::int32_t end = std::min(n, k + kBlock);
     int ok = 1;
@@ -65,38 +62,6 @@ TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart,
 
 namespace {
 
-// Largest and smallest value of y[0 .. n), NaN skipped; mn > mx when every
-// value is NaN. Two lanes per register and two registers keep the loop out of
-// one long dependency chain; maxpd/minpd return their second operand when the
-// first is NaN, which is how NaN drops out.
-void ValueExtremes(const double* y, std::int32_t n, double& mx, double& mn) {
-  constexpr double inf = std::numeric_limits<double>::infinity();
-  std::int32_t k = 0;
-#ifdef __SSE2__
-  __m128d mx0 = _mm_set1_pd(-inf), mx1 = mx0, mn0 = _mm_set1_pd(inf), mn1 = mn0;
-  for (; k + 4 <= n; k += 4) {
-    const __m128d a = _mm_loadu_pd(y + k), b = _mm_loadu_pd(y + k + 2);
-    mx0 = _mm_max_pd(a, mx0);
-    mn0 = _mm_min_pd(a, mn0);
-    mx1 = _mm_max_pd(b, mx1);
-    mn1 = _mm_min_pd(b, mn1);
-  }
-  alignas(16) double hi[2], lo[2];
-  _mm_store_pd(hi, _mm_max_pd(mx0, mx1));
-  _mm_store_pd(lo, _mm_min_pd(mn0, mn1));
-  mx = std::max(hi[0], hi[1]);
-  mn = std::min(lo[0], lo[1]);
-#else
-  mx = -inf;
-  mn = inf;
-#endif
-  for (; k < n; ++k) {
-    const double a = y[k];
-    mx = a > mx ? a : mx;
-    mn = a < mn ? a : mn;
-  }
-}
-
 void CloseColumn(CHART2D_TColumn& col, std::int64_t lo, std::int64_t hi, std::int32_t abscisse,
                  std::int32_t indiceMax) {
   col.Min = static_cast<std::int32_t>(lo);
@@ -143,9 +108,11 @@ void BuildColumnsBySample(const double* x, const double* y, std::int32_t IndiceM
   CloseColumn(columns.back(), lo, hi, map.PixelX(x[IndiceMax]), IndiceMax);
 }
 
-void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
-                          std::int32_t IndiceMax, const TScaleMap& map,
-                          std::vector<CHART2D_TColumn>& columns) {
+namespace {
+
+void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
+                     std::int32_t IndiceMax, const TScaleMap& map,
+                     std::vector<CHART2D_TColumn>& columns, const TMinMaxPyramid* yExtremes) {
   if (IndiceMax < IndiceMin) {
     BuildColumnsBySample(x, y, IndiceMin, IndiceMax, map, columns);
     return;
@@ -193,7 +160,10 @@ void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceM
     // The extremes of the values give the extremes of the rows, since the row
     // is a monotone function of the value.
     double mx, mn;
-    ValueExtremes(y + s, e - s + 1, mx, mn);
+    if (yExtremes)
+      yExtremes->Extremes(y, s, e, mx, mn);
+    else
+      ValueExtremes(y + s, e - s + 1, mx, mn);
     std::int64_t lo = bottom, hi = top;
     if (mn <= mx) {
       const std::int64_t r1 = map.PixelY(mx), r2 = map.PixelY(mn);
@@ -207,4 +177,19 @@ void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceM
     run = static_cast<std::int64_t>(e) - s + 1;
     s = e + 1;
   }
+}
+
+} // namespace
+
+void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
+                          std::int32_t IndiceMax, const TScaleMap& map,
+                          std::vector<CHART2D_TColumn>& columns) {
+  ColumnsByColumn(x, y, IndiceMin, IndiceMax, map, columns, nullptr);
+}
+
+void BuildColumnsFromPyramid(const double* x, const double* y, std::int32_t IndiceMin,
+                             std::int32_t IndiceMax, const TScaleMap& map,
+                             std::vector<CHART2D_TColumn>& columns,
+                             const TMinMaxPyramid& yExtremes) {
+  ColumnsByColumn(x, y, IndiceMin, IndiceMax, map, columns, &yExtremes);
 }

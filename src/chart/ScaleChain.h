@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class TMinMaxPyramid;
+
 // One axis pair of the mapping: the zoom window's origins, the ratios (pixels
 // per unit) and the work area.
 struct TScaleMap {
@@ -46,8 +48,9 @@ struct TVisibleRange {
 TVisibleRange FindVisibleRangeOf(const double* x, std::int32_t n, double xStart, double xEnd,
                                  std::int32_t nOrdered = -1);
 
-// Length of the prefix of x that never decreases and holds no NaN.
-std::int32_t MonotonePrefix(const double* x, std::int32_t n);
+// Length of the prefix of x that never decreases and holds no NaN. nKnown: a
+// length the caller knows to be such a prefix, from which the scan goes on.
+std::int32_t MonotonePrefix(const double* x, std::int32_t n, std::int32_t nKnown = 0);
 
 // The columns of samples IndiceMin .. IndiceMax, visited one by one: each
 // sample's row widens the open column, which closes where the next sample
@@ -62,3 +65,10 @@ void BuildColumnsBySample(const double* x, const double* y, std::int32_t IndiceM
 void BuildColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
                           std::int32_t IndiceMax, const TScaleMap& map,
                           std::vector<CHART2D_TColumn>& columns);
+
+// The same again, the extremes of a column of many samples taken from the
+// fresh min/max pyramid of y instead of its samples.
+void BuildColumnsFromPyramid(const double* x, const double* y, std::int32_t IndiceMin,
+                             std::int32_t IndiceMax, const TScaleMap& map,
+                             std::vector<CHART2D_TColumn>& columns,
+                             const TMinMaxPyramid& yExtremes);

@@ -8,14 +8,29 @@
 
 std::int32_t TSampleRow::OrderedPrefix() const {
   if (FOrderedVersion != FVersion) {
-    FOrderedPrefix = MonotonePrefix(FData.data(), static_cast<std::int32_t>(FData.size()));
+    // Below both the last prefix and the lowest write, the samples are as
+    // they were when it was found: still in order. (A resize changes nothing
+    // below the old size, which the prefix never passes.)
+    const auto known = static_cast<std::int32_t>(
+        std::min<std::size_t>(FLowestWrite, static_cast<std::size_t>(FOrderedPrefix)));
+    FOrderedPrefix = MonotonePrefix(FData.data(), static_cast<std::int32_t>(FData.size()), known);
     FOrderedVersion = FVersion;
+    FLowestWrite = FData.size();
   }
   return FOrderedPrefix;
 }
 
+const TMinMaxPyramid& TSampleRow::Extremes() const {
+  if (!FExtremes.Active())
+    FExtremes.Build(FData.data(), FData.size());
+  else
+    FExtremes.Update(FData.data(), FData.size());
+  return FExtremes;
+}
+
 void TSampleRow::Resize(std::size_t n) {
   ++FVersion;
+  FExtremes.Resize(FData.size(), n);
   FData.resize(n, 0.0);
   FStamp.resize(n, 0);
   FJournal.clear();

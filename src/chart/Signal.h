@@ -4,6 +4,7 @@
 // draws or repaints: whoever changes it calls the chart's Paint2D afterwards.
 
 #include "chart/ChartTypes.h"
+#include "chart/MinMaxPyramid.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,13 +19,15 @@ class TZoom;
 // One curve's samples, contiguous. It also keeps, without copying, the samples
 // as they were at the last resize of the store (the snapshot the axis modes
 // rebuild from): the first write to an index after a resize records the value
-// it replaces, so a resize costs O(1) however long the curve is.
+// it replaces, so a resize costs O(1) however long the curve is. Every write
+// reaches the samples through the non-const operator[], which is where the
+// snapshot, the ordered prefix and the min/max pyramid learn of it.
 class TSampleRow {
 public:
   double& operator[](std::size_t i) {
     Touch(i);
     ++FVersion;
-    return FData[i];
+    return FData[i + 0];
   }
   double operator[](std::size_t i) const { return FData[i]; }
   const double* data() const { return FData.data(); }
@@ -34,8 +37,11 @@ public:
   const double* end() const { return FData.data() + FData.size(); }
 
   // Length of the prefix that never decreases and holds no NaN, remembered
-  // until the next write.
+  // until the next write; a rescan starts at the lowest index written since.
   std::int32_t OrderedPrefix() const;
+  // The min/max pyramid of the samples, brought up to date. Kept from the
+  // first call on (the Y values; the X values never ask for it).
+  const TMinMaxPyramid& Extremes() const;
 
   // Resizes (surviving samples kept, new ones 0) and takes the snapshot.
   void Resize(std::size_t n);
@@ -49,6 +55,8 @@ private:
       FStamp[i] = FGeneration;
       FJournal.emplace_back(i, FData[i]);
     }
+    if (i < FLowestWrite) FLowestWrite = i;
+    FExtremes.Touch(i);
   }
 
   std::vector<double> FData;
@@ -58,6 +66,8 @@ private:
   std::uint64_t FVersion = 0; // counts the writes
   mutable std::uint64_t FOrderedVersion = ~std::uint64_t{0};
   mutable std::int32_t FOrderedPrefix = 0;
+  mutable std::size_t FLowestWrite = 0; // lowest index written since the prefix was found
+  mutable TMinMaxPyramid FExtremes;
 };
 
 // The top row of the colour-spectrum image.

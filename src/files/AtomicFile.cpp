@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <atomic>
 #include <mutex>
 #include <random>
 
@@ -20,9 +20,12 @@ std::atomic<bool> bFaultSet{false};
 std::optional<TWriteFault> gFault;
 uint64_t gWrittenSinceFault = 0;
 
-std::optional<TWriteFault> CurrentFault() {
+// The fault set for writes to this file, if any.
+std::optional<TWriteFault> FaultFor(const std::string& szFileName) {
   if (!bFaultSet.load(std::memory_order_relaxed)) return std::nullopt;
   std::lock_guard lock(gFaultLock);
+  if (!gFault || (!gFault->szFileName.empty() && gFault->szFileName != szFileName))
+    return std::nullopt;
   return gFault;
 }
 
@@ -57,17 +60,17 @@ std::string KindOf(mode_t nMode) {
 }
 
 // The bytes that may be written now before the injected fault strikes.
-size_t AllowedByFault(size_t nWanted) {
-  if (!bFaultSet.load(std::memory_order_relaxed)) return nWanted;
+size_t AllowedByFault(const std::string& szFileName, size_t nWanted) {
+  const std::optional<TWriteFault> fault = FaultFor(szFileName);
+  if (!fault || fault->bOnSync) return nWanted;
   std::lock_guard lock(gFaultLock);
-  if (!gFault || gFault->bOnSync) return nWanted;
   const uint64_t nLeft =
-      gFault->nAfterBytes > gWrittenSinceFault ? gFault->nAfterBytes - gWrittenSinceFault : 0;
+      fault->nAfterBytes > gWrittenSinceFault ? fault->nAfterBytes - gWrittenSinceFault : 0;
   return size_t(std::min<uint64_t>(nWanted, nLeft));
 }
 
-void CountFaultBytes(uint64_t n) {
-  if (!bFaultSet.load(std::memory_order_relaxed)) return;
+void CountFaultBytes(const std::string& szFileName, uint64_t n) {
+  if (!FaultFor(szFileName)) return;
   std::lock_guard lock(gFaultLock);
   gWrittenSinceFault += n;
 }
@@ -198,15 +201,18 @@ void TAtomicFile::Write(std::string_view Bytes) {
   const char* p = Bytes.data();
   size_t nLeft = Bytes.size();
   while (nLeft > 0) {
-    const size_t nNow = AllowedByFault(nLeft);
-    if (nNow == 0) Fail("write", CurrentFault() ? CurrentFault()->nErrno : EIO);
+    const size_t nNow = AllowedByFault(FFileName, nLeft);
+    if (nNow == 0) {
+      const auto fault = FaultFor(FFileName);
+      Fail("write", fault ? fault->nErrno : EIO);
+    }
     const ssize_t r = ::write(FFd, p, nNow);
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail("write", errno);
     }
     if (r == 0) Fail("write", ENOSPC); // no progress on a regular file: nowhere to put it
-    CountFaultBytes(uint64_t(r));
+    CountFaultBytes(FFileName, uint64_t(r));
     p += r;
     nLeft -= size_t(r);
   }
@@ -220,7 +226,7 @@ void TAtomicFile::Commit() {
     if (FFd < 0) Fail("write", errno);
   }
   // A full disk often shows only here: the data is not all on it until synced.
-  if (const auto fault = CurrentFault(); fault && fault->bOnSync) Fail("write", fault->nErrno);
+  if (const auto fault = FaultFor(FFileName); fault && fault->bOnSync) Fail("write", fault->nErrno);
   if (::fsync(FFd) != 0) Fail("write", errno);
   const int fd = FFd;
   FFd = -1;

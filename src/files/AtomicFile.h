@@ -86,9 +86,11 @@ private:
 // Fault injection for tests: once nAfterBytes bytes have been written by the
 // writer (counted over all files from the moment it is set), the next write
 // fails with nErrno; with bOnSync the sync of the next commit fails instead.
+// With szFileName, only writes to that file (as named to the writer) fail.
 struct TWriteFault {
   uint64_t nAfterBytes = 0;
   int nErrno = 28; // ENOSPC
   bool bOnSync = false;
+  std::string szFileName;
 };
 void SetWriteFault(std::optional<TWriteFault> Fault);

@@ -11,8 +11,10 @@
 #include "chart/Rules.h"
 #include "files/AcquisitionRun.h"
 #include "files/Dialogs.h"
+#include "files/FileNames.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "ui/AnalysisPanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
 #include "ui/Fonts.h"
@@ -80,13 +82,16 @@ private:
   std::string FPath;
 };
 
-// The one acquisition file of a drag, or empty.
-QString DroppedAcqFile(const QMimeData* data) {
+// The one acquisition file of a drag, or empty; the name's bytes as they are.
+std::string DroppedAcqFile(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().size() != 1) return {};
-  const QUrl url = data->urls().constFirst();
-  if (!url.isLocalFile()) return {};
-  const QString path = url.toLocalFile();
-  return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
+  const std::string path = LocalFileBytes(data->urls().constFirst());
+  return ExtractFileExt(path) == ".vlx" ? path : std::string();
+}
+
+// A file name's bytes as the title shows them.
+QString ShownName(const std::string& szPath) {
+  return QString::fromStdString(DisplayFileName(szPath));
 }
 
 std::string NoBoardText() {
@@ -121,6 +126,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateMenu();
   SetShortcuts();
   CreateViewCommands();
+  CreateDataCommands();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
@@ -359,8 +365,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     Run(&TfrmMain::FormShow);
     bStartedUp = true;
     // The program's file argument, once the board and the chart are set up; not after Abort.
-    if (!szPendingOpen.isEmpty() && isVisible()) {
-      const QString path = std::exchange(szPendingOpen, QString());
+    if (!szPendingOpen.empty() && isVisible()) {
+      const std::string path = std::exchange(szPendingOpen, std::string());
       RunCommand(this, [this, path] { OpenFile(path); });
     }
   });
@@ -484,12 +490,12 @@ void TfrmMain::SetShortcuts() {
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedAcqFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!DroppedAcqFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void TfrmMain::dropEvent(QDropEvent* event) {
-  const QString path = DroppedAcqFile(event->mimeData());
-  if (path.isEmpty()) return;
+  const std::string path = DroppedAcqFile(event->mimeData());
+  if (path.empty()) return;
   event->acceptProposedAction();
   // After the drag has ended: the open may ask questions or report an error.
   QTimer::singleShot(0, this, [this, path] { RunCommand(this, [this, path] { OpenFile(path); }); });
@@ -540,7 +546,7 @@ void TfrmMain::InitMainGraphExecute() {
 
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
-  SizeMainGraph(*MainGraph, outer.width(), outer.height());
+  SizeMainGraph(*MainGraph, outer.width() - DockSpace(), outer.height());
   MainGraph->Paint2D();
 }
 
@@ -563,6 +569,7 @@ void TfrmMain::DisplayTimeExecute() {
   nYSynced = 0;
   CopySeriesToCurves(*MainGraph, nFrom);
   MainGraph->Paint2D();
+  AfterRefresh();
   QCoreApplication::processEvents();
 }
 
@@ -712,6 +719,7 @@ void TfrmMain::MainGraphCursorMove() {
                                        QString()) +
                               deg);
   }
+  UpdateAnalysis();
 }
 
 void TfrmMain::btnZoomClick() {
@@ -736,6 +744,10 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
       RunCommand(this, [this] { ebxTotalTimeKeyPress(13); });
   }
+  // The chart gives the docks their room.
+  if (watched == centralWidget() && event->type() == QEvent::Resize && AnalysisPanel &&
+      AnalysisPanel->isVisible())
+    Run(&TfrmMain::FormResize);
   // The key goes on to the edit box either way.
   return QMainWindow::eventFilter(watched, event);
 }
@@ -779,26 +791,25 @@ void TfrmMain::OpenCCDLineExecute() {
   if (::OpenCCDLine(
           *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); }))
-    SetCurrentFile(QString::fromStdString(OpenDialog->FileName));
+    SetCurrentFile(ShownName(OpenDialog->FileName));
 }
 
-void TfrmMain::OpenFile(const QString& szPath) {
+void TfrmMain::OpenFile(const std::string& szPath) {
   if (!ConfirmDiscardRun()) return;
-  const std::string path = QFileInfo(szPath).absoluteFilePath().toStdString();
+  const std::string path = AbsoluteFileName(szPath);
   // The Open command takes only this extension; a name given by hand is told so.
   if (ExtractFileExt(path) != ".vlx")
-    throw std::runtime_error("The file \"" + path +
+    throw std::runtime_error("The file \"" + DisplayFileName(path) +
                              "\" is not an acquisition file: its name does not end in \".vlx\".");
   TGivenFileDialog given(path);
   if (::OpenCCDLine(
           given, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); }))
-    SetCurrentFile(QString::fromStdString(path));
+    SetCurrentFile(ShownName(path));
 }
 
 void TfrmMain::SaveCCDLineExecute() {
-  if (::SaveCCDLine(*SaveDialog, *MainGraph))
-    SetCurrentFile(QString::fromStdString(SaveDialog->FileName));
+  if (::SaveCCDLine(*SaveDialog, *MainGraph)) SetCurrentFile(ShownName(SaveDialog->FileName));
 }
 
 void TfrmMain::PrintDisplayGraphExecute() {

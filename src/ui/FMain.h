@@ -4,6 +4,7 @@
 // followed by Execute.
 #include "chart/Legend.h"
 #include "files/Dialogs.h"
+#include "files/FileNames.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 
 class TChart2D;
 class QPrinter;
+class TAnalysisPanel;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -156,15 +158,36 @@ public:
   void ForwardExecute();
   void LegendExecute();
 
+  // Beyond the design (FMainData.cpp): data out and the analysis panel.
+  QToolButton* btnAnalyse;
+  QAction* CSV1;
+  QMenu* Edit1;
+  QAction* CopyGraph1;
+  QAction* CopyData1;
+  QAction* AnalysisPanel1;
+  TAnalysisPanel* AnalysisPanel = nullptr;
+  void CSV1Click();
+  void CopyGraph1Click();
+  void CopyData1Click();
+  void AnalysisPanelExecute();
+  void btnAnalyseClick();
+  // The panel's analysis of the markers' range (the whole run when they are off).
+  void UpdateAnalysis();
+  // What "Copy data" puts on the clipboard.
+  QString DataRows() const;
+
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
   // True once the start-up sequence has run.
   bool StartedUp() const { return bStartedUp; }
 
   // Opens an acquisition file given by name (command line, drop) as the Open command would.
-  void OpenFile(const QString& szPath);
+  // The name is bytes, as the file system holds it.
+  void OpenFile(const std::string& szPath);
+  void OpenFile(const QString& szPath) { OpenFile(FileNameBytes(szPath)); }
   // A file to open once the start-up sequence has run (the program's argument).
-  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const std::string& szPath) { szPendingOpen = szPath; }
+  void OpenAfterStartUp(const QString& szPath) { szPendingOpen = FileNameBytes(szPath); }
   // True from a run's first recorded sample until the data is saved or replaced by a file.
   bool RunUnsaved() const { return bUnsaved; }
   // The file last opened or saved, empty before any.
@@ -198,6 +221,13 @@ private:
   void UpdateTitle();
   void SetShortcuts();
   void CreateViewCommands();
+  void CreateDataCommands();
+  void AnalysisPanelShown();
+  // After each refresh of the curves: the live numbers of a run, or the panel's analysis.
+  void AfterRefresh();
+  // Width the docks take from the window.
+  int DockSpace() const;
+  std::uint64_t nDataVersion = 0;
 
   bool bShown = false;
   bool bStartedUp = false;
@@ -207,7 +237,7 @@ private:
   bool bUnsaved = false;
   bool bNoBoard = false; // start-up went on without the board
   QString szCurrentFile;
-  QString szPendingOpen;
+  std::string szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only
   // what it wrote since the previous one. Set by the run just before each of its refreshes.
   std::int32_t nYSynced = 0;

@@ -1,5 +1,7 @@
 #include "ui/QtDialogs.h"
 
+#include "files/FileNames.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -39,7 +41,7 @@ bool TQtFileDialog::Execute() {
           QMessageBox::Yes | QMessageBox::No);
       if (answer != QMessageBox::Yes) continue;
     }
-    FileName = chosen.toStdString();
+    FileName = FileNameBytes(chosen);
     return true;
   }
 }

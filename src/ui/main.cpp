@@ -8,8 +8,12 @@
 
 #include <QScreen>
 #include <clocale>
+#include <csignal>
+#include <string>
 
 int main(int argc, char** argv) {
+  // A write beyond the file size limit is an error the writers report, not the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   TApplication app(argc, argv);
   // C library number formatting (libxlsxwriter, printf) must not follow the user's locale;
   // the program's own texts follow the regional settings read just below.
@@ -28,8 +32,8 @@ int main(int argc, char** argv) {
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frmMain.setGeometry(screen->availableGeometry());
   // "vorlinex FILE.vlx", as a file manager starts it: opened once start-up is done.
-  const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() > 1) frmMain.OpenAfterStartUp(arguments.at(1));
+  // The name's bytes as given: Qt's argument list cannot hold every name.
+  if (argc > 1) frmMain.OpenAfterStartUp(std::string(argv[1]));
   frmMain.showMaximized();
   int nResult = app.exec();
   frmAngleDisplay = nullptr;

@@ -11,8 +11,11 @@
 #include "files/ExportCsv.h"
 #include "files/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "files/RecoveryStore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -126,8 +129,14 @@ const char* const kRecordHelp =
     "\n"
     "On a terminal a progress line shows the samples taken and the time elapsed.\n"
     "Ctrl+C ends the run early and saves what was recorded (exit code 0); a\n"
-    "second Ctrl+C ends the program at once. Without a board: a message and exit\n"
-    "code 1.\n";
+    "second Ctrl+C ends the program at once. SIGTERM and SIGHUP (a closed\n"
+    "terminal) do the same as Ctrl+C. Without a board: a message and exit code 1.\n"
+    "\n"
+    "Before recording, the tool checks that FILE.vlx can be created, and records\n"
+    "nothing if it cannot. If the file still cannot be written at the end (a full\n"
+    "disk), the run is saved as NAME-unsaved-DATE-TIME.vlx beside it, else in the\n"
+    "recovery folder or the temporary folder; the tool prints that name and exits\n"
+    "with code 1.\n";
 
 bool IsHelp(const std::string& a) {
   return a == "--help" || a == "-h";
@@ -305,7 +314,7 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
     try {
       std::unique_ptr<TChart2D> chart = OpenRun(szInput, MAIN_GRAPH_WIDTH, MAIN_GRAPH_HEIGHT);
       const int32_t N = chart->Signal()->NbPts();
-      Out << szInput << "\n";
+      Out << DisplayFileName(szInput) << "\n";
       Out << "  points:        " << N << "\n";
       Out << "  time step:     " << Num(dTimeStep) << " s\n";
       Out << "  duration:      " << Num(dRequestedTime) << " s\n";
@@ -364,10 +373,12 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   bool bIntoFolder = szOut && (p.Files.size() > 1 || fs::is_directory(*szOut, ec));
   if (bIntoFolder && p.Files.size() > 1 && !fs::is_directory(*szOut, ec)) {
     if (fs::exists(*szOut, ec))
-      throw EUsage("with several inputs -o names a folder, and \"" + *szOut + "\" is a file");
+      throw EUsage("with several inputs -o names a folder, and \"" + DisplayFileName(*szOut) +
+                   "\" is a file");
     fs::create_directories(*szOut, ec);
     if (ec) {
-      Err << "vlxtool: Cannot create the folder \"" << *szOut << "\": " << ec.message() << "\n";
+      Err << "vlxtool: Cannot create the folder \"" << DisplayFileName(*szOut)
+          << "\": " << ec.message() << "\n";
       return VLXTOOL_FAILED;
     }
   }
@@ -386,12 +397,14 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
       // Two inputs of the same name in different folders would share one output.
       const std::string szKey = fs::weakly_canonical(output, ec).string();
       if (!written.insert(ec ? szOutput : szKey).second)
-        throw EInOutError("Not converting \"" + szInput + "\": its output \"" + szOutput +
+        throw EInOutError("Not converting \"" + DisplayFileName(szInput) + "\": its output \"" +
+                          DisplayFileName(szOutput) +
                           "\" was already written for another input of the same name");
       if (fs::weakly_canonical(szInput, ec) == fs::weakly_canonical(output, ec) && !ec)
-        throw EInOutError("Not converting \"" + szInput + "\": the output would replace it");
+        throw EInOutError("Not converting \"" + DisplayFileName(szInput) +
+                          "\": the output would replace it");
       const std::string szNote = ExportOneFile(szInput, szOutput, options);
-      Out << szInput << " -> " << szOutput << "\n";
+      Out << DisplayFileName(szInput) << " -> " << DisplayFileName(szOutput) << "\n";
       if (!szNote.empty()) Out << Indented(szNote);
     } catch (const std::exception& e) {
       ++nFailed;
@@ -432,6 +445,61 @@ private:
   std::chrono::steady_clock::time_point FLast;
 };
 
+// While a run records, SIGTERM and SIGHUP (a closed terminal, a shutdown)
+// end it and save it as Ctrl+C does, and a closed output pipe does not kill
+// the program before it has saved. A second signal ends the program at once.
+class TRecordSignals {
+public:
+  TRecordSignals() {
+    struct sigaction sa {};
+    sa.sa_handler = OnSigInt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGTERM, &sa, &FOldTerm);
+    sigaction(SIGHUP, &sa, &FOldHup);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &FOldPipe);
+  }
+  ~TRecordSignals() {
+    sigaction(SIGTERM, &FOldTerm, nullptr);
+    sigaction(SIGHUP, &FOldHup, nullptr);
+    sigaction(SIGPIPE, &FOldPipe, nullptr);
+  }
+  TRecordSignals(const TRecordSignals&) = delete;
+  TRecordSignals& operator=(const TRecordSignals&) = delete;
+
+private:
+  struct sigaction FOldTerm {
+  }, FOldHup{}, FOldPipe{};
+};
+
+void SaveRun(TChart2D& Chart, const std::string& szFile) {
+  TAcqFile file = TAcqFile::ForWriting(szFile);
+  TransferAcqFile(file, Chart, true);
+  file.Commit();
+}
+
+// Where a run goes when its own file cannot be written: beside it, then in
+// the recovery folder, then in the temporary folder; names not yet taken.
+std::vector<std::string> FallbackNames(const std::string& szOut) {
+  const fs::path out(szOut);
+  const std::string szStamp =
+      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")).toStdString();
+  const std::string szName = out.stem().string() + "-unsaved-" + szStamp;
+  std::vector<std::string> names;
+  for (const fs::path& dir : {fs::absolute(out).parent_path(), fs::path(RecoveryFolder()),
+                              fs::path(QDir::tempPath().toStdString())}) {
+    std::error_code ec;
+    fs::path p = dir / (szName + ".vlx");
+    for (int k = 2; fs::exists(p, ec) && k < 1000; ++k)
+      p = dir / (szName + "-" + std::to_string(k) + ".vlx");
+    names.push_back(p.string());
+  }
+  return names;
+}
+
 int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TParsed p = ParseOptions(Args, 1, {"--time", "-o", "--output"}, {"--delay"});
   if (p.bHelp) {
@@ -446,7 +514,7 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   if (auto o = p.Values.find("--output"); o != p.Values.end()) szOut = o->second;
   if (szOut.empty()) throw EUsage("record needs -o FILE.vlx");
   if (ExtractFileExt(szOut) != ".vlx")
-    throw EUsage("the output \"" + szOut + "\" must end in .vlx");
+    throw EUsage("the output \"" + DisplayFileName(szOut) + "\" must end in .vlx");
   double dTime = 0;
   // The window's total-time entry reads the same numbers; here a text it
   // would turn into 1 s is refused.
@@ -460,14 +528,23 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   std::error_code ec;
   const fs::path parent = fs::absolute(szOut, ec).parent_path();
   if (!fs::is_directory(parent, ec)) {
-    Err << "vlxtool: Cannot write \"" << szOut << "\": the folder \"" << parent.string()
-        << "\" does not exist\n";
+    Err << "vlxtool: Cannot write \"" << DisplayFileName(szOut) << "\": the folder \""
+        << DisplayFileName(parent.string()) << "\" does not exist\n";
     return VLXTOOL_FAILED;
   }
   if (fs::is_directory(szOut, ec)) {
-    Err << "vlxtool: Cannot write \"" << szOut << "\": it is a folder\n";
+    Err << "vlxtool: Cannot write \"" << DisplayFileName(szOut) << "\": it is a folder\n";
     return VLXTOOL_FAILED;
   }
+  // The output can be created (folder writable, file not read-only): tried
+  // now, so that no run is recorded for nothing.
+  try {
+    TAtomicFile probe(szOut);
+  } catch (const std::exception& e) {
+    Err << "vlxtool: " << OneLine(e.what()) << " Nothing was recorded.\n";
+    return VLXTOOL_FAILED;
+  }
+  TRecordSignals stopSignals;
 
   ResetAcquisitionState();
   if (BoardInit() != 0) {
@@ -511,7 +588,7 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   };
   hooks.OnRecordStart = [&] {
     if (bAngleShown) Err << "\n";
-    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << szOut
+    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << DisplayFileName(szOut)
         << "; Ctrl+C stops and saves\n"
         << std::flush;
     tStart = std::chrono::steady_clock::now();
@@ -528,20 +605,33 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   const int32_t nSamples = RecordRun(*chart, p.Flags.count("--delay") > 0, hooks);
   progress.End();
   if (nSamples == 0) {
-    Err << "vlxtool: the run was stopped before its first sample; \"" << szOut
+    Err << "vlxtool: the run was stopped before its first sample; \"" << DisplayFileName(szOut)
         << "\" was not written\n";
     return VLXTOOL_FAILED;
   }
   try {
-    TAcqFile file = TAcqFile::ForWriting(szOut);
-    TransferAcqFile(file, *chart, true);
-    file.Commit();
+    SaveRun(*chart, szOut);
   } catch (const std::exception& e) {
     Err << "vlxtool: " << OneLine(e.what()) << "\n";
+    // The run is never thrown away: it goes under another name.
+    for (const std::string& szOther : FallbackNames(szOut)) {
+      try {
+        std::error_code ec;
+        fs::create_directories(fs::path(szOther).parent_path(), ec);
+        SaveRun(*chart, szOther);
+        Err << "vlxtool: the run of " << nSamples << " samples was saved as \""
+            << DisplayFileName(szOther) << "\" instead\n";
+        return VLXTOOL_FAILED;
+      } catch (const std::exception& e2) {
+        Err << "vlxtool: " << OneLine(e2.what()) << "\n";
+      }
+    }
+    Err << "vlxtool: the run could not be saved anywhere\n";
     return VLXTOOL_FAILED;
   }
   Out << (bInterrupted ? "stopped early: " : "") << "recorded " << nSamples << " samples ("
-      << Num(dTotalTime) << " s, serial number " << nSerialNumber << ") into " << szOut << "\n";
+      << Num(dTotalTime) << " s, serial number " << nSerialNumber << ") into "
+      << DisplayFileName(szOut) << "\n";
   return VLXTOOL_OK;
 }
 
@@ -608,8 +698,8 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
     break;
   }
   if (!messages.Box.szMessages.empty())
-    throw EInOutError("Cannot export \"" + szInput + "\" to \"" + szOutput +
-                      "\": " + OneLine(messages.Box.szMessages));
+    throw EInOutError("Cannot export \"" + DisplayFileName(szInput) + "\" to \"" +
+                      DisplayFileName(szOutput) + "\": " + OneLine(messages.Box.szMessages));
   return szNote;
 }
 

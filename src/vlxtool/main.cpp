@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QtGlobal>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,6 +22,8 @@ int main(int argc, char* argv[]) {
   if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
   InstallStopHandler();
+  // A write beyond the file size limit is an error the writers report, not the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   qInstallMessageHandler(QuietMessages);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("vlxtool"));

@@ -1,5 +1,9 @@
 #include "chart/ScaleChain.h"
 
+#include "chart/MinMaxPyramid.h"
+#include "chart/Signal.h"
+#include "chart/Zoom.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -191,6 +195,144 @@ TEST(Columns, BoundarySearchMatchesSampleBySample) {
     BuildColumnsBySample(x.data(), y.data(), r.IndiceMin, r.IndiceMax, m, a);
     BuildColumnsByColumn(x.data(), y.data(), r.IndiceMin, r.IndiceMax, m, b);
     ASSERT_EQ(a, b) << "trial " << trial;
+  }
+}
+
+// The same columns again when the extremes of long columns come from the
+// store's min/max pyramid, while the store changes under it between redraws:
+// appends one at a time and in bursts, writes in the middle through the setter
+// and through the arrays, runs of NaN, infinities, shrinks, and windows from
+// the full view down to a few samples. The ordered prefix, found again from
+// the lowest write only, must match a scan from the start.
+TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
+  std::mt19937 rng(16);
+  std::uniform_real_distribution<double> u(0, 1);
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  auto value = [&] {
+    const unsigned r = rng() % 200;
+    if (r < 4) return nan;
+    if (r == 4) return rng() % 2 ? inf : -inf;
+    return std::round((u(rng) - 0.5) * 1440 * 4) / 4; // many samples share a row
+  };
+  TZoom zoom{nullptr};
+  TSignal s{nullptr, &zoom};
+  zoom.AttachSignal(&s);
+  s.SetNbCrv(1);
+  s.SetNbPts(1);
+  double t = 0;
+  int longest = 0;
+  const TSampleRow& xr = s.XData[0]; // read through const rows: a read is not a write
+  const TSampleRow& yr = s.YData[0];
+  // k samples appended: mode 0 a resize for each, written; 1 one resize for
+  // all, half of the values written; 2 the same, no value written (0).
+  auto append = [&](int k, unsigned mode, auto& next) {
+    const int n = s.NbPts();
+    if (mode != 0) s.SetNbPts(n + k);
+    for (int j = 0; j < k; ++j) {
+      if (mode == 0) s.SetNbPts(n + j + 1);
+      t += rng() % 4 == 0 ? 0 : 0.01;
+      s.XData[0][n + j] = t;
+      if (mode == 0 || (mode == 1 && rng() % 2)) s.SetYData(0, n + j, next());
+    }
+  };
+  for (int step = 0; step < 300; ++step) {
+    const int n = s.NbPts();
+    switch (rng() % 6) {
+    case 0:
+    case 1: { // appends: a resize per sample, or one for all with some or no values written
+      const int k =
+          rng() % 2 ? 1 + static_cast<int>(rng() % 20) : 1 + static_cast<int>(rng() % 6000);
+      const unsigned mode = rng() % 3;
+      append(k, mode, value);
+      break;
+    }
+    case 2: // scattered writes in the middle
+      for (int j = 1 + static_cast<int>(rng() % 50); j > 0; --j) {
+        const int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+        if (rng() % 2)
+          s.SetYData(0, i, value());
+        else
+          s.YData[0][i] = value();
+      }
+      break;
+    case 3: { // a run of NaN or of one value across several blocks
+      const int first = static_cast<int>(rng() % static_cast<unsigned>(n));
+      const int last = std::min(n - 1, first + static_cast<int>(rng() % 300));
+      const double v = rng() % 2 ? nan : value();
+      for (int i = first; i <= last; ++i)
+        s.YData[0][i] = v;
+      break;
+    }
+    case 4: // shrink, some of the samples cut off written just before; sometimes grown back
+      for (int i = n - 1; i >= 0 && i >= n - 100; i -= 7)
+        s.YData[0][i] = 1e6;
+      if (n > 1) s.SetNbPts(n - static_cast<int>(rng() % static_cast<unsigned>(n / 20 + 1)));
+      t = xr[static_cast<std::size_t>(s.NbPts() - 1)];
+      if (rng() % 2) append(1 + static_cast<int>(rng() % 200), 2, value);
+      break;
+    default: { // X out of order for a moment, then put back
+      const int i = static_cast<int>(rng() % static_cast<unsigned>(n));
+      const double kept = xr[static_cast<std::size_t>(i)];
+      s.XData[0][i] = rng() % 2 ? nan : kept - 1;
+      ASSERT_EQ(xr.OrderedPrefix(), MonotonePrefix(xr.data(), n));
+      s.XData[0][i] = kept;
+      break;
+    }
+    }
+    const int n2 = s.NbPts();
+    longest = std::max(longest, n2);
+    ASSERT_EQ(xr.OrderedPrefix(), MonotonePrefix(xr.data(), n2)) << "step " << step;
+    const double span = xr[static_cast<std::size_t>(n2 - 1)] - xr[0];
+    for (int w = 0; w < 3; ++w) {
+      TScaleMap m = Map701x301();
+      const double fraction[] = {1, 0.3, 0.002, u(rng)};
+      const double width = std::max(span * fraction[rng() % 4], 0.01);
+      m.OffsetX = xr[0] + u(rng) * (span - width);
+      const double pixels[] = {700, 60, 3};
+      m.RatioX = pixels[rng() % 3] / width;
+      m.RatioY = (rng() % 7 == 0 ? -300.0 : 300.0) / 720;
+      const TVisibleRange r =
+          FindVisibleRangeOf(xr.data(), n2, m.OffsetX, m.OffsetX + width, xr.OrderedPrefix());
+      ASSERT_TRUE(r.bMonotone);
+      std::vector<CHART2D_TColumn> a, b;
+      BuildColumnsBySample(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, m, a);
+      BuildColumnsFromPyramid(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, m, b, yr.Extremes());
+      ASSERT_EQ(a, b) << "step " << step << ", window " << w;
+    }
+    // The pyramid's extremes of any range are those of its samples.
+    const TMinMaxPyramid& p = yr.Extremes();
+    for (int q = 0; q < 20; ++q) {
+      const std::int64_t first = rng() % static_cast<unsigned>(n2);
+      const std::int64_t last =
+          std::min<std::int64_t>(n2 - 1, first + rng() % (q % 2 ? 100 : 100000));
+      double mx, mn, mx2, mn2;
+      p.Extremes(yr.data(), first, last, mx, mn);
+      ValueExtremes(yr.data() + first, last - first + 1, mx2, mn2);
+      ASSERT_EQ(mx, mx2) << first << ".." << last;
+      ASSERT_EQ(mn, mn2) << first << ".." << last;
+    }
+  }
+  EXPECT_GT(longest, 50000); // long enough for several levels
+}
+
+// The pyramid costs at most an eighth of the samples' own memory, grown one
+// sample at a time as a run grows it, resized at once, and shrunk.
+TEST(Columns, ExtremesPyramidCostsAnEighthOfTheSamples) {
+  TSampleRow y;
+  y.Resize(1);
+  y.Extremes();
+  for (std::size_t n = 2; n <= 300000; ++n) {
+    y.Resize(n);
+    y[n - 1] = static_cast<double>(n % 7);
+    if (n % 20 == 0) y.Extremes();
+    if (n % 30011 == 0) {
+      EXPECT_LE(y.Extremes().MemoryBytes() * 8, n * sizeof(double)) << n;
+    }
+  }
+  for (std::size_t n : {2000000, 100000, 250004}) {
+    y.Resize(n);
+    EXPECT_LE(y.Extremes().MemoryBytes() * 8, n * sizeof(double)) << n;
   }
 }
 

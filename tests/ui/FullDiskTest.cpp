@@ -43,7 +43,7 @@ class TFullDisk {
 public:
   explicit TFullDisk(bool bKernel) : bKernel(bKernel) {
     if (!bKernel) {
-      SetWriteFault(TWriteFault{100, ENOSPC, false});
+      SetWriteFault(TWriteFault{100, ENOSPC, false, ""});
       return;
     }
     getrlimit(RLIMIT_FSIZE, &FOld);

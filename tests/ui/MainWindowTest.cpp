@@ -37,7 +37,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   EXPECT_EQ(ToolBarNames(w.MainToolBar),
             QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
                          "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille",
-                         "ToolButton6", "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData"}));
+                         "ToolButton6", "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData", "btnAnalyse"}));
   struct {
     QToolButton* button;
     const char* hint;
@@ -110,8 +110,9 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
     exports << a->text();
     if (a->isVisible()) visible << a->text();
   }
-  EXPECT_EQ(exports, QStringList({"Text file", "Image Bitmap", "Regressi", "Synchronie", "Excel"}));
-  EXPECT_EQ(visible, QStringList({"Text file", "Image Bitmap"}));
+  EXPECT_EQ(exports, QStringList({"Text file", "Image Bitmap", "Regressi", "Synchronie", "Excel",
+                                  "CSV (comma, decimal point)"}));
+  EXPECT_EQ(visible, QStringList({"Text file", "Image Bitmap", "CSV (comma, decimal point)"}));
   EXPECT_EQ(w.N3->title(), "?");
   EXPECT_EQ(w.MenuSN->text(), "--------------");
   EXPECT_EQ(w.Releasev611->text(), "Release v1.2");

@@ -1,0 +1,203 @@
+#include "chart/MinMaxPyramid.h"
+
+#include <algorithm>
+#include <cassert>
+#include <limits>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// Two lanes per register and two registers keep the loop out of one long
+// dependency chain; maxpd/minpd return their second operand when the first is
+// NaN, which is how NaN drops out.
+void ValueExtremes(const double* y, std::int64_t n, double& mx, double& mn) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  std::int64_t k = 0;
+#ifdef __SSE2__
+  __m128d mx0 = _mm_set1_pd(-inf), mx1 = mx0, mn0 = _mm_set1_pd(inf), mn1 = mn0;
+  for (; k + 4 <= n; k += 4) {
+    const __m128d a = _mm_loadu_pd(y + k), b = _mm_loadu_pd(y + k + 2);
+    mx0 = _mm_max_pd(a, mx0);
+    mn0 = _mm_min_pd(a, mn0);
+    mx1 = _mm_max_pd(b, mx1);
+    mn1 = _mm_min_pd(b, mn1);
+  }
+  alignas(16) double hi[2], lo[2];
+  _mm_store_pd(hi, _mm_max_pd(mx0, mx1));
+  _mm_store_pd(lo, _mm_min_pd(mn0, mn1));
+  mx = std::max(hi[0], hi[1]);
+  mn = std::min(lo[0], lo[1]);
+#else
+  mx = -inf;
+  mn = inf;
+#endif
+  for (; k < n; ++k) {
+    const double a = y[k];
+    mx = a > mx ? a : mx;
+    mn = a < mn ? a : mn;
+  }
+}
+
+namespace {
+
+std::size_t CeilDiv(std::size_t a, std::size_t b) {
+  return (a + b - 1) / b;
+}
+
+// Grows a table by a quarter beyond its need, not the library's doubling, so
+// that the summary stays well under its share of the samples' memory; a table
+// left four times too large by a shrink gives its room back.
+template <class T> void SizeTable(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() < n) {
+    v.reserve(n + n / 4);
+  } else if (v.capacity() > 4 * n + 64) {
+    std::vector<T> fitted;
+    fitted.reserve(n + n / 4);
+    fitted.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())));
+    v.swap(fitted);
+  }
+  v.resize(n);
+}
+
+} // namespace
+
+void TMinMaxPyramid::SizeLevels(std::size_t n) {
+  std::size_t levels = 0;
+  for (std::size_t count = CeilDiv(n, kBlock); count > 0; count = CeilDiv(count, kFan)) {
+    ++levels;
+    if (count == 1) break;
+  }
+  FLevels.resize(levels);
+  std::size_t count = CeilDiv(n, kBlock);
+  for (std::size_t l = 0; l < levels; ++l) {
+    SizeTable(FLevels[l], count);
+    count = CeilDiv(count, kFan);
+  }
+  SizeTable(FDirtyBits, CeilDiv(CeilDiv(n, kBlock), 64));
+  // The list never holds more than its limit: room for more, left by a longer
+  // curve, is given back.
+  if (levels > 0 && FDirty.capacity() > 2 * DirtyListLimit()) {
+    std::vector<std::uint32_t> fitted(FDirty.begin(), FDirty.end());
+    FDirty.swap(fitted);
+  }
+}
+
+void TMinMaxPyramid::Resize(std::size_t oldSize, std::size_t n) {
+  if (!FActive) return;
+  const std::size_t blocks = CeilDiv(n, kBlock);
+  if (n < oldSize && !FAllDirty) {
+    // The blocks cut off leave the list and their bits.
+    FDirty.erase(std::remove_if(FDirty.begin(), FDirty.end(),
+                                [blocks](std::uint32_t b) { return b >= blocks; }),
+                 FDirty.end());
+    if (blocks % 64 != 0 && blocks / 64 < FDirtyBits.size())
+      FDirtyBits[blocks / 64] &= (std::uint64_t{1} << (blocks % 64)) - 1;
+  }
+  SizeLevels(n);
+  if (FAllDirty) return;
+  for (std::size_t b = std::min(oldSize, n) / kBlock; b < blocks && !FAllDirty; ++b)
+    MarkBlock(b);
+}
+
+void TMinMaxPyramid::BuildBlock(const double* y, std::size_t n, std::size_t b) {
+  const std::size_t first = b * kBlock;
+  TRange& r = FLevels[0][b];
+  ValueExtremes(y + first, static_cast<std::int64_t>(std::min(kBlock, n - first)), r.Max, r.Min);
+}
+
+void TMinMaxPyramid::BuildEntry(std::size_t level, std::size_t j) {
+  const std::vector<TRange>& below = FLevels[level - 1];
+  const std::size_t first = j * kFan, last = std::min(below.size(), first + kFan);
+  TRange r = below[first];
+  for (std::size_t k = first + 1; k < last; ++k) {
+    r.Min = std::min(r.Min, below[k].Min);
+    r.Max = std::max(r.Max, below[k].Max);
+  }
+  FLevels[level][j] = r;
+}
+
+void TMinMaxPyramid::Build(const double* y, std::size_t n) {
+  FActive = true;
+  FDirty.clear();
+  FAllDirty = false;
+  SizeLevels(n);
+  std::fill(FDirtyBits.begin(), FDirtyBits.end(), 0);
+  if (FLevels.empty()) return;
+  for (std::size_t b = 0; b < FLevels[0].size(); ++b)
+    BuildBlock(y, n, b);
+  for (std::size_t l = 1; l < FLevels.size(); ++l)
+    for (std::size_t j = 0; j < FLevels[l].size(); ++j)
+      BuildEntry(l, j);
+}
+
+void TMinMaxPyramid::Update(const double* y, std::size_t n) {
+  if (!FActive) return;
+  if (FAllDirty) {
+    Build(y, n);
+    return;
+  }
+  if (FDirty.empty()) return;
+  // Sorted, the parents of each level come out sorted too, so that duplicates
+  // are neighbours.
+  std::sort(FDirty.begin(), FDirty.end());
+  for (std::uint32_t b : FDirty) {
+    BuildBlock(y, n, b);
+    FDirtyBits[b / 64] &= ~(std::uint64_t{1} << (b % 64));
+  }
+  for (std::size_t l = 1; l < FLevels.size(); ++l) {
+    for (std::uint32_t& j : FDirty)
+      j /= kFan;
+    FDirty.erase(std::unique(FDirty.begin(), FDirty.end()), FDirty.end());
+    for (std::uint32_t j : FDirty)
+      BuildEntry(l, j);
+  }
+  FDirty.clear();
+}
+
+void TMinMaxPyramid::Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx,
+                              double& mn) const {
+  assert(Fresh());
+  const std::int64_t block = static_cast<std::int64_t>(kBlock);
+  const std::int64_t fan = static_cast<std::int64_t>(kFan);
+  if (!FActive || e - s + 1 < 2 * block) {
+    ValueExtremes(y + s, e - s + 1, mx, mn);
+    return;
+  }
+  // The samples before the first whole block and after the last one, then the
+  // whole blocks [lo, hi), climbing a level wherever kFan of them make one
+  // entry above.
+  std::int64_t lo = (s + block - 1) / block, hi = (e + 1) / block;
+  double hmx, hmn;
+  ValueExtremes(y + s, lo * block - s, mx, mn);
+  ValueExtremes(y + hi * block, e + 1 - hi * block, hmx, hmn);
+  mx = std::max(mx, hmx);
+  mn = std::min(mn, hmn);
+  auto take = [&](const std::vector<TRange>& level, std::int64_t from, std::int64_t to) {
+    for (std::int64_t k = from; k < to; ++k) {
+      const TRange& r = level[static_cast<std::size_t>(k)];
+      mx = r.Max > mx ? r.Max : mx;
+      mn = r.Min < mn ? r.Min : mn;
+    }
+  };
+  for (std::size_t l = 0; lo < hi; ++l) {
+    const std::int64_t upLo = (lo + fan - 1) / fan, upHi = hi / fan;
+    if (l + 1 == FLevels.size() || upLo >= upHi) {
+      take(FLevels[l], lo, hi);
+      break;
+    }
+    take(FLevels[l], lo, upLo * fan);
+    take(FLevels[l], upHi * fan, hi);
+    lo = upLo;
+    hi = upHi;
+  }
+}
+
+std::size_t TMinMaxPyramid::MemoryBytes() const {
+  std::size_t bytes = FLevels.capacity() * sizeof(FLevels[0]) +
+                      FDirtyBits.capacity() * sizeof(std::uint64_t) +
+                      FDirty.capacity() * sizeof(std::uint32_t);
+  for (const auto& level : FLevels)
+    bytes += level.capacity() * sizeof(TRange);
+  return bytes;
+}

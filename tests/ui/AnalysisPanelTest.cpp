@@ -1,0 +1,195 @@
+// The analysis panel and the data out of the window, through the real window on the simulated
+// board: the period between two markers, live digits during a run, "Copy results", "Copy
+// graph", "Copy data" and the CSV export.
+#include "../fakes/ScriptedDialogs.h"
+#include "UiTestSupport.h"
+
+#include "BoardMotion.h"
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "files/ExportCsv.h"
+#include "ui/AnalysisPanel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class AnalysisPanelTest : public MainWindowTest {
+protected:
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  TScriptedFileDialog& ScriptedSave() {
+    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
+    TScriptedFileDialog& ref = *dialog;
+    Window->SaveDialog = std::move(dialog);
+    return ref;
+  }
+  void Run(const QString& seconds) {
+    EnterTotalTime(seconds);
+    Click(Window->btnTpsReel);
+    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  }
+  // Drags the marker nearest to the pointer onto the time t.
+  void DragMarker(int xFrom, double t) {
+    TChart2D* g = Window->MainGraph;
+    const TAppearance& a = *g->Appearance();
+    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
+    const int x = a.WorkOrigin.X + int(std::lround((t - g->Zoom()->OffsetX) * g->Signal()->RatioX));
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
+    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
+    QTest::mouseMove(g, QPoint(x, y));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
+  StartUp();
+  Run("8");
+  const int nFullWidth = Window->MainGraph->width();
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Window->AnalysisPanel->Text().isEmpty(); }));
+  EXPECT_TRUE(Window->AnalysisPanel1->isChecked());
+  // The whole run while the markers are off.
+  EXPECT_TRUE(Window->AnalysisPanel->Report().Range.bWhole);
+  EXPECT_TRUE(Window->AnalysisPanel->Text().startsWith("Range: whole run"));
+  // The chart gave the dock its room.
+  EXPECT_LT(Window->MainGraph->width(), nFullWidth);
+  EXPECT_LE(Window->MainGraph->mapTo(Window.get(), QPoint(Window->MainGraph->width(), 0)).x(),
+            Window->AnalysisPanel->geometry().left());
+
+  const double T = TBoardMotion(1).PendulumPeriod();
+  Click(Window->btnCursV);
+  TChart2D& g = *Window->MainGraph;
+  // The first upward pass of angle 1 through the middle of its swing, after 0.5 s.
+  double lo = 1e9, hi = -1e9;
+  for (int i = 0; i < int(3 * T / dTimeStep); ++i) {
+    lo = std::min(lo, aDataAngle1[size_t(i)]);
+    hi = std::max(hi, aDataAngle1[size_t(i)]);
+  }
+  double tc = 0;
+  for (int i = int(0.5 / dTimeStep); tc == 0; ++i)
+    if (aDataAngle1[size_t(i)] < (lo + hi) / 2 && aDataAngle1[size_t(i + 1)] >= (lo + hi) / 2)
+      tc = i * dTimeStep;
+  // Markers a quarter period before it and a quarter after the second period.
+  DragMarker(g.aCursor[0]->Position(), tc - 0.25 * T);
+  DragMarker(g.aCursor[1]->Position(), tc + 2.25 * T);
+  const TAnalysisReport& r = Window->AnalysisPanel->Report();
+  ASSERT_FALSE(r.Range.bWhole);
+  EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
+  EXPECT_NEAR(r.Range.dTo, tc + 2.25 * T, 0.05);
+  ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.szReason << "\n"
+                                 << Window->AnalysisPanel->Text().toStdString();
+  EXPECT_NEAR(r.Angle[0].Period.Period.dValue, T, 0.01 * T);
+  EXPECT_EQ(r.Angle[0].Period.nFullPeriods, 2);
+  EXPECT_TRUE(Window->AnalysisPanel->Text().contains("Period T = "));
+
+  // Dragged further: three periods, the panel follows.
+  DragMarker(g.aCursor[1]->Position(), tc + 3.25 * T);
+  EXPECT_EQ(Window->AnalysisPanel->Report().Angle[0].Period.nFullPeriods, 3);
+
+  Click(Window->AnalysisPanel->btnCopyResults);
+  EXPECT_EQ(QApplication::clipboard()->text(), Window->AnalysisPanel->Text());
+  EXPECT_FALSE(Window->AnalysisPanel->Text().isEmpty());
+
+  // Hidden again, the chart takes the whole width back.
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width();
+}
+
+TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {
+  StartUp();
+  Click(Window->btnAnalyse);
+  QSet<QString> seen;
+  bool bVisibleDuring = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!bAcquiring) return;
+    seen.insert(Window->AnalysisPanel->lblLive->text());
+    bVisibleDuring = bVisibleDuring || Window->AnalysisPanel->lblLive->isVisible();
+  });
+  poll.start(1);
+  Run("3");
+  poll.stop();
+  EXPECT_TRUE(bVisibleDuring);
+  EXPECT_GE(seen.size(), 3) << "the digits follow the run";
+  for (const QString& text : seen) {
+    if (!text.isEmpty()) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8("\u03C91"))) << text.toStdString();
+    }
+  }
+  EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
+}
+
+TEST_F(AnalysisPanelTest, ClipboardHoldsTheGraphAndTheRows) {
+  StartUp();
+  Run("1");
+  Window->CopyGraph1->trigger();
+  EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            Window->MainGraph->MyAuxBitmap);
+
+  Window->CopyData1->trigger();
+  const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  const TSignal& s = *Window->MainGraph->Signal();
+  ASSERT_EQ(rows.size(), s.NbPts()) << "a header and every point but the trailing one";
+  EXPECT_EQ(rows[0], "t (s)\tAngle 1 (deg)\tAngle 2 (deg)");
+  const QString point = QLocale::system().decimalPoint();
+  for (int i : {0, 7, s.NbPts() - 2}) {
+    const QStringList cells = rows[i + 1].split('\t');
+    ASSERT_EQ(cells.size(), 3);
+    const double want[] = {s.XData[0][i], s.YData[0][i], s.YData[1][i]};
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(cells[k], QString::fromStdString(CsvNumber(want[k])).replace('.', point));
+  }
+}
+
+TEST_F(AnalysisPanelTest, CsvFromTheWindowIsTheBatchToolsCsv) {
+  StartUp();
+  Run("2");
+  auto& dialog = ScriptedSave();
+  dialog.Type(Path("run.vlx"));
+  Click(Window->btnEnregistrer);
+  Window->OpenFile(QString::fromStdString(Path("run.vlx")));
+  dialog.Type(Path("window"));
+  Window->CSV1->trigger();
+  ASSERT_EQ(dialog.Shown.back().DefaultExt, "csv");
+  const std::string window = Bytes(Path("window.csv"));
+  ASSERT_GT(window.size(), 1000u);
+  EXPECT_EQ(window.substr(0, window.find('\n')), "index,time_s,angle1_deg,angle2_deg");
+
+  QProcess tool;
+  tool.start(QCoreApplication::applicationDirPath() + "/vlxtool",
+             {"export", "--to", "csv", "-o", QString::fromStdString(Path("tool.csv")),
+              QString::fromStdString(Path("run.vlx"))});
+  ASSERT_TRUE(tool.waitForFinished(30000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  EXPECT_EQ(Bytes(Path("tool.csv")), window);
+}
