@@ -74,7 +74,6 @@ void BM_LongestRun(benchmark::State& state) {
     dFirst = us(aSampleTimes[tenth] - aSampleTimes[0]) / static_cast<double>(tenth);
     dLast = us(aSampleTimes[n - 1] - aSampleTimes[n - 1 - tenth]) / static_cast<double>(tenth);
     dSamples = static_cast<double>(n);
-    dTotalTime = 2500; // the next iteration runs the same length
   }
   state.counters["samples"] = dSamples;
   state.counters["first_tenth_us"] = dFirst;

@@ -15,7 +15,7 @@
 // step first.
 struct TTimeParams {
   double dTimeStep = 0.01;  // seconds between two samples
-  double dTotalTime = 10.0; // total acquisition time in seconds
+  double dTotalTime = 10.0; // time span of the run on screen, in seconds
 };
 static_assert(sizeof(TTimeParams) == 16 && offsetof(TTimeParams, dTotalTime) == 8);
 
@@ -29,6 +29,9 @@ static_assert(sizeof(TSerialInfo) == 8 && offsetof(TSerialInfo, nSerialCode) == 
 
 struct TGlobalState {
   TTimeParams Time;
+  // The length of the next run, as the total-time box shows it: typed by the
+  // user or taken from an opened file; a run never changes it.
+  double dRequestedTime = 10.0;
   int32_t nAcqNbPts = 1;   // samples of the recorded phase of a run
   int32_t nStartNbPts = 0; // samples of the starting-angle phase
   int32_t nFileVersion = 3;
@@ -50,6 +53,7 @@ inline TSerialInfo& SerialInfo = GlobalState.Serial;
 
 inline double& dTimeStep = GlobalState.Time.dTimeStep;
 inline double& dTotalTime = GlobalState.Time.dTotalTime;
+inline double& dRequestedTime = GlobalState.dRequestedTime;
 inline int32_t& nAcqNbPts = GlobalState.nAcqNbPts;
 inline int32_t& nStartNbPts = GlobalState.nStartNbPts;
 inline int32_t& nFileVersion = GlobalState.nFileVersion;

@@ -153,11 +153,14 @@ std::int32_t TChart2D::PrinterDpiY() const {
   return FPrinterDpiY;
 }
 
+// No length asks nothing of the print system (a screen frame draws its curves shifted by 0 cm).
 std::int32_t TChart2D::CmToPixelsX(double cm) const {
+  if (cm == 0) return 0;
   return static_cast<std::int32_t>(Round(PrinterDpiX() * cm / 2.54));
 }
 
 std::int32_t TChart2D::CmToPixelsY(double cm) const {
+  if (cm == 0) return 0;
   return static_cast<std::int32_t>(Round(PrinterDpiY() * cm / 2.54));
 }
 

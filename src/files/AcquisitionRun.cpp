@@ -2,8 +2,10 @@
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
+#include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +15,15 @@ double ClampTotalTime(double dValue) {
   if (dValue > MAX_TOTAL_TIME) dValue = MAX_TOTAL_TIME;
   if (!(dValue >= MIN_TOTAL_TIME)) dValue = MIN_TOTAL_TIME;
   return dValue;
+}
+
+bool ParseTotalTime(const std::string& szText, double& dValue) {
+  double dParsed = 0;
+  if (StrToDecimal(szText, dParsed) < 0) return false;
+  if (std::none_of(szText.begin(), szText.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  dValue = ClampTotalTime(dParsed);
+  return true;
 }
 
 int32_t RunSampleCount(double dTime, double dStep) {
@@ -27,7 +38,7 @@ int32_t RunSampleCount(double dTime, double dStep) {
 
 void SetAcqNbPoints(bool bDelay) {
   nStartNbPts = bDelay ? RunSampleCount(3, dTimeStep) : 0;
-  nAcqNbPts = RunSampleCount(dTotalTime, dTimeStep);
+  nAcqNbPts = RunSampleCount(dRequestedTime, dTimeStep);
   BoardSetAcqNbPts((nAcqNbPts + nStartNbPts) / 4);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class TChart2D;
 
@@ -17,13 +18,19 @@ constexpr double MAX_TOTAL_TIME = 2500.0;
 // anything not at least 1 (0 and NaN included) gives 1.
 double ClampTotalTime(double dValue);
 
+// A typed total time as the next run's length: the decimal entry's parser (a
+// comma or a point), then ClampTotalTime. False for a text that is not a
+// number: one the parser rejects, or one without a digit (empty, a lone sign
+// or separator). An integer part beyond 32 bits raises the parser's error.
+bool ParseTotalTime(const std::string& szText, double& dValue);
+
 // Samples of a phase of dTime seconds: (Round(dTime / (dStep x 4)) + 1) x 4,
 // Round to the nearest, halves to even. Throws when the step gives no usable
 // count.
 int32_t RunSampleCount(double dTime, double dStep);
 
 // The SetAcqNbPoints action: nStartNbPts (0 without the starting-angle phase)
-// and nAcqNbPts from dTimeStep and dTotalTime, then the board is told the run
+// and nAcqNbPts from dTimeStep and dRequestedTime, then the board is told the run
 // length in groups of four.
 void SetAcqNbPoints(bool bDelay);
 

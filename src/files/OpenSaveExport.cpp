@@ -14,12 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPrinter>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -48,8 +49,7 @@ private:
 
 [[noreturn]] void Refuse(const std::string& szFileName, const std::string& szWhy) {
   throw EAcqFileError("The file \"" + DisplayFileName(szFileName) +
-                      "\" is not a valid acquisition file: " + szWhy +
-                      ". Nothing was read.");
+                      "\" is not a valid acquisition file: " + szWhy + ". Nothing was read.");
 }
 
 int32_t Int32At(const std::string& Bytes, size_t nOffset) {
@@ -71,6 +71,29 @@ TExportTexts ReadTexts(TChart2D& Chart) {
 int32_t ExportRows(TChart2D& Chart) {
   return Chart.Signal()->NbPts() - 1;
 }
+
+// Decimals of the Regressi and Synchronie time column: as many as the time step
+// needs to give every row its own time (two at 0.01 s), at least one.
+int32_t TimeDecimals(const TSampleRow& X, int32_t R) {
+  const double dStep = R >= 2 ? X[1] - X[0] : 0.0;
+  int32_t nDecimals = 1;
+  while (nDecimals < 9 && dStep > 0 && dStep * std::pow(10.0, nDecimals) < 1 - 1e-9)
+    ++nDecimals;
+  return nDecimals;
+}
+
+// The text exports switch the program-wide decimal separator while they write;
+// the window's numbers keep the one they had.
+class TKeepSeparator {
+public:
+  TKeepSeparator() : FSeparator(GetFormatSettings().DecimalSeparator) {}
+  ~TKeepSeparator() { SetDecimalSeparator(FSeparator); }
+  TKeepSeparator(const TKeepSeparator&) = delete;
+  TKeepSeparator& operator=(const TKeepSeparator&) = delete;
+
+private:
+  std::string FSeparator;
+};
 
 const char* const kExportExt[] = {".txt", ".bmp", ".rw3", ".txt", ".xls"};
 
@@ -111,7 +134,8 @@ void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& 
   std::memcpy(&dStep, Head.data() + 8, sizeof dStep);
   // Every time on the axis and in the exports is a multiple of it.
   if (!(std::isfinite(dStep) && dStep > 0))
-    Refuse(szFileName, "its time step is " + StepText(dStep) + ", not a positive number of seconds");
+    Refuse(szFileName,
+           "its time step is " + StepText(dStep) + ", not a positive number of seconds");
 }
 
 } // namespace
@@ -192,10 +216,16 @@ void CompleteOpen(TChart2D& Chart, bool bRead, const std::function<void()>& Chan
   if (ChangeXValues) ChangeXValues();
   // Nothing read (cancel, another extension, an old format): the time axis stays.
   if (bRead) {
-    dTotalTime = (Chart.Signal()->NbPts() - 1) * dTimeStep;
+    const int32_t N = Chart.Signal()->NbPts();
+    dRequestedTime = (N - 1) * dTimeStep;
+    dTotalTime = AcqFileSpan(N, dTimeStep);
     Chart.Signal()->SetWidth(dTotalTime);
   }
   if (DisplayMainConfig) DisplayMainConfig();
+}
+
+double AcqFileSpan(int32_t N, double dStep) {
+  return std::max(N - 2, 0) * dStep;
 }
 
 void SetAcqFileDialog(TFileDialog& Dialog) {
@@ -228,6 +258,7 @@ void WriteTextExport(const std::string& szFileName, TChart2D& Chart) {
   const TSampleRow& X = signal.XData.at(0);
   const TSampleRow& Y1 = signal.YData.at(0);
   const TSampleRow& Y2 = signal.YData.at(1);
+  const TKeepSeparator keep;
   TTextFileBuilder file;
   for (int32_t i = 0; i < R; ++i) {
     SetDecimalSeparator(",");
@@ -245,6 +276,8 @@ void WriteRegressiExport(const std::string& szFileName, TChart2D& Chart) {
   const TExportTexts texts = ReadTexts(Chart);
   const TSampleRow& X = signal.XData.at(0);
   const TSampleRow& Y = signal.YData.at(0);
+  const int32_t nTime = TimeDecimals(X, R);
+  const TKeepSeparator keep;
   SetDecimalSeparator(".");
   const std::string sep = GetFormatSettings().DecimalSeparator;
   TTextFileBuilder file;
@@ -256,7 +289,7 @@ void WriteRegressiExport(const std::string& szFileName, TChart2D& Chart) {
         "&" + std::to_string(R) + " VALEUR VAR"})
     file.Line(line);
   for (int32_t i = 0; i < R; ++i)
-    file.Line(FormatFixed(X[size_t(i)], 1, sep) + " " + FormatFixed(Y[size_t(i)], 1, sep));
+    file.Line(FormatFixed(X[size_t(i)], nTime, sep) + " " + FormatFixed(Y[size_t(i)], 1, sep));
   WriteFileAtomic(szFileName, file.Bytes());
 }
 
@@ -266,6 +299,8 @@ void WriteSynchronieExport(const std::string& szFileName, TChart2D& Chart) {
   const TExportTexts texts = ReadTexts(Chart);
   const TSampleRow& X = signal.XData.at(0);
   const TSampleRow& Y = signal.YData.at(0);
+  const int32_t nTime = TimeDecimals(X, R);
+  const TKeepSeparator keep;
   SetDecimalSeparator(".");
   const std::string sep = GetFormatSettings().DecimalSeparator;
   TTextFileBuilder file;
@@ -273,7 +308,7 @@ void WriteSynchronieExport(const std::string& szFileName, TChart2D& Chart) {
   file.Line(texts.szHDUnit + ";" + texts.szVUnit);
   file.Line(texts.szHUnit + ";" + texts.szVUnit);
   for (int32_t i = 0; i < R; ++i)
-    file.Line(FormatFixed(X[size_t(i)], 1, sep) + ";" + FormatFixed(Y[size_t(i)], 1, sep));
+    file.Line(FormatFixed(X[size_t(i)], nTime, sep) + ";" + FormatFixed(Y[size_t(i)], 1, sep));
   WriteFileAtomic(szFileName, file.Bytes());
 }
 

@@ -65,8 +65,14 @@ private:
 // else; a read counts in nLoadCount.
 bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite);
 
-// The steps that finish an Open, run whether or not a file was read (bRead);
-// the time axis follows the file only when one was. ChangeXValues and
+// The time span of an acquisition file of N points at dStep: up to its last
+// sample, the point before the last. The last point is the room a run made for
+// a next sample and never wrote; the chart leaves it out as after the run.
+double AcqFileSpan(int32_t N, double dStep);
+
+// The steps that finish an Open, run whether or not a file was read (bRead).
+// Only when one was: the next run's length becomes the file's, (N - 1) x
+// dTimeStep, and the time axis spans its samples. ChangeXValues and
 // DisplayMainConfig are the main window's actions.
 void CompleteOpen(TChart2D& Chart, bool bRead, const std::function<void()>& ChangeXValues,
                   const std::function<void()>& DisplayMainConfig);

@@ -45,6 +45,8 @@ TRunRecord CaptureRun(const TChart2D& Chart, int32_t nPoints) {
 void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void()>& ChangeXValues,
              const std::function<void()>& DisplayMainConfig) {
   TSignal& signal = *Chart.Signal();
+  // The series are replaced: a run in progress leaves them alone.
+  ++nLoadCount;
   dTimeStep = Record.dTimeStep;
   nSerialNumber = Record.nSerialNumber;
   signal.SetNbPts(Record.NbPts());
@@ -103,6 +105,6 @@ TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName) 
   std::memcpy(r.aAngle1.data(), b.data() + nPos, size_t(N) * sizeof(double));
   std::memcpy(r.aAngle2.data(), b.data() + nPos + size_t(N) * sizeof(double),
               size_t(N) * sizeof(double));
-  r.dTotalTime = (N - 1) * r.dTimeStep;
+  r.dTotalTime = AcqFileSpan(N, r.dTimeStep);
   return r;
 }

@@ -50,5 +50,5 @@ std::string SaveRunAs(TFileDialog& Dialog, const TRunRecord& Record, const std::
 
 // The run an acquisition file holds, with the checks opening it makes; an old
 // format counts as damaged here. The total time is the open's, the time of the
-// last point. Throws EAcqFileError naming szFileName.
+// last sample (AcqFileSpan). Throws EAcqFileError naming szFileName.
 TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName);

@@ -95,6 +95,12 @@ QString ShownName(const std::string& szPath) {
   return QString::fromStdString(DisplayFileName(szPath));
 }
 
+std::string NoBoardText() {
+  return QCoreApplication::translate("TfrmMain",
+                                     "VORLINEX not found.\rCheck power supply and cables.")
+      .toStdString();
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
@@ -199,7 +205,8 @@ void TfrmMain::CreateToolBar(QWidget* client) {
   btnEnregistrer = NewToolButton("btnEnregistrer", QT_TR_NOOP("Save acquisition"), "save", false);
   btnImprimer = NewToolButton("btnImprimer", QT_TR_NOOP("Print"), "print", false);
   ToolButton1 = NewSeparator("ToolButton1", 19);
-  btnTpsReel = NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
+  btnTpsReel =
+      NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
   btnDelay = NewToolButton("btnDelay", nullptr, "delay", true);
   ToolButton3 = NewSeparator("ToolButton3", 20);
   btnCursV = NewToolButton("btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
@@ -369,13 +376,13 @@ void TfrmMain::showEvent(QShowEvent* event) {
 void TfrmMain::FormShow() {
   // 1. Board detection, repeated while the user asks to retry.
   TMsgDlgButton answer = mbOK;
-  while (BoardInit() != 0) {
-    answer =
-        MessageBoxes().Show(MessageCaption(),
-                            tr("VORLINEX not found.\rCheck power supply and cables.").toStdString(),
-                            TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
+  std::int32_t nStatus = 0;
+  while ((nStatus = BoardInit()) != 0) {
+    answer = MessageBoxes().Show(MessageCaption(), NoBoardText(), TMsgDlgType::mtInformation,
+                                 mbAbort | mbRetry | mbIgnore);
     if (answer != mbRetry) break;
   }
+  bNoBoard = nStatus != 0;
   // 2. Abort closes the window now; the program ends once this sequence has returned.
   if (answer == mbAbort) close();
   // 3.
@@ -545,7 +552,8 @@ void TfrmMain::ChangeXValuesExecute() {
 }
 
 void TfrmMain::DisplayMainConfigExecute() {
-  ebxTotalTime->setText(Text(FloatToStrF(dTotalTime, ffGeneral, 4, 0)));
+  // The length of the next run, which a run never changes.
+  ebxTotalTime->setText(Text(FloatToStrF(dRequestedTime, ffGeneral, 4, 0)));
   RefreshMainDisplayExecute();
 }
 
@@ -647,6 +655,19 @@ void TfrmMain::btnTpsReelClick() {
       btnTpsReel->setChecked(bAcquiring);
       return;
     }
+    // Without a board the run would record zeros as if measured.
+    if (bNoBoard) {
+      btnTpsReel->setChecked(false);
+      MessageBoxes().Show(MessageCaption(), NoBoardText(), TMsgDlgType::mtInformation, mbOK);
+      return;
+    }
+    // The box's text is the run's length, typed with or without Enter.
+    try {
+      ApplyTotalTime();
+    } catch (...) {
+      btnTpsReel->setChecked(false);
+      throw;
+    }
     StartRealTimeExecute();
   } else {
     bAcquiring = false;
@@ -737,12 +758,33 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmMain::ebxTotalTimeKeyPress(int nKey) {
   if (nKey != 13) return;
+  ApplyTotalTime();
+}
+
+void TfrmMain::ApplyTotalTime() {
+  const std::string szText = ebxTotalTime->text().toStdString();
+  // Whatever happens, the box ends showing the length of the next run.
+  auto show = [this] {
+    ebxTotalTime->setText(Text(FloatToStrF(dRequestedTime, ffGeneral, 4, 0)));
+    ebxTotalTime->selectAll();
+  };
   double dValue = 0;
-  StrToDecimal(ebxTotalTime->text().toStdString(), dValue);
-  if (dValue > 2500) dValue = 2500;
-  if (!(dValue >= 1)) dValue = 1;
-  dTotalTime = dValue;
-  ebxTotalTime->selectAll();
+  bool bNumber = false;
+  try {
+    bNumber = ParseTotalTime(szText, dValue);
+  } catch (...) {
+    show();
+    throw;
+  }
+  if (!bNumber) {
+    show();
+    throw std::runtime_error(
+        tr("The total time \"%1\" is not a number of seconds. The next run lasts %2 s.")
+            .arg(QString::fromStdString(szText), ebxTotalTime->text())
+            .toStdString());
+  }
+  dRequestedTime = dValue;
+  show();
 }
 
 // ---------------------------------------------------------------------------------------------

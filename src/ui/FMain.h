@@ -129,8 +129,11 @@ public:
   void btnUnZoomClick();
   void btnGrilleClick();
 
-  // Total-time entry: Enter stores the parsed, clamped value.
+  // Total-time entry: Enter applies the box's text as the next run's length.
   void ebxTotalTimeKeyPress(int nKey);
+  // The box's text, parsed and clamped, as the next run's length; the box then shows it. A text
+  // that is not a number is refused with an error naming it, the length unchanged.
+  void ApplyTotalTime();
 
   // File, export and print commands.
   void OpenCCDLineExecute();
@@ -239,6 +242,7 @@ private:
   bool bCloseBoardAfterRun = false;
   bool bBoardClosed = false;
   bool bUnsaved = false;
+  bool bNoBoard = false; // start-up went on without the board
   QString szCurrentFile;
   std::string szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only

@@ -317,7 +317,7 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
       Out << DisplayFileName(szInput) << "\n";
       Out << "  points:        " << N << "\n";
       Out << "  time step:     " << Num(dTimeStep) << " s\n";
-      Out << "  duration:      " << Num(dTotalTime) << " s\n";
+      Out << "  duration:      " << Num(dRequestedTime) << " s\n";
       Out << "  serial number: " << nSerialNumber << "\n";
       const TDataArray* series[] = {&aDataAngle1, &aDataAngle2};
       for (int k = 0; k < 2; ++k) {
@@ -567,7 +567,7 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   }
   std::unique_ptr<TChart2D> chart = NewMainGraph(MAIN_GRAPH_WIDTH, MAIN_GRAPH_HEIGHT);
   BoardSetTimeStep(TimeStepToTicks(dTimeStep));
-  dTotalTime = dClamped;
+  dRequestedTime = dClamped;
 
   TProgressLine progress(Err, isatty(STDERR_FILENO) == 1);
   auto tStart = std::chrono::steady_clock::now();

@@ -86,6 +86,10 @@ TEST_F(ExportTest, TextExportLinesWithDecimalComma) {
   EXPECT_EQ(lines[12], "12;0,12;2,50;-0,18;");
   EXPECT_EQ(lines[1], "1;0,01;-0,25;0,00;");
   EXPECT_EQ(lines[18], "18;0,18;-4,50;0,07;");
+  EXPECT_EQ(GetFormatSettings().DecimalSeparator, ",") << "the window's separator is put back";
+  SetDecimalSeparator(".");
+  Export(EXPORT_TEXT, dir.Path("again.txt"));
+  EXPECT_EQ(Lines(FileBytes(dir.Path("again.txt")))[12], "12;0,12;2,50;-0,18;");
   EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
 }
 
@@ -120,28 +124,55 @@ TEST_F(ExportTest, RegressiAndSynchronieRows) {
                                      : i == 2 ? -0.25
                                               : i * 0.17578125; },
       [](int) { return 99.0; });
+  // The time with two decimals at a 0.01 s step, so every row has its own; "." in the file,
+  // and the window's "," put back afterwards.
   SetDecimalSeparator(",");
   Export(EXPORT_REGRESSI, dir.Path("run.rw3"));
-  EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
+  EXPECT_EQ(GetFormatSettings().DecimalSeparator, ",");
   std::vector<std::string> lines = Lines(FileBytes(dir.Path("run.rw3")));
   ASSERT_EQ(lines.size(), 15u + 2047);
   EXPECT_EQ(lines[14], "&2047 VALEUR VAR");
-  EXPECT_EQ(lines[15], "0.0 0.0");
-  EXPECT_EQ(lines[16], "0.0 0.0") << "-0.02 rounds to a zero without sign";
-  EXPECT_EQ(lines[17], "0.0 -0.3");
-  EXPECT_EQ(lines[19], "0.0 0.7"); // 0.04 s, 4 counts
-  EXPECT_EQ(lines[20], "0.1 0.9");
-  EXPECT_EQ(lines.back(), "20.5 359.6");
+  EXPECT_EQ(lines[15], "0.00 0.0");
+  EXPECT_EQ(lines[16], "0.01 0.0") << "-0.02 rounds to a zero without sign";
+  EXPECT_EQ(lines[17], "0.02 -0.3");
+  EXPECT_EQ(lines[19], "0.04 0.7"); // 4 counts
+  EXPECT_EQ(lines[20], "0.05 0.9");
+  EXPECT_EQ(lines.back(), "20.46 359.6");
 
-  SetDecimalSeparator(",");
   Export(EXPORT_SYNCHRONIE, dir.Path("run.txt"));
-  EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
+  EXPECT_EQ(GetFormatSettings().DecimalSeparator, ",");
   lines = Lines(FileBytes(dir.Path("run.txt")));
   ASSERT_EQ(lines.size(), 3u + 2047);
-  EXPECT_EQ(lines[3], "0.0;0.0");
-  EXPECT_EQ(lines[4], "0.0;0.0");
-  EXPECT_EQ(lines[5], "0.0;-0.3");
-  EXPECT_EQ(lines.back(), "20.5;359.6");
+  EXPECT_EQ(lines[3], "0.00;0.0");
+  EXPECT_EQ(lines[4], "0.01;0.0");
+  EXPECT_EQ(lines[5], "0.02;-0.3");
+  EXPECT_EQ(lines.back(), "20.46;359.6");
+}
+
+TEST_F(ExportTest, RegressiAndSynchronieTimesTellTheRowsApart) {
+  const struct {
+    double dStep;
+    const char *szRow1, *szRow3;
+  } cases[] = {{0.01, "0.01", "0.03"},
+               {0.02, "0.02", "0.06"},
+               {0.005, "0.005", "0.015"},
+               {0.1, "0.1", "0.3"},
+               {0.5, "0.5", "1.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dStep);
+    SetCurves(
+        5, c.dStep, [](int) { return 1.0; }, [](int) { return 2.0; });
+    Export(EXPORT_REGRESSI, dir.Path("t.rw3"));
+    Export(EXPORT_SYNCHRONIE, dir.Path("t.txt"));
+    const std::vector<std::string> rw3 = Lines(FileBytes(dir.Path("t.rw3")));
+    const std::vector<std::string> sync = Lines(FileBytes(dir.Path("t.txt")));
+    ASSERT_EQ(rw3.size(), 15u + 4);
+    ASSERT_EQ(sync.size(), 3u + 4);
+    EXPECT_EQ(rw3[16], std::string(c.szRow1) + " 1.0");
+    EXPECT_EQ(rw3[18], std::string(c.szRow3) + " 1.0");
+    EXPECT_EQ(sync[4], std::string(c.szRow1) + ";1.0");
+    EXPECT_EQ(sync[6], std::string(c.szRow3) + ";1.0");
+  }
 }
 
 TEST_F(ExportTest, WrongExtensionOrCancelWritesNothing) {

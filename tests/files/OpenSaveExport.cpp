@@ -158,7 +158,10 @@ TEST_F(AcqFileTest, SaveThenOpenRestoresEverythingBitForBit) {
   EXPECT_EQ(dTimeStep, 0.01);
   EXPECT_EQ(nSerialNumber, 40213);
   EXPECT_EQ(chart->Signal()->NbPts(), 2048);
-  EXPECT_EQ(dTotalTime, 2047 * 0.01);
+  // The next run as long as the file; the time axis to its last sample, the point before the
+  // last (which a run leaves unwritten).
+  EXPECT_EQ(dRequestedTime, 2047 * 0.01);
+  EXPECT_EQ(dTotalTime, 2046 * 0.01);
   EXPECT_EQ(chart->Signal()->Width(), dTotalTime);
   EXPECT_EQ(GetFormatSettings().DecimalSeparator, ".");
   EXPECT_EQ(calls, (std::vector<std::string>{"ChangeXValues", "DisplayMainConfig"}));
@@ -172,7 +175,8 @@ TEST_F(AcqFileTest, TotalTimeComesFromThePointCountNotTheFile) {
   OpenCCDLine(
       dialog, *chart, [&] { dSeenByChangeX = dTimeStep; }, [] {});
   EXPECT_EQ(dSeenByChangeX, 0.5);
-  EXPECT_EQ(dTotalTime, 1.5);
+  EXPECT_EQ(dRequestedTime, 1.5);
+  EXPECT_EQ(dTotalTime, 1.0);
   EXPECT_EQ(nSerialNumber, 7);
   EXPECT_EQ(aDataAngle2, (std::vector<double>{5, 6, 7, 8}));
 }

@@ -73,7 +73,7 @@ TEST_F(RunRecordTest, OpenReadsWhatItWritesAndSoDoesIt) {
   EXPECT_TRUE(SameBits(back.aAngle2, run.aAngle2));
   EXPECT_EQ(back.nSerialNumber, 4712);
   EXPECT_EQ(back.dTimeStep, 0.01);
-  EXPECT_EQ(back.dTotalTime, 300 * 0.01) << "as an open makes it: the time of the last point";
+  EXPECT_EQ(back.dTotalTime, 299 * 0.01) << "as an open makes it: the time of the last sample";
 
   ResetAcquisitionState();
   TScriptedFileDialog dialog(TFileDialogKind::fdOpen);

@@ -119,8 +119,9 @@ TEST_F(FileCommandsTest, OpenRestoresTheRunAndShowsItsTotalTimeWithAPoint) {
   Boxes.Answers = {mbDiscard}; // the second run is let go
   Click(Window->btnOuvrir);
   EXPECT_EQ(aDataAngle1, saved1);
-  EXPECT_EQ(dTotalTime, (Window->MainGraph->Signal()->NbPts() - 1) * dTimeStep);
-  EXPECT_EQ(dTotalTime, total + dTimeStep) << "the run's trailing point is covered";
+  EXPECT_EQ(dTotalTime, total) << "the time axis ends on the last sample, as after the run";
+  EXPECT_EQ(Window->MainGraph->Signal()->Width(), total);
+  EXPECT_EQ(dRequestedTime, (Window->MainGraph->Signal()->NbPts() - 1) * dTimeStep);
   EXPECT_TRUE(Window->ebxTotalTime->text().contains('.'))
       << Window->ebxTotalTime->text().toStdString();
   EXPECT_FALSE(Window->ebxTotalTime->text().contains(','));
@@ -251,5 +252,21 @@ TEST_F(FileCommandsTest, TheWindowsRunAndVlxtoolRecordGiveTheSameFile) {
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   const std::string window = Bytes(Path("window.vlx"));
   ASSERT_EQ(window.size(), 28u + 16u * 305u);
-  EXPECT_EQ(Bytes(Path("tool.vlx")), window);
+  EXPECT_TRUE(Bytes(Path("tool.vlx")) == window);
+}
+
+TEST_F(FileCommandsTest, AnOpenedRunLooksAsAfterTheRun) {
+  StartUp();
+  Run("1");
+  const QImage afterRun = Window->MainGraph->MyBitmap.copy();
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("run.vlx"));
+  Click(Window->btnEnregistrer);
+  Run("2"); // something else on screen
+  Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(Path("run.vlx"));
+  Boxes.Answers = {mbDiscard};
+  Click(Window->btnOuvrir);
+  ASSERT_EQ(Window->MainGraph->Signal()->NbPts(), 105);
+  EXPECT_EQ(Window->MainGraph->Signal()->YData[0][104], 0.0) << "the file keeps the point";
+  // The trailing point at 0 degrees would add a drop to the axis at the right end.
+  EXPECT_TRUE(Window->MainGraph->MyBitmap.copy() == afterRun);
 }

@@ -10,8 +10,10 @@
 #include "chart/Grid.h"
 #include "chart/Rules.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 
@@ -180,10 +182,36 @@ TEST_F(MainWindowTest, NoBoardRetryRetryIgnoreGoesOnWithoutIt) {
   }
   EXPECT_TRUE(Window->isVisible());
   EXPECT_EQ(Window->ebxTotalTime->text(), "10");
-  // A run without a board walks through all its samples.
+  // A run without a board would record zeros as if measured: it does not start.
+  const TDataArray before = aDataAngle1;
   Click(Window->btnTpsReel);
-  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 1005);
+  ASSERT_EQ(Boxes.Shown.size(), 4u);
+  EXPECT_EQ(Boxes.Shown[3].Text, "VORLINEX not found.\rCheck power supply and cables.");
+  EXPECT_EQ(Boxes.Shown[3].Buttons, uint32_t(mbOK));
   EXPECT_FALSE(Window->btnTpsReel->isChecked());
+  EXPECT_FALSE(Window->IsRunning());
+  EXPECT_FALSE(Window->RunUnsaved());
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2048);
+  EXPECT_EQ(aDataAngle1, before);
+
+  // Files still open.
+  QTemporaryDir dir;
+  const QString path = dir.filePath("run.vlx");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const int32_t head[2] = {3, 3};
+    const double time[2] = {0.01, 0.02};
+    const int32_t serial = 5;
+    const double series[6] = {1, 2, 3, 4, 5, 6};
+    file.write(reinterpret_cast<const char*>(head), 8);
+    file.write(reinterpret_cast<const char*>(time), 16);
+    file.write(reinterpret_cast<const char*>(&serial), 4);
+    file.write(reinterpret_cast<const char*>(series), 48);
+  }
+  Window->OpenFile(path);
+  EXPECT_EQ(aDataAngle2, (TDataArray{4, 5, 6}));
+  EXPECT_EQ(Window->MainGraph->Signal()->YData[0][2], 3);
 }
 
 TEST_F(MainWindowTest, DefaultRunThenASecondRun) {
@@ -213,11 +241,12 @@ TEST_F(MainWindowTest, DefaultRunThenASecondRun) {
   }
   EXPECT_TRUE(bMoved) << "the simulated board's encoder 1 swings";
 
+  // The box still says 10, and the next run lasts as long.
+  EXPECT_EQ(w.ebxTotalTime->text(), "10");
   Click(w.btnTpsReel);
-  EXPECT_EQ(nAcqNbPts, 1008);
-  EXPECT_EQ(s.NbPts(), 1009);
-  EXPECT_DOUBLE_EQ(dTotalTime, 10.07);
-  EXPECT_DOUBLE_EQ(s.XData[0][1007], 10.07);
+  EXPECT_EQ(nAcqNbPts, 1004);
+  EXPECT_EQ(s.NbPts(), 1005);
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.03);
 }
 
 TEST_F(MainWindowTest, ResizingTheWindowSizesTheChart) {
@@ -233,32 +262,41 @@ TEST_F(MainWindowTest, ResizingTheWindowSizesTheChart) {
 
 TEST_F(MainWindowTest, TotalTimeEntry) {
   StartUp();
+  // Enter applies the value and the box shows the value used, all selected.
   struct {
     const char* text;
     double dStored;
-  } cases[] = {{"5000", 2500}, {"0.5", 1}, {"abc", 1}, {"30", 30}, {"2,5", 2.5}, {"-12", 1}};
+    const char* szShown;
+  } cases[] = {{"5000", 2500, "2500"}, {"0.5", 1, "1"}, {"30", 30, "30"},
+               {"2,5", 2.5, "2.5"},    {"-12", 1, "1"}, {"12.5", 12.5, "12.5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EnterTotalTime(c.text);
-    EXPECT_DOUBLE_EQ(dTotalTime, c.dStored);
-    EXPECT_EQ(Window->ebxTotalTime->text(), c.text) << "the text stays as typed";
-    EXPECT_EQ(Window->ebxTotalTime->selectedText(), c.text);
+    EXPECT_DOUBLE_EQ(dRequestedTime, c.dStored);
+    EXPECT_EQ(Window->ebxTotalTime->text(), c.szShown);
+    EXPECT_EQ(Window->ebxTotalTime->selectedText(), c.szShown);
   }
   EXPECT_TRUE(Boxes.Shown.empty());
 
-  // An integer part beyond 32 bits: the error is shown, the value kept, the program goes on.
-  EnterTotalTime("30");
-  EnterTotalTime("12345678901");
-  ASSERT_EQ(Boxes.Shown.size(), 1u);
-  EXPECT_EQ(Boxes.Shown[0].Icon, TMsgDlgType::mtError);
-  EXPECT_NE(Boxes.Shown[0].Text.find("12345678901"), std::string::npos) << Boxes.Shown[0].Text;
-  EXPECT_DOUBLE_EQ(dTotalTime, 30);
+  // Text that is not a number, and an integer part beyond 32 bits: an error naming the text,
+  // the length kept and shown again.
+  for (const char* text : {"abc", "12345678901"}) {
+    SCOPED_TRACE(text);
+    Boxes.Shown.clear();
+    EnterTotalTime(text);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Icon, TMsgDlgType::mtError);
+    EXPECT_NE(Boxes.Shown[0].Text.find(text), std::string::npos) << Boxes.Shown[0].Text;
+    EXPECT_DOUBLE_EQ(dRequestedTime, 12.5);
+    EXPECT_EQ(Window->ebxTotalTime->text(), "12.5");
+  }
 
   // The next run uses the entered time.
   EnterTotalTime("1");
   Click(Window->btnTpsReel);
   EXPECT_EQ(nAcqNbPts, 104);
   EXPECT_DOUBLE_EQ(dTotalTime, 1.03);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "1");
 }
 
 TEST_F(MainWindowTest, DisplayMainConfigFollowsTheDecimalSeparator) {
@@ -270,7 +308,7 @@ TEST_F(MainWindowTest, DisplayMainConfigFollowsTheDecimalSeparator) {
   } cases[] = {{2500, ".", "2500"}, {1.5, ".", "1.5"}, {1.5, ",", "1,5"}, {10.03, ".", "10.03"}};
   for (const auto& c : cases) {
     SetDecimalSeparator(c.szSeparator);
-    dTotalTime = c.dTotal;
+    dRequestedTime = c.dTotal;
     Window->DisplayMainConfigExecute();
     EXPECT_EQ(Window->ebxTotalTime->text(), c.szShown);
   }

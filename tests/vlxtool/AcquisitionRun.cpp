@@ -33,6 +33,24 @@ TEST(ClampTotalTime, KeepsTheEntryRange) {
     EXPECT_EQ(ClampTotalTime(c.dIn), c.dOut) << c.dIn;
 }
 
+TEST(ParseTotalTime, TheEntrysNumbersClampedAndTheRestRefused) {
+  const struct {
+    const char* szText;
+    bool bNumber;
+    double dValue;
+  } cases[] = {{"30", true, 30},    {"2,5", true, 2.5}, {"2.5", true, 2.5}, {"5000", true, 2500},
+               {"0.5", true, 1},    {"-12", true, 1},   {",5", true, 1},    {"abc", false, 0},
+               {"1.2.3", false, 0}, {"5 s", false, 0},  {"", false, 0},     {"-", false, 0},
+               {".", false, 0}};
+  for (const auto& c : cases) {
+    double dValue = -7;
+    EXPECT_EQ(ParseTotalTime(c.szText, dValue), c.bNumber) << c.szText;
+    EXPECT_EQ(dValue, c.bNumber ? c.dValue : -7) << c.szText;
+  }
+  double dValue = 0;
+  EXPECT_THROW(ParseTotalTime("12345678901", dValue), std::exception);
+}
+
 TEST(RunSampleCount, GroupsOfFourAndTheStartingPhase) {
   EXPECT_EQ(RunSampleCount(10, 0.01), 1004);
   EXPECT_EQ(RunSampleCount(1, 0.01), 104);
@@ -84,13 +102,14 @@ TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {
   EXPECT_EQ(ends[0].nSamples, 1004);
   EXPECT_TRUE(ends[0].Recorded());
 
-  // A second run without a new total time adds four samples.
-  ASSERT_EQ(RecordRun(*side->Chart, false, {}), 1008);
-  EXPECT_DOUBLE_EQ(dTotalTime, 10.07);
+  // The asked length is the run's to keep: a second run is as long.
+  EXPECT_EQ(dRequestedTime, 10);
+  ASSERT_EQ(RecordRun(*side->Chart, false, {}), 1004);
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.03);
 }
 
 TEST_F(RunTest, StartingPhaseIsShownButNotStored) {
-  dTotalTime = 1;
+  dRequestedTime = 1;
   std::vector<bool> phases;
   int32_t nStarting = 0;
   TRunHooks hooks;
@@ -110,7 +129,7 @@ TEST_F(RunTest, StopsAtARefresh) {
     double dTotal;
   } cases[] = {{40, 41, 0.40}, {0, 1, 0.0}};
   for (const auto& c : cases) {
-    dTotalTime = 10;
+    dRequestedTime = 10;
     Signal().SetWidth(5);
     TRunHooks hooks;
     hooks.OnRefresh = [&](int32_t i) {
@@ -173,7 +192,7 @@ TEST_F(RunTest, TheRecordedPhaseHoldsOnlyItsOwnSamples) {
     }
     return true;
   };
-  dTotalTime = 1;
+  dRequestedTime = 1;
   ASSERT_EQ(RecordRun(*side->Chart, false, hooks), 104);
   EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{-2, 1}, {0, 1}, {20, 21}, {40, 41}}));
   EXPECT_TRUE(bOnlyOwn);
@@ -212,7 +231,7 @@ TEST_F(RunTest, AFileReadAtARefreshEndsTheRunWhateverItsPointCount) {
   EXPECT_EQ(Signal().NbPts(), 21);
   EXPECT_EQ(aDataAngle1, TDataArray(21, 1.0));
   EXPECT_EQ(aDataAngle2, TDataArray(21, 2.0));
-  EXPECT_DOUBLE_EQ(dTotalTime, 0.20) << "the file's time axis";
+  EXPECT_DOUBLE_EQ(dTotalTime, 0.19) << "the file's time axis, to its last sample";
   EXPECT_EQ(refreshes.back(), 21) << "one last refresh, of the file";
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_TRUE(ends[0].bReplaced);

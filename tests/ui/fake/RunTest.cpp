@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -68,7 +69,7 @@ protected:
   std::string WriteRun(const std::string& name, int32_t n, double a1, double a2) {
     std::string bytes(28 + 16 * size_t(n), '\0');
     const int32_t head[2] = {3, n};
-    const double time[2] = {0.01, (n - 1) * 0.01};
+    const double time[2] = {0.01, (n - 2) * 0.01}; // as a run of n - 1 samples writes it
     const int32_t serial = 99;
     std::memcpy(&bytes[0], head, 8);
     std::memcpy(&bytes[8], time, 16);
@@ -289,7 +290,8 @@ TEST_F(FakeBoardTest, AClickDuringTheStartingPhaseKeepsThePreviousRun) {
   EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 304);
   EXPECT_EQ(SinceMark().back(), F::StopAcquisition);
   EXPECT_EQ(s.NbPts(), 1005);
-  EXPECT_EQ(dTotalTime, 20) << "the typed total time is kept for the next run";
+  EXPECT_EQ(dRequestedTime, 20) << "the typed total time is kept for the next run";
+  EXPECT_DOUBLE_EQ(dTotalTime, 10.03) << "the time span of the run on screen";
   EXPECT_DOUBLE_EQ(s.Width(), 10.03);
   EXPECT_EQ(aDataAngle1, a1);
   EXPECT_EQ(aDataAngle2, a2);
@@ -303,7 +305,7 @@ TEST_F(FakeBoardTest, AClickDuringTheStartingPhaseKeepsThePreviousRun) {
   ClickAtSample(Window->btnTpsReel, 100);
   Click(Window->btnTpsReel);
   EXPECT_EQ(s.NbPts(), 1005);
-  EXPECT_EQ(dTotalTime, 2);
+  EXPECT_EQ(dRequestedTime, 2);
   EXPECT_EQ(aDataAngle1, a1);
   EXPECT_EQ(std::vector<double>(s.XData[0].begin(), s.XData[0].end()), x);
 }
@@ -352,7 +354,7 @@ TEST_F(FakeBoardTest, AFileOpenedDuringARunIsKeptWhateverItsPointCount) {
   EXPECT_EQ(s.NbPts(), 61);
   EXPECT_EQ(aDataAngle1, TDataArray(61, 7.0));
   EXPECT_EQ(aDataAngle2, TDataArray(61, -7.0));
-  EXPECT_DOUBLE_EQ(dTotalTime, 0.60);
+  EXPECT_DOUBLE_EQ(dTotalTime, 0.59);
   EXPECT_DOUBLE_EQ(s.XData[0][60], 0.60) << "the file's time axis, not the run's";
   EXPECT_EQ(s.YData[0][60], 7.0) << "the last refresh shows the file";
   EXPECT_EQ(Window->CurrentFile().toStdString(), other);
@@ -368,7 +370,7 @@ TEST_F(FakeBoardTest, SaveDuringTheStartingPhaseSavesTheRunOnScreen) {
   Mark();
   Click(Window->btnTpsReel);
   EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 304) << "the save ended the run before it recorded";
-  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  EXPECT_TRUE(Bytes(Path("first.vlx")) == Shown);
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 1005);
   EXPECT_EQ(aDataAngle1, ShownA1);
   EXPECT_EQ(Window->MainGraph->Signal()->YData[0][1003], ShownA1[1003]);
@@ -386,7 +388,7 @@ TEST_F(FakeBoardTest, CloseWithSaveDuringTheStartingPhaseSavesTheRunOnScreen) {
   };
   Mark();
   Click(Window->btnTpsReel);
-  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  EXPECT_TRUE(Bytes(Path("first.vlx")) == Shown);
   EXPECT_FALSE(Window->isVisible());
   std::vector<F> seq = SinceMark();
   ASSERT_GE(seq.size(), 2u);
@@ -402,7 +404,7 @@ TEST_F(FakeBoardTest, OpenDuringTheStartingPhaseShowsTheFileUnderItsName) {
   Boxes.Answers = {mbSave}; // the unsaved run is saved first
   ClickAtSample(Window->btnOuvrir, 100);
   Click(Window->btnTpsReel);
-  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  EXPECT_TRUE(Bytes(Path("first.vlx")) == Shown);
   TSignal& s = *Window->MainGraph->Signal();
   EXPECT_EQ(s.NbPts(), 500);
   EXPECT_EQ(aDataAngle1, TDataArray(500, 7.0));
@@ -413,5 +415,62 @@ TEST_F(FakeBoardTest, OpenDuringTheStartingPhaseShowsTheFileUnderItsName) {
   // What the window now shows is the file: saving it again gives the same bytes.
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("again.vlx"));
   Click(Window->btnEnregistrer);
-  EXPECT_EQ(Bytes(Path("again.vlx")), Bytes(other));
+  EXPECT_TRUE(Bytes(Path("again.vlx")) == Bytes(other));
+}
+
+// The box shows the length of the next run, and the run lasts what the box shows.
+TEST_F(FakeBoardTest, TheBoxHoldsTheLengthOfTheNextRun) {
+  StartUp();
+  auto typeOnly = [this](const QString& text) {
+    QLineEdit* edit = Window->ebxTotalTime;
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+  };
+  // Typed without Enter.
+  typeOnly("3");
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(nAcqNbPts, 304);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "3");
+
+  // Stopped early at 3 s of a 10 s run: the next run lasts 10 s.
+  EnterTotalTime("10");
+  ClickAtSample(Window->btnTpsReel, 300);
+  Click(Window->btnTpsReel);
+  EXPECT_DOUBLE_EQ(dTotalTime, 3.00);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "10");
+  FakeBoard().OnMakeAcquisition = nullptr;
+
+  // Full runs in a row: each as long, whatever rounding to groups of four gives.
+  for (int k = 0; k < 3; ++k) {
+    Mark();
+    Click(Window->btnTpsReel);
+    EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 1004) << k;
+    EXPECT_DOUBLE_EQ(dTotalTime, 10.03) << k;
+    EXPECT_EQ(Window->ebxTotalTime->text(), "10") << k;
+  }
+
+  // Text that is not a number: said so, by name, and no run.
+  typeOnly("ten");
+  Boxes.Shown.clear();
+  Mark();
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(CountSinceMark(F::StartAcquisition), 0);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(Boxes.Shown[0].Text.find("\"ten\""), std::string::npos) << Boxes.Shown[0].Text;
+  EXPECT_EQ(Window->ebxTotalTime->text(), "10");
+  EXPECT_FALSE(Window->btnTpsReel->isChecked());
+  EXPECT_FALSE(Window->IsRunning());
+
+  // After opening a file of 500 points: its length, 4.99 s, and the next run is as long:
+  // (Round(4.99 / 0.04) + 1) x 4 = 504 samples.
+  Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(WriteRun("f.vlx", 500, 1, 2));
+  Boxes.Answers = {mbDiscard};
+  Click(Window->btnOuvrir);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "4.99");
+  Mark();
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 504);
+  EXPECT_EQ(Window->ebxTotalTime->text(), "4.99");
 }
