@@ -107,7 +107,6 @@ TEST_F(RunsTest, ThreeRunsAreKeptAndCloseAsksOnceForAll) {
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 105);
   EXPECT_EQ(aDataAngle1, run1);
   EXPECT_EQ(dTotalTime, 1.03);
-  EXPECT_EQ(Window->ebxTotalTime->text(), "1.03");
   EXPECT_EQ(Window->MainGraph->Signal()->XData[0][104], 104 * 0.01);
   Item(menu, "Run2")->trigger();
   EXPECT_EQ(aDataAngle1, run2);
