@@ -21,6 +21,8 @@ const char* FitModelName(TFitModel Model);
 std::optional<TFitModel> FitModelFromName(std::string_view sz);
 // The model's formula, as the results show it.
 const char* FitModelFormula(TFitModel Model);
+// Its parameters' names, in the order of TFitResult::aParameters.
+std::vector<std::string> FitParameterNames(TFitModel Model);
 
 struct TFitParameter {
   std::string szName; // as in the formula: "a", "A", "T", "tau", "phi", ...
