@@ -97,42 +97,129 @@ double ModelValue(TFitModel Model, const double* p, double t, double* grad) {
   return NO_VALUE;
 }
 
+// Calls Visit(i, value, gradient) for every sample with the model's value
+// and its derivatives by each parameter. The exponential and the sine are
+// stepped by multiplication from sample to sample and recomputed exactly
+// every 256 samples, so rounding cannot build up.
+template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&& Visit) {
+  const std::size_t n = S.Size();
+  const double dt = S.dTimeStep;
+  double g[8] = {};
+  if (M == TFitModel::fmLine || M == TFitModel::fmParabola) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = ModelValue(M, p, double(i) * dt, g);
+      Visit(i, v, g);
+    }
+    return;
+  }
+  double tau = INFINITY, T = INFINITY, phi = 0;
+  if (M == TFitModel::fmSine) T = p[2], phi = p[3];
+  if (M == TFitModel::fmDampedSine) tau = p[2], T = p[3], phi = p[4];
+  if (M == TFitModel::fmExponential) tau = p[2];
+  const double w = std::isfinite(T) ? TWO_PI / T : 0.0, A = p[1];
+  const double de = std::exp(-dt / tau), cw = std::cos(w * dt), sw = std::sin(w * dt);
+  double e = 1, s = 0, c = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) * dt;
+    if (i % 256 == 0) {
+      e = std::exp(-t / tau);
+      s = std::sin(w * t + phi);
+      c = std::cos(w * t + phi);
+    }
+    double v;
+    switch (M) {
+    case TFitModel::fmSine:
+      v = p[0] + A * s;
+      g[0] = 1, g[1] = s, g[2] = -A * c * w * t / T, g[3] = A * c;
+      break;
+    case TFitModel::fmDampedSine:
+      v = p[0] + A * e * s;
+      g[0] = 1, g[1] = e * s, g[2] = A * e * s * t / (tau * tau), g[3] = -A * e * c * w * t / T,
+      g[4] = A * e * c;
+      break;
+    default:
+      v = p[0] + A * e;
+      g[0] = 1, g[1] = e, g[2] = A * e * t / (tau * tau);
+      break;
+    }
+    Visit(i, v, static_cast<const double*>(g));
+    e *= de;
+    const double s1 = s * cw + c * sw;
+    c = c * cw - s * sw;
+    s = s1;
+  }
+}
+
+// The column-pivoting QR of the Jacobian, handing out only its n x n
+// triangle R: that is all a Levenberg-Marquardt step reads of it, and the step
+// copies R several times, which for the whole m x n factor (m samples) costs
+// more than the factorisation.
+class TCompactQR {
+public:
+  using Full = Eigen::ColPivHouseholderQR<Eigen::MatrixXd>;
+  using MatrixType = Eigen::MatrixXd;
+  using Scalar = double;
+  using StorageIndex = Full::PermutationType::StorageIndex;
+  // The factorisation reuses one workspace per thread: a step makes one QR
+  // at a time, and a fresh m x n block every step costs its page faults.
+  explicit TCompactQR(const Eigen::MatrixXd& J) : FQR(Workspace()) {
+    FQR.compute(J);
+    const Eigen::Index n = J.cols();
+    FR = FQR.matrixQR().topRows(n).triangularView<Eigen::Upper>();
+  }
+  Eigen::ComputationInfo info() const { return FQR.info(); }
+  const MatrixType& matrixR() const { return FR; }
+  const Full::PermutationType& colsPermutation() const { return FQR.colsPermutation(); }
+  Eigen::Index rank() const { return FQR.rank(); }
+  Full::HouseholderSequenceType matrixQ() const { return FQR.householderQ(); }
+
+private:
+  static Full& Workspace() {
+    thread_local Full qr;
+    return qr;
+  }
+  Full& FQR;
+  MatrixType FR;
+};
+
 struct TFunctor : Eigen::DenseFunctor<double> {
+  using QRSolver = TCompactQR;
   TFunctor(TFitModel AModel, const TSeries& AS, int nParameters)
       : Eigen::DenseFunctor<double>(nParameters, int(AS.Size())), M(AModel), S(AS) {}
   int operator()(const InputType& x, ValueType& f) const {
-    for (std::size_t i = 0; i < S.Size(); ++i)
-      f[Eigen::Index(i)] = ModelValue(M, x.data(), double(i) * S.dTimeStep, nullptr) - S.Values[i];
+    Sweep(M, x.data(), S,
+          [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S.Values[i]; });
     return 0;
   }
   int df(const InputType& x, JacobianType& J) const {
-    double g[8];
-    for (std::size_t i = 0; i < S.Size(); ++i) {
-      ModelValue(M, x.data(), double(i) * S.dTimeStep, g);
-      for (int k = 0; k < m_inputs; ++k)
-        J(Eigen::Index(i), k) = g[k];
-    }
+    const int k = m_inputs;
+    Sweep(M, x.data(), S, [&](std::size_t i, double, const double* g) {
+      for (int c = 0; c < k; ++c)
+        J(Eigen::Index(i), c) = g[c];
+    });
     return 0;
   }
   TFitModel M;
   const TSeries& S;
 };
 
-// Least-squares coefficients of y on the given basis functions of t, through
-// the normal equations (a few columns, many rows).
-Eigen::VectorXd LinearCoefficients(const TSeries& S,
-                                   const std::function<void(double, double*)>& basis, int k) {
+// Least-squares coefficients of y on k basis functions, taken from the
+// gradient of a model at fixed parameters, through the normal equations (a
+// few columns, many rows).
+template <class F>
+Eigen::VectorXd LinearCoefficients(const TSeries& S, TFitModel M, const std::vector<double>& p,
+                                   int k, F&& Basis) {
   Eigen::MatrixXd A = Eigen::MatrixXd::Zero(k, k);
   Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
-  std::vector<double> row(static_cast<std::size_t>(k));
-  for (std::size_t i = 0; i < S.Size(); ++i) {
-    basis(double(i) * S.dTimeStep, row.data());
+  double row[8];
+  Sweep(M, p.data(), S, [&](std::size_t i, double, const double* g) {
+    Basis(g, row);
     for (int r = 0; r < k; ++r) {
-      b[r] += row[std::size_t(r)] * S.Values[i];
+      b[r] += row[r] * S.Values[i];
       for (int c = 0; c < k; ++c)
-        A(r, c) += row[std::size_t(r)] * row[std::size_t(c)];
+        A(r, c) += row[r] * row[c];
     }
-  }
+  });
   return A.colPivHouseholderQr().solve(b);
 }
 
@@ -167,8 +254,9 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::strin
       szHow = "the data change too steadily for an exponential (a straight line fits)";
       return {};
     }
-    const Eigen::VectorXd ca = LinearCoefficients(
-        S, [&](double t, double* r) { r[0] = 1, r[1] = std::exp(-t / tau); }, 2);
+    const Eigen::VectorXd ca =
+        LinearCoefficients(S, TFitModel::fmExponential, {0, 1, tau}, 2,
+                           [](const double* g, double* r) { r[0] = 1, r[1] = g[1]; });
     szHow = "tau from the means at the start, the middle and the end of the range";
     return {ca[0], ca[1], tau};
   }
@@ -199,15 +287,16 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::strin
       szTau = ", tau from ten times the range (no decay measured)";
     }
   }
-  const double w = TWO_PI / T;
   const bool bDamped = Model == TFitModel::fmDampedSine;
-  const Eigen::VectorXd cab = LinearCoefficients(
-      S,
-      [&](double t, double* r) {
-        const double e = bDamped ? std::exp(-t / tau) : 1.0;
-        r[0] = 1, r[1] = e * std::sin(w * t), r[2] = e * std::cos(w * t);
-      },
-      3);
+  // With A = 1 and phi = 0 the gradient by A is e sin(wt) and the one by phi
+  // e cos(wt): the basis of the linear fit.
+  const Eigen::VectorXd cab =
+      bDamped ? LinearCoefficients(
+                    S, Model, {0, 1, tau, T, 0}, 3,
+                    [](const double* g, double* r) { r[0] = 1, r[1] = g[1], r[2] = g[4]; })
+              : LinearCoefficients(S, Model, {0, 1, T, 0}, 3, [](const double* g, double* r) {
+                  r[0] = 1, r[1] = g[1], r[2] = g[3];
+                });
   const double A = std::hypot(cab[1], cab[2]), phi = std::atan2(cab[2], cab[1]);
   szHow = szPeriod + szTau + ", c, A and phi by linear least squares";
   if (bDamped) return {cab[0], A, tau, T, phi};
@@ -297,7 +386,7 @@ TFitResult FitCurve(const TSeries& S, TFitModel Model) {
     lm.setXtol(1e-10);
     lm.setFtol(1e-12);
     const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
-    r.nIterations = int(lm.iterations());
+    r.nEvaluations = int(lm.nfev());
     if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
       return fail("the fit did not converge in " + std::to_string(lm.nfev()) + " evaluations");
     if (status == Eigen::LevenbergMarquardtSpace::ImproperInputParameters || !x.allFinite())
@@ -308,14 +397,14 @@ TFitResult FitCurve(const TSeries& S, TFitModel Model) {
   // The covariance from the Jacobian at the solution, scaled by the residual
   // variance.
   Eigen::MatrixXd JtJ = Eigen::MatrixXd::Zero(k, k);
-  double ss = 0, g[8];
-  for (std::size_t i = 0; i < n; ++i) {
-    const double res = S.Values[i] - ModelValue(Model, x.data(), double(i) * S.dTimeStep, g);
+  double ss = 0;
+  Sweep(Model, x.data(), S, [&](std::size_t i, double v, const double* g) {
+    const double res = S.Values[i] - v;
     ss += res * res;
     for (int a = 0; a < k; ++a)
       for (int b = 0; b < k; ++b)
         JtJ(a, b) += g[a] * g[b];
-  }
+  });
   r.nDof = n - std::size_t(k);
   const double s2 = ss / double(r.nDof);
   const Eigen::FullPivLU<Eigen::MatrixXd> lu(JtJ);

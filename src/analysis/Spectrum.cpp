@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <numbers>
 
 namespace {
@@ -36,7 +37,7 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
     mean += v;
   mean /= double(n);
   std::size_t M = 16;
-  while (M < 4 * n)
+  while (M < 2 * n)
     M *= 2;
   r.nPadded = M;
   r.dBinWidth = 1 / (double(M) * S.dTimeStep);
@@ -48,15 +49,23 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
     x[i] = w * (S.Values[i] - mean);
     windowSum += w;
   }
-  const kissfft<double> fft(M / 2, false);
+  // The transform of the last length asked for is kept: its factors cost as
+  // much as a transform.
+  thread_local std::unique_ptr<kissfft<double>> fft;
+  thread_local std::size_t nFftSize = 0;
+  if (!fft || nFftSize != M / 2) {
+    fft = std::make_unique<kissfft<double>>(M / 2, false);
+    nFftSize = M / 2;
+  }
   std::vector<std::complex<double>> X(M / 2);
-  fft.transform_real(x.data(), X.data());
+  fft->transform_real(x.data(), X.data());
   // X[0] packs the zero and the Nyquist bin; both are left out of the peaks.
   r.aMagnitude.resize(M / 2 + 1);
   r.aMagnitude[0] = std::abs(X[0].real()) * 2 / windowSum;
   r.aMagnitude[M / 2] = std::abs(X[0].imag()) * 2 / windowSum;
+  const double scale = 2 / windowSum;
   for (std::size_t k = 1; k < M / 2; ++k)
-    r.aMagnitude[k] = std::abs(X[k]) * 2 / windowSum;
+    r.aMagnitude[k] = std::sqrt(std::norm(X[k])) * scale;
 
   // Local maxima above one period per range (slower motion is drift, not a
   // mode the range can tell).
@@ -66,26 +75,24 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
     std::size_t k;
     double m;
   };
-  std::vector<TCandidate> maxima;
-  for (std::size_t k = std::max<std::size_t>(first, 1); k + 1 < M / 2; ++k)
-    if (r.aMagnitude[k] > r.aMagnitude[k - 1] && r.aMagnitude[k] >= r.aMagnitude[k + 1])
-      maxima.push_back({k, r.aMagnitude[k]});
-  if (maxima.empty())
-    return fail("the spectrum has no peak above " + FormatNumber(cell, 3) + " Hz");
-  std::sort(maxima.begin(), maxima.end(), [](const TCandidate& a, const TCandidate& b) {
-    return a.m > b.m || (a.m == b.m && a.k < b.k);
-  });
-  std::vector<TCandidate> chosen = {maxima[0]};
-  // A second peak: a real mode, not a side lobe of the first (a Hann window's
-  // highest side lobe is 3 % of its peak) and not on the first's main lobe.
-  for (std::size_t i = 1; i < maxima.size(); ++i) {
-    const double apart = std::abs(double(maxima[i].k) - double(maxima[0].k)) * r.dBinWidth;
-    if (maxima[i].m < 0.05 * maxima[0].m) break;
-    if (apart >= 2 * cell) {
-      chosen.push_back(maxima[i]);
-      break;
-    }
-  }
+  auto isMaximum = [&](std::size_t k) {
+    return r.aMagnitude[k] > r.aMagnitude[k - 1] && r.aMagnitude[k] >= r.aMagnitude[k + 1];
+  };
+  const std::size_t kFirst = std::max<std::size_t>(first, 1), kEnd = M / 2 - 1;
+  TCandidate top{0, -1};
+  for (std::size_t k = kFirst; k < kEnd; ++k)
+    if (isMaximum(k) && r.aMagnitude[k] > top.m) top = {k, r.aMagnitude[k]};
+  if (top.m < 0) return fail("the spectrum has no peak above " + FormatNumber(cell, 3) + " Hz");
+  // A second peak: the strongest maximum off the first's main lobe, if it is
+  // a real mode rather than a side lobe (a Hann window's highest side lobe is
+  // 3 % of its peak).
+  TCandidate second{0, -1};
+  for (std::size_t k = kFirst; k < kEnd; ++k)
+    if (isMaximum(k) && r.aMagnitude[k] > second.m &&
+        std::abs(double(k) - double(top.k)) * r.dBinWidth >= 2 * cell)
+      second = {k, r.aMagnitude[k]};
+  std::vector<TCandidate> chosen = {top};
+  if (second.m >= 0.05 * top.m) chosen.push_back(second);
   const double sigma = std::max(S.dSampleUncertainty, NoiseOf(S));
   const double N = double(n);
   for (const TCandidate& c : chosen) {

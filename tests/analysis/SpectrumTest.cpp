@@ -28,9 +28,9 @@ TEST(Spectrum, OneSineOnePeakNoBeat) {
       SampleMotion([](double t) { return 3 + 20 * std::sin(2 * PI * t / 1.5); }, 30, 0.05, 1);
   const TSpectrumResult r = ComputeSpectrum(SeriesOf(v));
   ASSERT_TRUE(r) << r.szReason;
-  EXPECT_EQ(r.nPadded, 16384u); // the power of two at least 4 x 3001
-  EXPECT_DOUBLE_EQ(r.dBinWidth, 1 / (16384 * 0.01));
-  EXPECT_EQ(r.aMagnitude.size(), 16384u / 2 + 1);
+  EXPECT_EQ(r.nPadded, 8192u); // the power of two at least 2 x 3001
+  EXPECT_DOUBLE_EQ(r.dBinWidth, 1 / (8192 * 0.01));
+  EXPECT_EQ(r.aMagnitude.size(), 8192u / 2 + 1);
   ASSERT_EQ(r.aPeaks.size(), 1u);
   EXPECT_NEAR(r.aPeaks[0].Frequency.dValue, 1 / 1.5, 2e-4);
   EXPECT_NEAR(r.aPeaks[0].dAmplitude, 20, 0.4);
