@@ -35,6 +35,9 @@ struct TGlobalState {
   int32_t nCount1 = 0; // accumulated encoder count of angle 1
   int32_t nCount2 = 0; // accumulated encoder count of angle 2
   bool bAcquiring = false;
+  // Counts the acquisition files read into the state: a run tells by it that
+  // a file replaced its series, whatever that file's point count.
+  uint32_t nLoadCount = 0;
   TSerialInfo Serial;
   std::string szAppDir; // program directory, with its trailing separator
   std::vector<float> aCalibration;
@@ -53,6 +56,7 @@ inline int32_t& nFileVersion = GlobalState.nFileVersion;
 inline int32_t& nCount1 = GlobalState.nCount1;
 inline int32_t& nCount2 = GlobalState.nCount2;
 inline bool& bAcquiring = GlobalState.bAcquiring;
+inline uint32_t& nLoadCount = GlobalState.nLoadCount;
 inline int32_t& nSerialNumber = GlobalState.Serial.nSerialNumber;
 inline uint32_t& nSerialCode = GlobalState.Serial.nSerialCode;
 inline std::string& szAppDir = GlobalState.szAppDir;

@@ -282,12 +282,14 @@ void TChart2D::Paint2D() {
   if (MyDrawingMode == CHART2D_NORMAL) {
     DrawGrid();
     DrawCurves();
+    DrawLayers(false);
     ClearMargins();
     if (MyRules->Visible()) {
       DrawXRules();
       DrawYRules();
     }
     if (MyTriAxisEnabled) DrawY2Rules();
+    DrawLayers(true);
   } else {
     DrawCurves();
     if (MyDrawingMode == CHART2D_SPECTRAL) {

@@ -10,6 +10,7 @@
 #include "chart/ChartTypes.h"
 #include "chart/Signal.h"
 #include "chart/Zoom.h"
+#include "chart/ZoomHistory.h"
 
 #include <QImage>
 #include <QWidget>
@@ -23,8 +24,10 @@
 class TGrid;
 class TRules;
 class TUCursor;
+class TChartLayer;
 class QPaintEvent;
 class QMouseEvent;
+class QWheelEvent;
 
 // A notification with the chart as sender.
 using TNotifyEvent = std::function<void(TChart2D* Sender)>;
@@ -123,6 +126,27 @@ public:
   void UnZoom();
   std::int32_t FindNearestCursor(int X, int Y);
 
+  // Views beyond the zoom gesture (Chart2DView.cpp): the zoom window as a whole, the views
+  // the user had, a fit to the data and the wheel zoom of the time axis.
+  TView CurrentView() const;
+  // Sets the zoom window, rescales and redraws; the history is left as it is.
+  void ShowView(const TView& v);
+  // Keeps the view about to be left, for Back.
+  void RememberView();
+  TZoomHistory& History() { return MyHistory; }
+  void ViewBack();
+  void ViewForward();
+  // Both vertical axes and the time axis fitted to the data of the active curves and the
+  // layers, dMargin of each span added on each side.
+  void FitToData(double dMargin = 0.05);
+  // The time axis zoomed by dFactor (below 1 zooms in) about the value under pixel X.
+  void ZoomTimeAbout(int X, double dFactor);
+
+  // Layers drawn with the chart, in the order added; the chart does not own them.
+  void AddLayer(TChartLayer* layer);
+  void RemoveLayer(TChartLayer* layer);
+  const std::vector<TChartLayer*>& Layers() const { return FLayers; }
+
   // Spectral drawing modes (Chart2DSpectral.cpp).
   TColor GetLambdaColor(double& dLambda);
 
@@ -140,6 +164,7 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
 private:
   // Steps of Print: the screen layout kept in AuxData, replaced by the page
@@ -156,6 +181,7 @@ private:
   void DrawCurveNormal(std::int32_t nCurve);
   void ClearMargins();
   void ComposeAux();
+  void DrawLayers(bool bFurniture);
   // Grid (Grid.cpp) and rules (Rules.cpp), drawn on MyCanvas.
   void DrawGrid();
   void DrawXRules();
@@ -194,6 +220,9 @@ private:
   std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
   bool FRangeMonotone = false;     // its X never decreases over the range
   std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
+  TZoomHistory MyHistory;
+  std::vector<TChartLayer*> FLayers;
+  bool bWheelZooming = false; // the last change of view was a wheel step
   mutable bool bPrinterDpiKnown = false;
   mutable std::int32_t FPrinterDpiX = 0;
   mutable std::int32_t FPrinterDpiY = 0;

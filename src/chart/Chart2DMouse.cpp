@@ -75,6 +75,7 @@ void TChart2D::OnMouseUpEvent(QObject*, Qt::MouseButton Button, Qt::KeyboardModi
       (MyTriAxisEnabled && (B - T - 1) * z.Height2 / (a.WorkHeight - 1) <= z.ZY2Max()))
     z.SetActive(false);
   if (z.Active()) {
+    RememberView();
     // Offsets first, computed with the old spans.
     const double below = a.WorkOrigin.Y + a.WorkHeight - B;
     z.OffsetX += (L - a.WorkOrigin.X) * z.Width / (a.WorkWidth - 1);
@@ -122,6 +123,7 @@ void TChart2D::DrawZoomRectangle(Canvas& aCanvas) {
 }
 
 void TChart2D::UnZoom() {
+  RememberView();
   TZoom& z = *MyZoom;
   const TSignal& s = *MySignal;
   z.Width = s.FixedWidth;

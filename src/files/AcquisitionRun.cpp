@@ -33,17 +33,15 @@ void SetAcqNbPoints(bool bDelay) {
 
 int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks) {
   TSignal& signal = *Chart.Signal();
-  auto refresh = [&](int32_t i) { return !Hooks.OnRefresh || Hooks.OnRefresh(i); };
+  bool bChartGone = false;
+  auto refresh = [&](int32_t i) {
+    if (Hooks.OnRefresh && !Hooks.OnRefresh(i)) bChartGone = true;
+    return !bChartGone;
+  };
 
   SetAcqNbPoints(bDelay);
-  signal.SetNbPts(nAcqNbPts);
-  aDataAngle1.resize(size_t(signal.NbPts()));
-  aDataAngle2.resize(size_t(signal.NbPts()));
   bAcquiring = true;
   bool bArming = true;
-  dTotalTime = (nAcqNbPts - 1) * dTimeStep;
-  signal.SetWidth(dTotalTime);
-  signal.SetOffsetX(0);
   BoardStart();
   // The board is stopped however the run ends, an error in a hook included.
   struct TStopBoard {
@@ -63,35 +61,55 @@ int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks) {
     if (i >= nStartNbPts) bArming = false;
   }
   if (Hooks.OnStartingPhase) Hooks.OnStartingPhase(false);
-  bool bReplaced = !refresh(-1);
 
-  i = 0;
-  while (bAcquiring && !bReplaced) {
-    BoardAcquireSample(1);
-    signal.XData[0][i] = i * dTimeStep;
-    signal.XData[1][i] = i * dTimeStep;
-    aDataAngle1[size_t(i)] = aAngle[0];
-    aDataAngle2[size_t(i)] = aAngle[1];
-    if (i % 20 == 0 && !refresh(i)) {
-      bReplaced = true;
+  // Commands made during the starting phase run here, on the previous run,
+  // which is still whole: what they save or show is what the window shows.
+  TRunResult result;
+  if (refresh(-1) && bAcquiring) {
+    // The series become this run's only now, holding nothing of the previous
+    // one; the time axis spans the run from the start.
+    const uint32_t nLoads = nLoadCount;
+    signal.SetNbPts(1);
+    aDataAngle1.assign(1, 0.0);
+    aDataAngle2.assign(1, 0.0);
+    dTotalTime = (nAcqNbPts - 1) * dTimeStep;
+    signal.SetWidth(dTotalTime);
+    signal.SetOffsetX(0);
+    if (Hooks.OnRecordStart) Hooks.OnRecordStart();
+
+    i = 0;
+    while (bAcquiring) {
+      BoardAcquireSample(1);
+      signal.XData[0][i] = i * dTimeStep;
+      signal.XData[1][i] = i * dTimeStep;
+      aDataAngle1[size_t(i)] = aAngle[0];
+      aDataAngle2[size_t(i)] = aAngle[1];
+      if (i % 20 == 0) {
+        if (!refresh(i)) break;
+        if (nLoadCount != nLoads) {
+          result.bReplaced = true;
+          break;
+        }
+      }
       ++i;
-      break;
+      // Room for the next sample.
+      signal.SetNbPts(i + 1);
+      aDataAngle1.resize(size_t(i) + 1);
+      aDataAngle2.resize(size_t(i) + 1);
+      if (i >= nAcqNbPts) bAcquiring = false;
     }
-    ++i;
-    // Room for the next sample.
-    signal.SetNbPts(i + 1);
-    aDataAngle1.resize(size_t(i) + 1);
-    aDataAngle2.resize(size_t(i) + 1);
-    if (i >= nAcqNbPts) bAcquiring = false;
+    // Ended at a refresh: the sample in hand counts.
+    result.nSamples = (result.bReplaced || bChartGone) ? i + 1 : i;
+    // Stopped early: the time axis ends on the last sample.
+    if (!result.bReplaced && !bChartGone && i < nAcqNbPts) {
+      dTotalTime = (i - 1) * dTimeStep;
+      signal.SetWidth(dTotalTime);
+    }
   }
   bAcquiring = false;
-  // Stopped early: the time axis ends on the last sample.
-  if (!bReplaced && i > 0 && i < nAcqNbPts) {
-    dTotalTime = (i - 1) * dTimeStep;
-    signal.SetWidth(dTotalTime);
-  }
   stopBoard.bOn = false;
   BoardStop();
-  if (!bReplaced) refresh(i);
-  return i;
+  if (bChartGone || !refresh(result.nSamples)) return result.nSamples;
+  if (Hooks.OnEnd) Hooks.OnEnd(result);
+  return result.nSamples;
 }

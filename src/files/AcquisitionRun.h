@@ -27,25 +27,50 @@ int32_t RunSampleCount(double dTime, double dStep);
 // length in groups of four.
 void SetAcqNbPoints(bool bDelay);
 
+// How a run ended, given to OnEnd.
+struct TRunResult {
+  // Samples of the recorded phase; 0 when the run was stopped before it began.
+  int32_t nSamples = 0;
+  // A file read during the run replaced the series: the run left them alone
+  // from then on, and the time axis is the file's.
+  bool bReplaced = false;
+  // The signal and the series hold this run (samples taken, not replaced).
+  bool Recorded() const { return nSamples > 0 && !bReplaced; }
+};
+
+// What a caller adds to the run. Every hook may be left empty. Hooks run in
+// the user-interface thread, between two samples; the board waits meanwhile.
 struct TRunHooks {
-  // Called once before and once after the starting-angle phase (shown True,
-  // then False), even when that phase has no samples.
+  // The starting-angle phase begins (True) and ends (False); called even when
+  // that phase has no samples. May show or hide a window; must not touch the
+  // signal or the series.
   std::function<void(bool bShown)> OnStartingPhase;
-  // After each sample of the starting-angle phase, with its number.
+  // After each sample of the starting-angle phase, with its number; aAngle
+  // holds the sample. May draw it; commands must not run here.
   std::function<void(int32_t i)> OnStartingSample;
-  // The RefreshMainDisplay moments: before the recorded phase (i = -1) and
-  // after samples 0, 20, 40, ..., then once more at the end (i = samples
-  // taken). Clearing bAcquiring here ends the run after the sample in hand;
-  // returning false ends it at once, leaving the chart and the series alone
-  // (they were replaced meanwhile).
+  // The recorded phase begins: the signal and the series now belong to this
+  // run (one point, room for sample 0), the time axis spans the run's length.
+  std::function<void()> OnRecordStart;
+  // The refresh moments: before the recorded phase (i = -1, the series still
+  // hold the previous run), after samples 0, 20, 40, ... (the signal and the
+  // series hold samples 0 to i), and once more at the end (i = samples taken,
+  // bAcquiring False). This is where the caller redraws and may process
+  // events, that is run any command: clearing bAcquiring ends the run after
+  // the sample in hand; a file read here (nLoadCount moves) ends it at once
+  // and leaves the new series alone. Returning false says the chart is gone:
+  // the run then touches neither it nor the series again.
   std::function<bool(int32_t i)> OnRefresh;
+  // Once, after the board is stopped and the last refresh was made (not when
+  // a hook threw, nor when the chart is gone).
+  std::function<void(const TRunResult& Result)> OnEnd;
 };
 
 // The StartRealTime action on Chart's signal and the two series: the counts,
-// the time axis, BoardStart, the starting-angle phase, the recorded phase
-// until nAcqNbPts samples or until bAcquiring is cleared, the end of the time
-// axis, BoardStop. Returns the samples recorded; after n > 0 of them the
-// signal and the series hold n + 1 points (the last one unwritten) and
-// dTotalTime is the time of the last sample. A run that recorded nothing
-// leaves dTotalTime and the signal's width as the start of the run set them.
+// BoardStart, the starting-angle phase, the refresh before recording, the
+// recorded phase until nAcqNbPts samples or until bAcquiring is cleared, the
+// end of the time axis, BoardStop, the last refresh. Returns the samples
+// recorded; after n > 0 of them the signal and the series hold n + 1 points
+// (the last one unwritten) and dTotalTime is the time of the last sample. A
+// run stopped before its recorded phase leaves the signal, the series and
+// dTotalTime as they were.
 int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks);

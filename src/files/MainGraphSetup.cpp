@@ -140,7 +140,7 @@ void OpenAcqFileInto(TChart2D& Chart, const char* szFileName) {
                         "). Old file format.");
   TransferAcqFile(file, Chart, false);
   CompleteOpen(
-      Chart, [&] { ChangeXValues(Chart); },
+      Chart, true, [&] { ChangeXValues(Chart); },
       [&] {
         CopySeriesToCurves(Chart);
         Chart.Paint2D();

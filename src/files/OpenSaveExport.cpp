@@ -150,7 +150,7 @@ void TAcqFile::Commit() {
   WriteFileAtomic(FFileName, FBytes);
 }
 
-void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
+bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
   auto TransferBlock = [&](void* Buffer, size_t Count) { File.Transfer(Buffer, Count, bWrite); };
   // Element by element through a local copy, 8 bytes each.
   auto TransferDataArray = [&](TDataArray& Values, int32_t N) {
@@ -168,8 +168,10 @@ void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
   if (!bWrite && nVersion <= 2) {
     MessageBoxes().Show("", "Old file format.", TMsgDlgType::mtInformation,
                         mbAbort | mbRetry | mbIgnore);
-    return;
+    return false;
   }
+  // From here on the state is the file's.
+  if (!bWrite) ++nLoadCount;
 
   TSignal& signal = *Chart.Signal();
   int32_t N = signal.NbPts();
@@ -182,13 +184,17 @@ void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
   aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
   TransferDataArray(aDataAngle1, N);
   TransferDataArray(aDataAngle2, N);
+  return true;
 }
 
-void CompleteOpen(TChart2D& Chart, const std::function<void()>& ChangeXValues,
+void CompleteOpen(TChart2D& Chart, bool bRead, const std::function<void()>& ChangeXValues,
                   const std::function<void()>& DisplayMainConfig) {
   if (ChangeXValues) ChangeXValues();
-  dTotalTime = (Chart.Signal()->NbPts() - 1) * dTimeStep;
-  Chart.Signal()->SetWidth(dTotalTime);
+  // Nothing read (cancel, another extension, an old format): the time axis stays.
+  if (bRead) {
+    dTotalTime = (Chart.Signal()->NbPts() - 1) * dTimeStep;
+    Chart.Signal()->SetWidth(dTotalTime);
+  }
   if (DisplayMainConfig) DisplayMainConfig();
 }
 
@@ -348,10 +354,9 @@ bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
   if (OpenDialog.Execute() && ExtractFileExt(OpenDialog.FileName) == ".vlx") {
     TBusyPointer busy;
     TAcqFile file = TAcqFile::ForReading(OpenDialog.FileName);
-    TransferAcqFile(file, Chart, false);
-    bRead = true;
+    bRead = TransferAcqFile(file, Chart, false);
   }
-  CompleteOpen(Chart, ChangeXValues, DisplayMainConfig);
+  CompleteOpen(Chart, bRead, ChangeXValues, DisplayMainConfig);
   return bRead;
 }
 

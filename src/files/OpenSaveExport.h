@@ -61,11 +61,14 @@ private:
 
 // Writes (bWrite) or reads the acquisition state and the chart's point count
 // through one list of transfers. Sets the program-wide decimal separator to ".".
-void TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite);
+// False for a file of an old format, which is told so and changes nothing
+// else; a read counts in nLoadCount.
+bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite);
 
-// The steps that finish an Open, run whether or not a file was read.
-// ChangeXValues and DisplayMainConfig are the main window's actions.
-void CompleteOpen(TChart2D& Chart, const std::function<void()>& ChangeXValues,
+// The steps that finish an Open, run whether or not a file was read (bRead);
+// the time axis follows the file only when one was. ChangeXValues and
+// DisplayMainConfig are the main window's actions.
+void CompleteOpen(TChart2D& Chart, bool bRead, const std::function<void()>& ChangeXValues,
                   const std::function<void()>& DisplayMainConfig);
 
 // Dialog settings of the acquisition file ("vlx") and of an export kind; a

@@ -89,7 +89,8 @@ QString DroppedAcqFile(const QMimeData* data) {
   return ExtractFileExt(path.toStdString()) == ".vlx" ? path : QString();
 }
 
-const char* const kUnsavedQuestion = "The current run has not been saved. Save it?";
+const char* const kUnsavedQuestion =
+    QT_TRANSLATE_NOOP("TfrmMain", "The current run has not been saved. Save it?");
 
 } // namespace
 
@@ -113,6 +114,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateChart(client);
   CreateMenu();
   SetShortcuts();
+  CreateViewCommands();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
@@ -156,7 +158,7 @@ QToolButton* TfrmMain::NewToolButton(const char* name, const char* hint, const c
                                      bool bCheck) {
   auto* button = new QToolButton(MainToolBar);
   button->setObjectName(QString::fromLatin1(name));
-  if (hint) button->setToolTip(QString::fromLatin1(hint));
+  if (hint) button->setToolTip(tr(hint));
   button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(icon))));
   button->setIconSize(QSize(22, 20));
   button->setFixedSize(28, 26);
@@ -189,19 +191,19 @@ void TfrmMain::CreateToolBar(QWidget* client) {
   MainToolBar->layout()->setSpacing(0);
   MainToolBar->setGeometry(0, 0, 808, 33);
 
-  btnOuvrir = NewToolButton("btnOuvrir", "Open file", "open", false);
-  btnEnregistrer = NewToolButton("btnEnregistrer", "Save acquisition", "save", false);
-  btnImprimer = NewToolButton("btnImprimer", "Print", "print", false);
+  btnOuvrir = NewToolButton("btnOuvrir", QT_TR_NOOP("Open file"), "open", false);
+  btnEnregistrer = NewToolButton("btnEnregistrer", QT_TR_NOOP("Save acquisition"), "save", false);
+  btnImprimer = NewToolButton("btnImprimer", QT_TR_NOOP("Print"), "print", false);
   ToolButton1 = NewSeparator("ToolButton1", 19);
-  btnTpsReel = NewToolButton("btnTpsReel", "Continuous acquisition", "acquisition", true);
+  btnTpsReel = NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
   btnDelay = NewToolButton("btnDelay", nullptr, "delay", true);
   ToolButton3 = NewSeparator("ToolButton3", 20);
-  btnCursV = NewToolButton("btnCursV", "Vertical markers", "vmarkers", true);
-  btnCursH = NewToolButton("btnCursH", "Horizontal markers", "hmarkers", true);
-  btnGrille = NewToolButton("btnGrille", "Grid", "grid", true);
+  btnCursV = NewToolButton("btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
+  btnCursH = NewToolButton("btnCursH", QT_TR_NOOP("Horizontal markers"), "hmarkers", true);
+  btnGrille = NewToolButton("btnGrille", QT_TR_NOOP("Grid"), "grid", true);
   ToolButton6 = NewSeparator("ToolButton6", 20);
-  btnZoom = NewToolButton("btnZoom", "Zoom", "zoom", false);
-  btnUnZoom = NewToolButton("btnUnZoom", "Display all", "displayall", false);
+  btnZoom = NewToolButton("btnZoom", QT_TR_NOOP("Zoom"), "zoom", false);
+  btnUnZoom = NewToolButton("btnUnZoom", QT_TR_NOOP("Display all"), "displayall", false);
 
   Bind(btnOuvrir, &TfrmMain::OpenCCDLineExecute);
   Bind(btnEnregistrer, &TfrmMain::SaveCCDLineExecute);
@@ -217,13 +219,13 @@ void TfrmMain::CreateToolBar(QWidget* client) {
 void TfrmMain::CreateReadout(QWidget* client) {
   const QFont italic = DesignFont(QStringLiteral("Arial"), 11, false, true);
 
-  gbxCurseurs = new QGroupBox(QStringLiteral("Markers "), client);
+  gbxCurseurs = new QGroupBox(tr("Markers "), client);
   gbxCurseurs->setObjectName(QStringLiteral("gbxCurseurs"));
   gbxCurseurs->setGeometry(1, 39, 432, 35);
   gbxCurseurs->setFont(italic);
   gbxCurseurs->setPalette(WithText(gbxCurseurs->palette(), kNavy));
   gbxCurseurs->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
-  gbxCurseurs->setToolTip(QStringLiteral("HINT_Mesures curseurs"));
+  gbxCurseurs->setToolTip(tr("HINT_Mesures curseurs"));
   gbxCurseurs->setProperty("Tag", 199);
 
   auto label = [&](const char* name, int x) {
@@ -247,14 +249,14 @@ void TfrmMain::CreateReadout(QWidget* client) {
   Bevel2->setFrameStyle(QFrame::VLine | QFrame::Sunken);
   Bevel2->setGeometry(198, 10, 2, 20);
 
-  ebxGroupFFT = new QGroupBox(QStringLiteral("Acquisition"), client);
+  ebxGroupFFT = new QGroupBox(tr("Acquisition"), client);
   ebxGroupFFT->setObjectName(QStringLiteral("ebxGroupFFT"));
   ebxGroupFFT->setGeometry(439, 39, 221, 35);
   ebxGroupFFT->setFont(italic);
   ebxGroupFFT->setPalette(WithText(ebxGroupFFT->palette(), kNavy));
   ebxGroupFFT->setStyleSheet(QString::fromLatin1(kGroupBoxStyle));
 
-  Label10 = new QLabel(QStringLiteral("Total time"), ebxGroupFFT);
+  Label10 = new QLabel(tr("Total time"), ebxGroupFFT);
   Label10->setObjectName(QStringLiteral("Label10"));
   // The group's own font and colour, given explicitly: a styled group box passes neither on.
   Label10->setFont(italic);
@@ -270,7 +272,7 @@ void TfrmMain::CreateReadout(QWidget* client) {
   ebxTotalTime->setFont(bold);
   ebxTotalTime->installEventFilter(this);
 
-  Label11 = new QLabel(QStringLiteral("s    (step=10ms)"), ebxGroupFFT);
+  Label11 = new QLabel(tr("s    (step=10ms)"), ebxGroupFFT);
   Label11->setObjectName(QStringLiteral("Label11"));
   Label11->setFont(italic);
   Label11->setPalette(WithText(Label11->palette(), kNavy));
@@ -284,34 +286,34 @@ void TfrmMain::CreateMenu() {
   setMenuBar(MainMenu);
 
   auto item = [this](QMenu* menu, const char* name, const char* caption) {
-    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    QAction* action = menu->addAction(tr(caption));
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
 
-  Fichier1 = MainMenu->addMenu(QStringLiteral("&File"));
+  Fichier1 = MainMenu->addMenu(tr("&File"));
   Fichier1->setObjectName(QStringLiteral("Fichier1"));
-  Ouvrir1 = item(Fichier1, "Ouvrir1", "&Open");
-  Enregistrersous1 = item(Fichier1, "Enregistrersous1", "&Save ...");
-  Exporter1 = Fichier1->addMenu(QStringLiteral("&Export ..."));
+  Ouvrir1 = item(Fichier1, "Ouvrir1", QT_TR_NOOP("&Open"));
+  Enregistrersous1 = item(Fichier1, "Enregistrersous1", QT_TR_NOOP("&Save ..."));
+  Exporter1 = Fichier1->addMenu(tr("&Export ..."));
   Exporter1->setObjectName(QStringLiteral("Exporter1"));
-  FichierText1 = item(Exporter1, "FichierText1", "Text file");
-  ImageBitmap1 = item(Exporter1, "ImageBitmap1", "Image Bitmap");
-  Regressi1 = item(Exporter1, "Regressi1", "Regressi");
-  Synchronie1 = item(Exporter1, "Synchronie1", "Synchronie");
-  Excel1 = item(Exporter1, "Excel1", "Excel");
+  FichierText1 = item(Exporter1, "FichierText1", QT_TR_NOOP("Text file"));
+  ImageBitmap1 = item(Exporter1, "ImageBitmap1", QT_TR_NOOP("Image Bitmap"));
+  Regressi1 = item(Exporter1, "Regressi1", QT_TR_NOOP("Regressi"));
+  Synchronie1 = item(Exporter1, "Synchronie1", QT_TR_NOOP("Synchronie"));
+  Excel1 = item(Exporter1, "Excel1", QT_TR_NOOP("Excel"));
   Regressi1->setVisible(false);
   Synchronie1->setVisible(false);
   Excel1->setVisible(false);
   Fichier1->addSeparator()->setObjectName(QStringLiteral("N1"));
-  Imprimer1 = item(Fichier1, "Imprimer1", "&Print");
+  Imprimer1 = item(Fichier1, "Imprimer1", QT_TR_NOOP("&Print"));
   Fichier1->addSeparator()->setObjectName(QStringLiteral("N2"));
-  Quitter1 = item(Fichier1, "Quitter1", "&Quit");
+  Quitter1 = item(Fichier1, "Quitter1", QT_TR_NOOP("&Quit"));
 
-  N3 = MainMenu->addMenu(QStringLiteral("?"));
+  N3 = MainMenu->addMenu(tr("?"));
   N3->setObjectName(QStringLiteral("N3"));
-  MenuSN = item(N3, "MenuSN", "--------------");
-  Releasev611 = item(N3, "Releasev611", "Release v1.2");
+  MenuSN = item(N3, "MenuSN", QT_TR_NOOP("--------------"));
+  Releasev611 = item(N3, "Releasev611", QT_TR_NOOP("Release v1.2"));
 
   Bind(Ouvrir1, &TfrmMain::OpenCCDLineExecute);
   Bind(Enregistrersous1, &TfrmMain::SaveCCDLineExecute);
@@ -362,7 +364,8 @@ void TfrmMain::FormShow() {
   TMsgDlgButton answer = mbOK;
   while (BoardInit() != 0) {
     answer =
-        MessageBoxes().Show(MessageCaption(), "VORLINEX not found.\rCheck power supply and cables.",
+        MessageBoxes().Show(MessageCaption(),
+                            tr("VORLINEX not found.\rCheck power supply and cables.").toStdString(),
                             TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
     if (answer != mbRetry) break;
   }
@@ -383,7 +386,8 @@ void TfrmMain::FormShow() {
   } catch (const std::exception& e) {
     aCalibration.assign(2, 0.0f);
     MessageBoxes().Show(MessageCaption(),
-                        std::string(e.what()) + "\rThe default calibration table is used instead.",
+                        std::string(e.what()) +
+                            tr("\rThe default calibration table is used instead.").toStdString(),
                         TMsgDlgType::mtWarning, mbOK);
   }
   // 8.
@@ -414,7 +418,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 
 bool TfrmMain::ConfirmDiscardRun() {
   if (!bUnsaved) return true;
-  switch (MessageBoxes().Show(MessageCaption(), kUnsavedQuestion, TMsgDlgType::mtConfirmation,
+  switch (MessageBoxes().Show(MessageCaption(), tr(kUnsavedQuestion).toStdString(), TMsgDlgType::mtConfirmation,
                               mbSave | mbDiscard | mbCancel)) {
   case mbSave:
     SaveCCDLineExecute();
@@ -563,22 +567,6 @@ void TfrmMain::SetAcqNbPointsExecute() {
 
 void TfrmMain::StartRealTimeExecute() {
   if (bInRun) return; // a run never starts inside a run
-  TSignal* signal = MainGraph->Signal();
-
-  // What the display held before, put back if the run ends before its first recorded sample.
-  struct {
-    std::int32_t nPts;
-    double dWidth, dTotal;
-    TDataArray a1, a2;
-    std::vector<double> x0, x1;
-  } before{signal->NbPts(),
-           signal->Width(),
-           dTotalTime,
-           aDataAngle1,
-           aDataAngle2,
-           std::vector<double>(signal->XData[0].begin(), signal->XData[0].end()),
-           std::vector<double>(signal->XData[1].begin(), signal->XData[1].end())};
-
   bInRun = true;
   QPointer<TfrmMain> self(this);
   auto finish = [this] {
@@ -588,113 +576,57 @@ void TfrmMain::StartRealTimeExecute() {
       FormClose();
     }
   };
-  bool bStarted = false;
-  try {
-    // 1.
-    SetAcqNbPointsExecute();
-    // 2.
-    signal->SetNbPts(nAcqNbPts);
-    aDataAngle1.resize(signal->NbPts());
-    aDataAngle2.resize(signal->NbPts());
-    // 3.
-    bAcquiring = true;
-    bool bArming = true;
-    // 4.
-    dTotalTime = (nAcqNbPts - 1) * dTimeStep;
-    signal->SetWidth(dTotalTime);
-    signal->SetOffsetX(0);
-    // 5.
-    BoardStart();
-    bStarted = true;
-    // 6.
-    if (frmAngleDisplay) frmAngleDisplay->show();
-    // 7. Starting-angle phase: shown only, not stored. The user's clicks wait for step 9.
-    std::int32_t i = 0;
-    while (bArming && nStartNbPts > 0) {
-      BoardAcquireSample(1);
-      if (i % 10 == 0 && frmAngleDisplay) {
-        frmAngleDisplay->ShowAngle(aAngle[0]);
-        // Lets the window system show the window and its new text; the user's clicks and
-        // keys stay queued until step 9.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      }
-      ++i;
-      if (i >= nStartNbPts) bArming = false;
+
+  TRunHooks hooks;
+  bool bWasActive = false;
+  hooks.OnStartingPhase = [this, &bWasActive](bool bShown) {
+    if (!frmAngleDisplay) return;
+    if (bShown) {
+      bWasActive = isActiveWindow();
+      frmAngleDisplay->show();
+      return;
     }
-    // 8.
-    if (frmAngleDisplay) frmAngleDisplay->hide();
-    // 9.
-    RefreshMainDisplayExecute();
-    if (!self) return;
-    // 10. Recorded phase. From its first sample on, the display holds a run not yet saved.
-    const bool bUnsavedBefore = bUnsaved;
+    frmAngleDisplay->hide();
+    // Some platforms activate every window shown: the keys (the run key among them) come
+    // back to this window.
+    if (bWasActive) activateWindow();
+  };
+  hooks.OnStartingSample = [](std::int32_t i) {
+    if (i % 10 != 0 || !frmAngleDisplay) return;
+    frmAngleDisplay->ShowAngle(aAngle[0]);
+    // Lets the window system show the window and its new text; the user's clicks and keys
+    // stay queued until the refresh before recording.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  // From its first sample on, the display holds a run not yet saved.
+  hooks.OnRecordStart = [this] {
     bUnsaved = true;
     UpdateTitle();
-    bool bReplaced = false;
-    std::int32_t nLastRefresh = 0;
-    i = 0;
-    while (bAcquiring) {
-      BoardAcquireSample(1);
-      signal->XData[0][i] = i * dTimeStep;
-      signal->XData[1][i] = i * dTimeStep;
-      aDataAngle1[i] = aAngle[0];
-      aDataAngle2[i] = aAngle[1];
-      if (i % 20 == 0) {
-        const std::int32_t nPts = signal->NbPts();
-        // Since this run's previous refresh (which copied every point) only the samples after
-        // it were written; nothing else can have touched the series while the run still
-        // acquires, since every command that replaces them first stops the run.
-        nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
-        nLastRefresh = i;
-        RefreshMainDisplayExecute();
-        if (!self) return;
-        // A file opened meanwhile replaced the series: they are not this run's to resize.
-        if (signal->NbPts() != nPts || aDataAngle1.size() != static_cast<std::size_t>(nPts)) {
-          bReplaced = true;
-          break;
-        }
-      }
-      ++i;
-      signal->SetNbPts(i + 1);
-      aDataAngle1.resize(i + 1);
-      aDataAngle2.resize(i + 1);
-      if (i >= nAcqNbPts) bAcquiring = false;
-    }
-    // 11.
-    if (!bReplaced && i == 0) {
-      // Nothing recorded: the previous data, time span and total time stay.
-      signal->SetNbPts(before.nPts);
-      std::copy(before.x0.begin(), before.x0.end(), &signal->XData[0][0]);
-      std::copy(before.x1.begin(), before.x1.end(), &signal->XData[1][0]);
-      aDataAngle1 = std::move(before.a1);
-      aDataAngle2 = std::move(before.a2);
-      signal->SetWidth(before.dWidth);
-      dTotalTime = before.dTotal;
-      bUnsaved = bUnsavedBefore;
-      UpdateTitle();
-    } else if (!bReplaced && i < nAcqNbPts) {
-      dTotalTime = (i - 1) * dTimeStep;
-      signal->SetWidth(dTotalTime);
-    }
-    // 12.
-    BoardStop();
-    bStarted = false;
-    // 13.
+  };
+  std::int32_t nLastRefresh = -1;
+  hooks.OnRefresh = [this, self, &nLastRefresh](std::int32_t i) {
+    // Since this run's previous refresh (which copied every point) only the samples after it
+    // were written; nothing else can have touched the series while the run still acquires,
+    // since every command that replaces them first stops the run.
+    nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
+    nLastRefresh = i;
     RefreshMainDisplayExecute();
-    if (!self) return;
-    // 14.
-    btnTpsReel->setChecked(bAcquiring);
+    return !self.isNull();
+  };
+  hooks.OnEnd = [this](const TRunResult&) { btnTpsReel->setChecked(bAcquiring); };
+
+  try {
+    RecordRun(*MainGraph, btnDelay->isChecked(), hooks);
   } catch (...) {
     if (self) {
       bAcquiring = false;
       if (frmAngleDisplay) frmAngleDisplay->hide();
-      if (bStarted) BoardStop();
       btnTpsReel->setChecked(false);
       finish();
     }
     throw;
   }
-  finish();
+  if (self) finish();
 }
 
 void TfrmMain::btnTpsReelClick() {

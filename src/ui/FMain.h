@@ -2,6 +2,7 @@
 // The main window: tool bar, menus, marker readout, total-time entry and the chart, and every
 // command of the program. Commands are named actions whose handlers carry the action's name
 // followed by Execute.
+#include "chart/Legend.h"
 #include "files/Dialogs.h"
 #include <QAction>
 #include <QFrame>
@@ -138,6 +139,20 @@ public:
   void Synchronie1Click();
   void Excel1Click();
 
+  // Beyond the design (FMainView.cpp): the View menu and its tool buttons, the legend.
+  QFrame* ToolButton7;
+  QToolButton* btnFitData;
+  QMenu* View1;
+  QAction* FitData1;
+  QAction* Back1;
+  QAction* Forward1;
+  QAction* Legend1;
+  TLegend Legend;
+  void FitDataExecute();
+  void BackExecute();
+  void ForwardExecute();
+  void LegendExecute();
+
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
   // True once the start-up sequence has run.
@@ -179,6 +194,7 @@ private:
   void SetCurrentFile(const QString& szPath);
   void UpdateTitle();
   void SetShortcuts();
+  void CreateViewCommands();
 
   bool bShown = false;
   bool bStartedUp = false;

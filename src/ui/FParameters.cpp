@@ -13,6 +13,9 @@ TfrmAngleDisplay::TfrmAngleDisplay(QWidget* parent)
   setObjectName(QStringLiteral("frmAngleDisplay"));
   setWindowTitle(QStringLiteral("Starting Angle Display"));
   setFixedSize(475, 230);
+  // A display only: the keys (the run key among them) stay with the main window.
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setWindowFlag(Qt::WindowDoesNotAcceptFocus);
   // Green stands for "transparent": only the silver panel is seen.
   setAutoFillBackground(true);
   QPalette green = palette();

@@ -4,6 +4,7 @@
 #include "ui/FParameters.h"
 #include "ui/MessageBox.h"
 #include "ui/RegionalSettings.h"
+#include "ui/Translation.h"
 
 #include <QScreen>
 #include <clocale>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   ApplyRegionalSettings();
   QApplication::setApplicationName(QStringLiteral("VORLINEX"));
+  InstallTranslations(QLocale::system());
 
   TQtMessageBox messageBox;
   SetMessageBoxes(&messageBox);

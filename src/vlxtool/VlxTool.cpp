@@ -508,14 +508,14 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
     Err << buf << std::flush;
     bAngleShown = true;
   };
+  hooks.OnRecordStart = [&] {
+    if (bAngleShown) Err << "\n";
+    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << szOut
+        << "; Ctrl+C stops and saves\n"
+        << std::flush;
+    tStart = std::chrono::steady_clock::now();
+  };
   hooks.OnRefresh = [&](int32_t i) {
-    if (i < 0) {
-      if (bAngleShown) Err << "\n";
-      Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << szOut
-          << "; Ctrl+C stops and saves\n"
-          << std::flush;
-      tStart = std::chrono::steady_clock::now();
-    }
     const int32_t nTaken = i < 0 ? 0 : std::min(i + 1, nAcqNbPts);
     if (bStopRequested.load() && bAcquiring) {
       bInterrupted = true;

@@ -2,8 +2,8 @@
 
 #include "files/OpenSaveExport.h"
 
-#include "ChartFixture.h"
 #include "../fakes/ScriptedDialogs.h"
+#include "ChartFixture.h"
 #include "TestFiles.h"
 
 #include <cmath>
@@ -199,9 +199,9 @@ TEST_F(AcqFileTest, OldVersionShowsTheMessageAndChangesNothing) {
   EXPECT_EQ(box.Shown[0].Icon, TMsgDlgType::mtInformation);
   EXPECT_EQ(box.Shown[0].Buttons, uint32_t(mbAbort | mbRetry | mbIgnore));
   TStateSnapshot after = Snapshot();
-  after.dTotalTime = before.dTotalTime; // the completion steps recompute it
   after.szSeparator = before.szSeparator;
-  EXPECT_TRUE(after == before);
+  EXPECT_TRUE(after == before) << "the total time and the time axis stay too";
+  EXPECT_EQ(chart->Signal()->Width(), 2047);
   EXPECT_EQ(calls.size(), 2u) << "the completion steps still run";
 
   Save(dir.Path("again.vlx"));
@@ -268,7 +268,9 @@ TEST_F(AcqFileTest, OtherExtensionOrCancelReadsNothingButRefreshes) {
   EXPECT_TRUE(SameBits(aDataAngle1, before.a1));
   EXPECT_EQ(nSerialNumber, before.nSerialNumber);
   EXPECT_EQ(calls.size(), 2u);
-  EXPECT_EQ(dTotalTime, 2047 * 0.01);
+  dTotalTime = 3.25;
+  Open(dir.Path("RUN1.VLX"));
+  EXPECT_EQ(dTotalTime, 3.25) << "nothing read, so the time axis is not the file's";
 
   calls.clear();
   TScriptedFileDialog dialog(TFileDialogKind::fdOpen);

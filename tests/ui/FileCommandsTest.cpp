@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -155,7 +157,7 @@ TEST_F(FileCommandsTest, SavingDuringARunEndsItWithTheSeriesAsTheyStood) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     const int32_t n = Window->MainGraph->Signal()->NbPts();
-    if (!bAcquiring || n < 30 || n >= nAcqNbPts) return;
+    if (!bAcquiring || !Window->RunUnsaved() || n < 30) return;
     poll.stop();
     bPressedDuringRun = true;
     Window->btnEnregistrer->click();
@@ -200,4 +202,54 @@ TEST_F(FileCommandsTest, PrintButtonPrintsOnePdfPage) {
   Window->ConfigPrinter = std::move(setup);
   Click(Window->btnImprimer);
   EXPECT_EQ(Bytes(Path("page.pdf")).substr(0, 5), "%PDF-");
+}
+
+TEST_F(FileCommandsTest, OldFormatOpenChangesNothing) {
+  StartUp();
+  Run("1");
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("run.vlx"));
+  Click(Window->btnEnregistrer);
+  Run("1"); // recorded after the save: the name is marked
+  ASSERT_TRUE(Window->isWindowModified());
+  const QString title = Window->windowTitle();
+  const TDataArray a1 = aDataAngle1;
+  const double total = dTotalTime, width = Window->MainGraph->Signal()->Width();
+  {
+    std::ofstream f(Path("old.vlx"), std::ios::binary);
+    const int32_t head[2] = {2, 1};
+    f.write(reinterpret_cast<const char*>(head), 8);
+    f << std::string(20 + 16, '\0');
+  }
+  Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(Path("old.vlx"));
+  Boxes.Answers = {mbDiscard, mbIgnore}; // the prompt, then "Old file format."
+  Click(Window->btnOuvrir);
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.back().Text, "Old file format.");
+  EXPECT_EQ(Window->windowTitle(), title);
+  EXPECT_TRUE(Window->isWindowModified());
+  EXPECT_TRUE(Window->RunUnsaved());
+  EXPECT_EQ(Window->CurrentFile().toStdString(), Path("run.vlx"));
+  EXPECT_EQ(aDataAngle1, a1);
+  EXPECT_EQ(dTotalTime, total);
+  EXPECT_EQ(Window->MainGraph->Signal()->Width(), width);
+}
+
+TEST_F(FileCommandsTest, TheWindowsRunAndVlxtoolRecordGiveTheSameFile) {
+  setenv("VORLINA_SEED", "7", 1);
+  struct TUnset {
+    ~TUnset() { unsetenv("VORLINA_SEED"); }
+  } unset;
+  StartUp();
+  Run("3");
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("window.vlx"));
+  Click(Window->btnEnregistrer);
+
+  QProcess tool;
+  tool.start(QStringLiteral(VLXTOOL_PROGRAM),
+             {"record", "--time", "3", "-o", QString::fromStdString(Path("tool.vlx"))});
+  ASSERT_TRUE(tool.waitForFinished(60000));
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  const std::string window = Bytes(Path("window.vlx"));
+  ASSERT_EQ(window.size(), 28u + 16u * 305u);
+  EXPECT_EQ(Bytes(Path("tool.vlx")), window);
 }

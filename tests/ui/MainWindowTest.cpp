@@ -35,7 +35,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   EXPECT_EQ(ToolBarNames(w.MainToolBar),
             QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
                          "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille",
-                         "ToolButton6", "btnZoom", "btnUnZoom"}));
+                         "ToolButton6", "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData"}));
   struct {
     QToolButton* button;
     const char* hint;

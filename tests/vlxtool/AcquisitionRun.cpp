@@ -45,7 +45,12 @@ TEST(RunSampleCount, GroupsOfFourAndTheStartingPhase) {
 TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {
   std::vector<int32_t> refreshes;
   int32_t nStarting = 0;
+  std::vector<TRunResult> ends;
   TRunHooks hooks;
+  hooks.OnEnd = [&](const TRunResult& r) {
+    ends.push_back(r);
+    EXPECT_EQ(refreshes.back(), 1004) << "after the last refresh";
+  };
   hooks.OnStartingSample = [&](int32_t) { ++nStarting; };
   hooks.OnRefresh = [&](int32_t i) {
     refreshes.push_back(i);
@@ -75,6 +80,9 @@ TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {
   EXPECT_EQ(refreshes[2], 20);
   EXPECT_EQ(refreshes.back(), 1004);
   EXPECT_EQ(refreshes.size(), 2u + 51u); // 0, 20, ..., 1000
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].nSamples, 1004);
+  EXPECT_TRUE(ends[0].Recorded());
 
   // A second run without a new total time adds four samples.
   ASSERT_EQ(RecordRun(*side->Chart, false, {}), 1008);
@@ -117,29 +125,114 @@ TEST_F(RunTest, StopsAtARefresh) {
   }
 }
 
-TEST_F(RunTest, StoppedBeforeTheFirstSampleRecordsNothing) {
+TEST_F(RunTest, StoppedBeforeTheRecordedPhaseLeavesThePreviousRunWhole) {
+  // A previous run of 7 points, as a command at the first refresh sees it.
+  Signal().SetNbPts(7);
+  Signal().SetWidth(0.05);
+  aDataAngle1.assign(7, 1.5);
+  aDataAngle2.assign(7, -2.5);
+  dTotalTime = 0.05;
+  int32_t nSeenPts = 0;
+  bool bRecordStart = false;
+  std::vector<TRunResult> ends;
   TRunHooks hooks;
+  hooks.OnRecordStart = [&] { bRecordStart = true; };
   hooks.OnRefresh = [&](int32_t i) {
-    if (i < 0) bAcquiring = false;
+    if (i < 0) {
+      nSeenPts = Signal().NbPts();
+      bAcquiring = false;
+    }
     return true;
   };
-  EXPECT_EQ(RecordRun(*side->Chart, false, hooks), 0);
-  EXPECT_DOUBLE_EQ(dTotalTime, 10.03); // not minus one step
+  hooks.OnEnd = [&](const TRunResult& r) { ends.push_back(r); };
+  EXPECT_EQ(RecordRun(*side->Chart, true, hooks), 0);
+  EXPECT_EQ(nSeenPts, 7) << "the previous run is whole at the refresh before recording";
+  EXPECT_FALSE(bRecordStart);
+  EXPECT_EQ(Signal().NbPts(), 7);
+  EXPECT_EQ(aDataAngle1, TDataArray(7, 1.5));
+  EXPECT_EQ(aDataAngle2, TDataArray(7, -2.5));
+  EXPECT_DOUBLE_EQ(dTotalTime, 0.05);
+  EXPECT_DOUBLE_EQ(Signal().Width(), 0.05);
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].nSamples, 0);
+  EXPECT_FALSE(ends[0].Recorded());
 }
 
-TEST_F(RunTest, ARefreshThatReplacedTheDataEndsTheRunAsItStands) {
+TEST_F(RunTest, TheRecordedPhaseHoldsOnlyItsOwnSamples) {
+  // What a refresh sees: the samples taken so far, nothing of the previous run.
+  aDataAngle1.assign(size_t(Signal().NbPts()), 99.0);
+  std::vector<std::pair<int32_t, int32_t>> seen; // (sample, points)
+  bool bOnlyOwn = true;
+  TRunHooks hooks;
+  hooks.OnRecordStart = [&] { seen.emplace_back(-2, Signal().NbPts()); };
+  hooks.OnRefresh = [&](int32_t i) {
+    if (i >= 0 && i <= 40) {
+      seen.emplace_back(i, Signal().NbPts());
+      for (int32_t k = 0; k < Signal().NbPts(); ++k)
+        bOnlyOwn = bOnlyOwn && aDataAngle1[size_t(k)] != 99.0;
+    }
+    return true;
+  };
+  dTotalTime = 1;
+  ASSERT_EQ(RecordRun(*side->Chart, false, hooks), 104);
+  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{{-2, 1}, {0, 1}, {20, 21}, {40, 41}}));
+  EXPECT_TRUE(bOnlyOwn);
+}
+
+TEST_F(RunTest, AFileReadAtARefreshEndsTheRunWhateverItsPointCount) {
+  // A file of 21 points read at the refresh of sample 20, when the run holds 21
+  // points too.
+  TScratchDir dir;
+  const std::string path = dir.Path("other.vlx");
+  {
+    TWindowSide other;
+    other.Chart->Signal()->SetNbPts(21);
+    aDataAngle1.assign(21, 1.0);
+    aDataAngle2.assign(21, 2.0);
+    TAcqFile file = TAcqFile::ForWriting(path);
+    TransferAcqFile(file, *other.Chart, true);
+    file.Commit();
+  }
+  ResetAcquisitionState();
+  BoardSetTimeStep(TimeStepToTicks(dTimeStep));
+  std::vector<TRunResult> ends;
+  std::vector<int32_t> refreshes;
   TRunHooks hooks;
   hooks.OnRefresh = [&](int32_t i) {
-    if (i != 20) return true;
-    Signal().SetNbPts(7); // a file opened meanwhile
-    aDataAngle1.assign(7, 1.0);
-    aDataAngle2.assign(7, 2.0);
-    return false;
+    refreshes.push_back(i);
+    if (i == 20) {
+      EXPECT_EQ(Signal().NbPts(), 21);
+      side->Open(path);
+    }
+    return true;
   };
+  hooks.OnEnd = [&](const TRunResult& r) { ends.push_back(r); };
   EXPECT_EQ(RecordRun(*side->Chart, false, hooks), 21);
   EXPECT_FALSE(bAcquiring);
-  EXPECT_EQ(Signal().NbPts(), 7);
-  EXPECT_EQ(aDataAngle1.size(), 7u);
+  EXPECT_EQ(Signal().NbPts(), 21);
+  EXPECT_EQ(aDataAngle1, TDataArray(21, 1.0));
+  EXPECT_EQ(aDataAngle2, TDataArray(21, 2.0));
+  EXPECT_DOUBLE_EQ(dTotalTime, 0.20) << "the file's time axis";
+  EXPECT_EQ(refreshes.back(), 21) << "one last refresh, of the file";
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0].bReplaced);
+  EXPECT_FALSE(ends[0].Recorded());
+}
+
+TEST_F(RunTest, AChartThatIsGoneIsNotTouchedAgain) {
+  int32_t nCalls = 0;
+  bool bEnded = false;
+  TRunHooks hooks;
+  hooks.OnRefresh = [&](int32_t i) {
+    ++nCalls;
+    return i != 40;
+  };
+  hooks.OnEnd = [&](const TRunResult&) { bEnded = true; };
+  EXPECT_EQ(RecordRun(*side->Chart, false, hooks), 41);
+  EXPECT_EQ(nCalls, 4); // -1, 0, 20, 40
+  EXPECT_FALSE(bEnded);
+  EXPECT_FALSE(bAcquiring);
+  EXPECT_EQ(Signal().NbPts(), 41) << "not resized after the refresh that lost it";
 }
 
 } // namespace

@@ -177,6 +177,35 @@ void DisplayAll(QPainter& p) {
   arrow(QPointF(16, 15), QPointF(20, 18.5));
 }
 
+// "Fit to data": a curve filling its frame, with arrows to the frame's top and bottom.
+void FitData(QPainter& p) {
+  Frame(p);
+  p.setPen(QPen(QColor(0, 110, 40), 1.4));
+  p.drawLine(QPointF(4, 3), QPointF(18, 3));
+  p.drawLine(QPointF(4, 17), QPointF(18, 17));
+  QPainterPath path;
+  path.moveTo(3, 10);
+  path.cubicTo(6, -3, 9, -3, 11, 10);
+  path.cubicTo(13, 23, 16, 23, 19, 10);
+  p.setPen(QPen(Qt::black, 1.3));
+  p.setBrush(Qt::NoBrush);
+  p.drawPath(path);
+}
+
+// Analysis panel: a sheet with a period mark over lines of figures.
+void Analysis(QPainter& p) {
+  p.setPen(QPen(QColor(90, 90, 90), 1));
+  p.setBrush(QColor(255, 252, 230));
+  p.drawRect(QRectF(3.5, 1.5, 15, 17));
+  p.setPen(QPen(QColor(0, 70, 160), 1.4));
+  p.drawLine(QPointF(6, 5), QPointF(16, 5));
+  p.drawLine(QPointF(6, 3.5), QPointF(6, 6.5));
+  p.drawLine(QPointF(16, 3.5), QPointF(16, 6.5));
+  p.setPen(QPen(kInk, 1));
+  for (double y : {9.5, 12.5, 15.5})
+    p.drawLine(QPointF(6, y), QPointF(16, y));
+}
+
 // Window icon: a pendulum swinging over a protractor arc.
 void WindowIcon(QPainter& p) {
   p.scale(48 / 22.0, 48 / 22.0);
@@ -225,6 +254,7 @@ int main(int argc, char** argv) {
             Save(dir, "delay", button, Delay) && Save(dir, "vmarkers", button, VerticalMarkers) &&
             Save(dir, "hmarkers", button, HorizontalMarkers) && Save(dir, "grid", button, Grid) &&
             Save(dir, "zoom", button, Zoom) && Save(dir, "displayall", button, DisplayAll) &&
+            Save(dir, "fitdata", button, FitData) && Save(dir, "analysis", button, Analysis) &&
             Save(dir, "vorlinex", QSize(48, 48), WindowIcon);
   return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // start-up and closing, and runs steered from inside the board's sample calls.
 #include "UiTestSupport.h"
 
+#include "../../fakes/ScriptedDialogs.h"
 #include "FakeVorlina.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
@@ -10,8 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +54,66 @@ protected:
     };
   }
   std::size_t nMark = 0;
+
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  static std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // An acquisition file of n points, angle 1 all a1 and angle 2 all a2, at a 0.01 s step.
+  std::string WriteRun(const std::string& name, int32_t n, double a1, double a2) {
+    std::string bytes(28 + 16 * size_t(n), '\0');
+    const int32_t head[2] = {3, n};
+    const double time[2] = {0.01, (n - 1) * 0.01};
+    const int32_t serial = 99;
+    std::memcpy(&bytes[0], head, 8);
+    std::memcpy(&bytes[8], time, 16);
+    std::memcpy(&bytes[24], &serial, 4);
+    for (int32_t k = 0; k < n; ++k) {
+      std::memcpy(&bytes[28 + 8 * size_t(k)], &a1, 8);
+      std::memcpy(&bytes[28 + 8 * size_t(n + k)], &a2, 8);
+    }
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+  // The bytes the save of the window's run must give: its header and both series.
+  std::string ExpectedFile() const {
+    const int32_t n = Window->MainGraph->Signal()->NbPts();
+    std::string bytes(28, '\0');
+    const int32_t head[2] = {3, n};
+    std::memcpy(&bytes[0], head, 8);
+    std::memcpy(&bytes[8], &TimeParams, 16);
+    std::memcpy(&bytes[24], &nSerialNumber, 4);
+    bytes.append(reinterpret_cast<const char*>(aDataAngle1.data()), 8 * size_t(n));
+    bytes.append(reinterpret_cast<const char*>(aDataAngle2.data()), 8 * size_t(n));
+    return bytes;
+  }
+  TScriptedFileDialog& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
+    auto dialog = std::make_unique<TScriptedFileDialog>(kind);
+    TScriptedFileDialog& ref = *dialog;
+    slot = std::move(dialog);
+    return ref;
+  }
+  // A first run of 10 s, unsaved, then the delay button down and a 2 s total time, so the
+  // next run's length differs from the one on screen.
+  void RunThenArmAShorterOne() {
+    FakeBoard().DefaultWords = {32003, 31998, 0};
+    StartUp();
+    Click(Window->btnTpsReel);
+    ASSERT_EQ(Window->MainGraph->Signal()->NbPts(), 1005);
+    ASSERT_TRUE(Window->RunUnsaved());
+    QTest::mouseClick(Window->btnDelay, Qt::LeftButton);
+    EnterTotalTime("2");
+    Shown = ExpectedFile();
+    ShownA1 = aDataAngle1;
+  }
+  QTemporaryDir dir;
+  std::string Shown; // the run on screen, as a file
+  TDataArray ShownA1;
 };
 
 } // namespace
@@ -271,29 +337,81 @@ TEST_F(FakeBoardTest, ClosingTheWindowDuringARun) {
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 102);
 }
 
-TEST_F(FakeBoardTest, SeriesReplacedDuringARunAreLeftAsTheyAre) {
+TEST_F(FakeBoardTest, AFileOpenedDuringARunIsKeptWhateverItsPointCount) {
   StartUp();
   TSignal& s = *Window->MainGraph->Signal();
-  // What opening a file does at a refresh: stop the run, then load other series.
-  FakeBoard().OnMakeAcquisition = [&](int32_t n, uint16_t*) {
-    if (n == 60)
-      QMetaObject::invokeMethod(
-          Window.get(),
-          [&] {
-            bAcquiring = false;
-            s.SetNbPts(500);
-            aDataAngle1.assign(500, 7.0);
-            aDataAngle2.assign(500, -7.0);
-            dTotalTime = 4.99;
-            s.SetWidth(4.99);
-          },
-          Qt::QueuedConnection);
-  };
+  // At the refresh of sample 60 the run holds 61 points: so does the file.
+  const std::string other = WriteRun("other.vlx", 61, 7.0, -7.0);
+  Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(other);
+  Boxes.Answers = {mbDiscard}; // the run in progress is let go
+  ClickAtSample(Window->btnOuvrir, 60);
+  Mark();
   Click(Window->btnTpsReel);
+  EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 61);
+  EXPECT_EQ(SinceMark().back(), F::StopAcquisition);
+  EXPECT_EQ(s.NbPts(), 61);
+  EXPECT_EQ(aDataAngle1, TDataArray(61, 7.0));
+  EXPECT_EQ(aDataAngle2, TDataArray(61, -7.0));
+  EXPECT_DOUBLE_EQ(dTotalTime, 0.60);
+  EXPECT_DOUBLE_EQ(s.XData[0][60], 0.60) << "the file's time axis, not the run's";
+  EXPECT_EQ(s.YData[0][60], 7.0) << "the last refresh shows the file";
+  EXPECT_EQ(Window->CurrentFile().toStdString(), other);
+  EXPECT_FALSE(Window->RunUnsaved());
+  EXPECT_FALSE(Window->btnTpsReel->isChecked());
+}
+
+// Commands made while the starting angle is shown work on the run on screen, whole.
+TEST_F(FakeBoardTest, SaveDuringTheStartingPhaseSavesTheRunOnScreen) {
+  RunThenArmAShorterOne();
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("first.vlx"));
+  ClickAtSample(Window->btnEnregistrer, 100);
+  Mark();
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(CountSinceMark(F::MakeAcquisition), 304) << "the save ended the run before it recorded";
+  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 1005);
+  EXPECT_EQ(aDataAngle1, ShownA1);
+  EXPECT_EQ(Window->MainGraph->Signal()->YData[0][1003], ShownA1[1003]);
+  EXPECT_EQ(Window->windowTitle(), "first.vlx[*] - Vorlinex");
+  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_FALSE(Window->RunUnsaved());
+}
+
+TEST_F(FakeBoardTest, CloseWithSaveDuringTheStartingPhaseSavesTheRunOnScreen) {
+  RunThenArmAShorterOne();
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("first.vlx"));
+  Boxes.Answers = {mbSave};
+  FakeBoard().OnMakeAcquisition = [this](int32_t n, uint16_t*) {
+    if (n == 100) QMetaObject::invokeMethod(Window.get(), "close", Qt::QueuedConnection);
+  };
+  Mark();
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  EXPECT_FALSE(Window->isVisible());
+  std::vector<F> seq = SinceMark();
+  ASSERT_GE(seq.size(), 2u);
+  EXPECT_EQ(seq[seq.size() - 2], F::StopAcquisition);
+  EXPECT_EQ(seq.back(), F::CloseBoard);
+}
+
+TEST_F(FakeBoardTest, OpenDuringTheStartingPhaseShowsTheFileUnderItsName) {
+  RunThenArmAShorterOne();
+  const std::string other = WriteRun("other.vlx", 500, 7.0, -7.0);
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("first.vlx"));
+  Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(other);
+  Boxes.Answers = {mbSave}; // the unsaved run is saved first
+  ClickAtSample(Window->btnOuvrir, 100);
+  Click(Window->btnTpsReel);
+  EXPECT_EQ(Bytes(Path("first.vlx")), Shown);
+  TSignal& s = *Window->MainGraph->Signal();
   EXPECT_EQ(s.NbPts(), 500);
   EXPECT_EQ(aDataAngle1, TDataArray(500, 7.0));
-  EXPECT_DOUBLE_EQ(dTotalTime, 4.99);
-  EXPECT_DOUBLE_EQ(s.Width(), 4.99);
-  EXPECT_EQ(s.YData[0][499], 7.0) << "the last refresh shows the new series";
-  EXPECT_FALSE(Window->btnTpsReel->isChecked());
+  EXPECT_EQ(s.YData[1][499], -7.0);
+  EXPECT_EQ(Window->CurrentFile().toStdString(), other);
+  EXPECT_EQ(Window->windowTitle(), "other.vlx[*] - Vorlinex");
+  EXPECT_FALSE(Window->RunUnsaved());
+  // What the window now shows is the file: saving it again gives the same bytes.
+  Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("again.vlx"));
+  Click(Window->btnEnregistrer);
+  EXPECT_EQ(Bytes(Path("again.vlx")), Bytes(other));
 }

@@ -1,0 +1,207 @@
+// The view commands beyond the design, through the real window on the simulated board: fit to
+// data, Back and Forward, the wheel, the legend, and the window in French.
+#include "../fakes/ScriptedDialogs.h"
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "ui/Translation.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+QRgb Rgb(TColor c) {
+  return ColorToRgb(c) | 0xFF000000u;
+}
+
+class ViewCommandsTest : public MainWindowTest {
+protected:
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  TScriptedFileDialog& ScriptedSave() {
+    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
+    TScriptedFileDialog& ref = *dialog;
+    Window->SaveDialog = std::move(dialog);
+    return ref;
+  }
+  void Run(const QString& seconds) {
+    EnterTotalTime(seconds);
+    Click(Window->btnTpsReel);
+    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  }
+  // Share of the work area's height between the highest and the lowest curve pixel.
+  double CurveHeightShare() {
+    const TChart2D& g = *Window->MainGraph;
+    const TAppearance& a = *g.Appearance();
+    int top = -1, bottom = -1;
+    for (int y = a.WorkOrigin.Y; y < a.WorkOrigin.Y + a.WorkHeight; ++y)
+      for (int x = a.WorkOrigin.X; x < a.WorkOrigin.X + a.WorkWidth; ++x) {
+        const QRgb p = g.MyBitmap.pixel(x, y);
+        if (p == Rgb(clBlack) || p == Rgb(150)) {
+          if (top < 0) top = y;
+          bottom = y;
+          break;
+        }
+      }
+    return top < 0 ? 0 : double(bottom - top + 1) / a.WorkHeight;
+  }
+  void Wheel(int x, int delta) {
+    TChart2D* g = Window->MainGraph;
+    const QPointF pos(x, g->height() / 2);
+    QWheelEvent e(pos, g->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g, &e);
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ViewCommandsTest, FitToDataFillsTheHeightAndBackReturnsExactly) {
+  StartUp();
+  Run("3");
+  TChart2D& g = *Window->MainGraph;
+  const TView before = g.CurrentView();
+  EXPECT_LT(CurveHeightShare(), 0.8) << "the design's -360..360 scale";
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+
+  Click(Window->btnFitData);
+  const TView fitted = g.CurrentView();
+  EXPECT_GE(CurveHeightShare(), 0.8);
+  EXPECT_LE(CurveHeightShare(), 1.0);
+  EXPECT_NEAR(fitted.OffsetX, -0.05 * dTotalTime, 1e-9) << "5 % before the first sample";
+
+  QTest::keySequence(Window.get(), QKeySequence(QKeySequence::Back));
+  EXPECT_EQ(g.CurrentView(), before);
+  QTest::keySequence(Window.get(), QKeySequence(QKeySequence::Forward));
+  EXPECT_EQ(g.CurrentView(), fitted);
+  // "Display all" is a view too.
+  Click(Window->btnUnZoom);
+  Window->Back1->trigger();
+  EXPECT_EQ(g.CurrentView(), fitted);
+  // The key of the fit, as the tool tip names it.
+  Window->Back1->trigger();
+  EXPECT_EQ(g.CurrentView(), before);
+  QTest::keySequence(Window.get(), Window->FitData1->shortcut());
+  EXPECT_EQ(g.CurrentView(), fitted);
+  EXPECT_TRUE(Window->btnFitData->toolTip().startsWith("Fit to data ("));
+}
+
+TEST_F(ViewCommandsTest, WheelZoomsTheTimeAxisAboutThePointer) {
+  StartUp();
+  Run("2");
+  TChart2D& g = *Window->MainGraph;
+  const TAppearance& a = *g.Appearance();
+  const TView before = g.CurrentView();
+  const int x = a.WorkOrigin.X + a.WorkWidth / 4;
+  const double under = g.ValueX(x);
+  Wheel(x, 120);
+  Wheel(x, 120);
+  const TView zoomed = g.CurrentView();
+  EXPECT_DOUBLE_EQ(zoomed.Width, before.Width * 0.64);
+  EXPECT_NEAR(g.ValueX(x), under, 1e-9) << "the time under the pointer stays";
+  EXPECT_EQ(zoomed.Height, before.Height);
+  EXPECT_EQ(zoomed.OffsetY, before.OffsetY);
+  // Wheel back out, then Back: the two steps in were one view.
+  Wheel(x, -120);
+  EXPECT_DOUBLE_EQ(g.CurrentView().Width, before.Width * 0.8);
+  Window->Back1->trigger();
+  EXPECT_EQ(g.CurrentView(), before);
+}
+
+TEST_F(ViewCommandsTest, LegendNamesTheCurvesInTheBitmapExport) {
+  StartUp();
+  Run("2");
+  auto& dialog = ScriptedSave();
+  dialog.Type(Path("bare.bmp"));
+  Window->ImageBitmap1->trigger();
+  EXPECT_FALSE(Window->Legend1->isChecked()) << "off until asked for";
+
+  Window->Legend1->trigger();
+  ASSERT_TRUE(Window->Legend1->isChecked());
+  dialog.Type(Path("legend.bmp"));
+  Window->ImageBitmap1->trigger();
+  const QImage bare(QString::fromStdString(Path("bare.bmp")));
+  const QImage legend(QString::fromStdString(Path("legend.bmp")));
+  ASSERT_FALSE(legend.isNull());
+  ASSERT_EQ(legend.size(), bare.size());
+  const TRect box = Window->Legend.LastBox();
+  ASSERT_GT(box.Right, box.Left);
+  EXPECT_EQ(legend.pixel(box.Left, box.Top), Rgb(clBlack));
+  int nBlack = 0, nRed = 0, nOutside = 0;
+  for (int y = 0; y < legend.height(); ++y)
+    for (int x = 0; x < legend.width(); ++x) {
+      const bool inside = x > box.Left && x < box.Right - 1 && y > box.Top && y < box.Bottom - 1;
+      if (!inside) {
+        nOutside += legend.pixel(x, y) != bare.pixel(x, y);
+        continue;
+      }
+      nBlack += legend.pixel(x, y) == Rgb(clBlack);
+      nRed += legend.pixel(x, y) == Rgb(150);
+    }
+  EXPECT_GT(nBlack, 20) << "Angle 1 in black";
+  EXPECT_GT(nRed, 20) << "Angle 2 in dark red";
+  // Only the frame, outside the inner box, differs.
+  EXPECT_LE(nOutside, 2 * (box.Right - box.Left + box.Bottom - box.Top));
+}
+
+TEST_F(ViewCommandsTest, FrenchWindowWritesTheSameBytes) {
+  StartUp();
+  Run("1");
+  auto& save = ScriptedSave();
+  save.Type(Path("run.vlx"));
+  Click(Window->btnEnregistrer);
+  auto exportBoth = [&](const std::string& suffix) {
+    Window->OpenFile(QString::fromStdString(Path("run.vlx")));
+    auto& dialog = ScriptedSave();
+    dialog.Type(Path("text" + suffix + ".txt"));
+    Window->FichierText1->trigger();
+    dialog.Type(Path("regressi" + suffix + ".rw3"));
+    Window->Regressi1->trigger();
+  };
+  exportBoth("-en");
+  EXPECT_EQ(Window->Fichier1->title(), "&File");
+  Window.reset();
+
+  ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
+  StartUp();
+  EXPECT_EQ(Window->Fichier1->title(), "&Fichier");
+  EXPECT_EQ(Window->View1->title(), "&Affichage");
+  EXPECT_EQ(Window->FichierText1->text(), "Fichier texte");
+  EXPECT_EQ(Window->Label10->text(), QString::fromUtf8("Durée"));
+  EXPECT_TRUE(Window->btnOuvrir->toolTip().startsWith("Ouvrir un fichier"));
+  exportBoth("-fr");
+  RemoveTranslations();
+  EXPECT_EQ(Window->tr("&File"), "&File");
+
+  const std::string text = Bytes(Path("text-en.txt"));
+  ASSERT_GT(text.size(), 100u);
+  EXPECT_EQ(Bytes(Path("text-fr.txt")), text);
+  const std::string regressi = Bytes(Path("regressi-en.rw3"));
+  ASSERT_GT(regressi.size(), 100u);
+  EXPECT_EQ(Bytes(Path("regressi-fr.rw3")), regressi);
+}
+
+TEST(TranslationTest, OtherLanguagesStayInEnglish) {
+  EXPECT_FALSE(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
+  EXPECT_FALSE(InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));
+}
