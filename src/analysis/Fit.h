@@ -21,6 +21,8 @@ const char* FitModelName(TFitModel Model);
 std::optional<TFitModel> FitModelFromName(std::string_view sz);
 // The model's formula, as the results show it.
 const char* FitModelFormula(TFitModel Model);
+// Its parameters' names, in the order of TFitResult::aParameters.
+std::vector<std::string> FitParameterNames(TFitModel Model);
 
 struct TFitParameter {
   std::string szName; // as in the formula: "a", "A", "T", "tau", "phi", ...
@@ -36,7 +38,7 @@ struct TFitResult : TAnalysisResult {
   double dRmse = NO_VALUE;       // root mean square of the residuals
   double dChi2PerDof = NO_VALUE; // with the sample uncertainty of the series
   std::size_t nDof = 0;
-  int nIterations = 0;
+  int nEvaluations = 0; // of the model, by the Levenberg-Marquardt search
 
   // The fitted curve at the run's time dTime.
   double Evaluate(double dTime) const;

@@ -25,6 +25,6 @@ struct TSpectrumResult : TAnalysisResult {
 };
 
 // The mean is removed, a Hann window applied, the samples padded with zeros to
-// a power of two at least four times their count, and each peak refined by a
+// a power of two at least twice their count, and each peak refined by a
 // parabola through the logarithms of its three highest bins.
 TSpectrumResult ComputeSpectrum(const TSeries& S);

@@ -43,12 +43,6 @@ extern "C" void OnSigInt(int) {
   bStopRequested.store(true);
 }
 
-// A problem with the command line: the message, then a pointer to the help.
-class EUsage : public std::runtime_error {
-public:
-  using std::runtime_error::runtime_error;
-};
-
 // A number as a script reads it back: up to 15 significant digits, a point,
 // no exponent below 1e15 (the general format of to_chars).
 std::string Num(double d, int nDigits = 15) {
@@ -71,6 +65,9 @@ const char* const kToolHelp =
     "                                  writes each run as text, a spreadsheet or a picture\n"
     "  record --time SECONDS [--delay] -o FILE.vlx\n"
     "                                  records a run from the board into a file\n"
+    "  analyze [--from S] [--to S] [--fit MODEL] [--json] [-o OUT] FILE...\n"
+    "                                  period, damping and fits of each angle of\n"
+    "                                  each run, one row per run and angle\n"
     "\n"
     "vlxtool COMMAND --help tells more about a command.\n"
     "Exit code: 0 when everything worked, 1 when a file or the board failed,\n"
@@ -142,14 +139,7 @@ bool IsHelp(const std::string& a) {
   return a == "--help" || a == "-h";
 }
 
-// Options of one command: "--name value", "--name=value", "-o value", flags,
-// and the remaining arguments as files ("--" ends the options).
-struct TParsed {
-  std::map<std::string, std::string> Values;
-  std::set<std::string> Flags;
-  std::vector<std::string> Files;
-  bool bHelp = false;
-};
+} // namespace
 
 TParsed ParseOptions(const std::vector<std::string>& Args, size_t nFirst,
                      const std::set<std::string>& ValueOptions,
@@ -192,6 +182,8 @@ TParsed ParseOptions(const std::vector<std::string>& Args, size_t nFirst,
   }
   return p;
 }
+
+namespace {
 
 std::optional<TExportKind> KindFromName(const std::string& sz) {
   static const std::map<std::string, TExportKind> kinds = {
@@ -239,13 +231,16 @@ std::unique_ptr<TChart2D> NewMainGraph(int32_t nWidth, int32_t nHeight) {
   return chart;
 }
 
-// One run: the state as the window's after opening the file.
+} // namespace
+
 std::unique_ptr<TChart2D> OpenRun(const std::string& szInput, int32_t nWidth, int32_t nHeight) {
   ResetAcquisitionState();
   std::unique_ptr<TChart2D> chart = NewMainGraph(nWidth, nHeight);
   OpenAcqFileInto(*chart, szInput.c_str());
   return chart;
 }
+
+namespace {
 
 void WritePdf(TChart2D& Chart, const std::string& szOutput) {
   PrintToPdfFile(
@@ -280,11 +275,15 @@ private:
   TMessageBox* pPrevious;
 };
 
+} // namespace
+
 std::string OneLine(std::string sz) {
   std::replace(sz.begin(), sz.end(), '\r', ' ');
   std::replace(sz.begin(), sz.end(), '\n', ' ');
   return sz;
 }
+
+namespace {
 
 // Each line of a note under the line that names the file.
 std::string Indented(const std::string& szNote) {
@@ -724,11 +723,13 @@ int RunVlxTool(const std::vector<std::string>& Args, std::ostream& Out, std::ost
     if (szCommand == "info") return InfoCommand(Args, Out, Err);
     if (szCommand == "export") return ExportCommand(Args, Out, Err);
     if (szCommand == "record") return RecordCommand(Args, Out, Err);
+    if (szCommand == "analyze") return AnalyzeCommand(Args, Out, Err);
     throw EUsage("unknown command \"" + szCommand + "\"");
   } catch (const EUsage& e) {
     Err << "vlxtool: " << e.what() << "\n";
     Err << "Try 'vlxtool "
-        << (szCommand == "info" || szCommand == "export" || szCommand == "record"
+        << (szCommand == "info" || szCommand == "export" || szCommand == "record" ||
+                    szCommand == "analyze"
                 ? szCommand + " --help"
                 : std::string("--help"))
         << "'.\n";

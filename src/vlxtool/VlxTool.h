@@ -5,7 +5,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <ostream>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,3 +48,33 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
 
 // The file name extension an export kind writes, with its dot.
 std::string ExportExtension(TExportKind Kind);
+
+// What the commands in their own files share with the others.
+class TChart2D;
+
+// A problem with the command line: the message, then a pointer to the help.
+class EUsage : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Options of one command: "--name value", "--name=value", "-o value", flags,
+// and the remaining arguments as files ("--" ends the options).
+struct TParsed {
+  std::map<std::string, std::string> Values;
+  std::set<std::string> Flags;
+  std::vector<std::string> Files;
+  bool bHelp = false;
+};
+TParsed ParseOptions(const std::vector<std::string>& Args, size_t nFirst,
+                     const std::set<std::string>& ValueOptions,
+                     const std::set<std::string>& FlagOptions);
+
+// One run: the state as the window's after opening the file.
+std::unique_ptr<TChart2D> OpenRun(const std::string& szInput, int32_t nWidth, int32_t nHeight);
+
+// A message on one line.
+std::string OneLine(std::string sz);
+
+// vlxtool analyze (Analyze.cpp).
+int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);

@@ -100,3 +100,145 @@ TEST_F(AnalyzeTest, DeriveIsForCsvOnly) {
   EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
   EXPECT_NE(run.szErr.find("--derive adds columns to the csv export only"), std::string::npos);
 }
+
+namespace {
+
+// The cells of one CSV line (quoted cells unquoted).
+std::vector<std::string> Cells(const std::string& line) {
+  std::vector<std::string> cells(1);
+  bool bQuoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (bQuoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+      cells.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      bQuoted = !bQuoted;
+    } else if (c == ',' && !bQuoted) {
+      cells.emplace_back();
+    } else {
+      cells.back() += c;
+    }
+  }
+  return cells;
+}
+
+std::vector<std::vector<std::string>> Table(const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream in(csv);
+  std::string line;
+  while (std::getline(in, line))
+    rows.push_back(Cells(line));
+  return rows;
+}
+
+} // namespace
+
+TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
+  // 20 s of the damped pendulum on angle 1, a steady rotation on angle 2; the
+  // second file's name has a comma.
+  const std::string a = Scratch.Path("pendulum.vlx"), b = Scratch.Path("group 2, bench 4.vlx");
+  WriteRun(a, 2000, 0.01, Swing, [](double t) { return 36 * t; });
+  WriteRun(
+      b, 3000, 0.01, [](double t) { return 0.5 * Swing(t); }, [](double) { return 12.0; });
+  const std::string out = Scratch.Path("summary.csv");
+  const TToolRun run = Tool({"analyze", "-o", out, a, b});
+  ASSERT_EQ(run.nExitCode, 0) << run.szErr;
+  EXPECT_EQ(run.szOut, "4 rows (2 runs) -> " + out + "\n");
+  const auto t = Table(FileBytes(out));
+  ASSERT_EQ(t.size(), 5u);
+  EXPECT_EQ(t[0],
+            (std::vector<std::string>{"file", "angle", "N", "T_s", "u_T_s", "f_Hz", "A0_deg",
+                                      "tau_s", "u_tau_s", "delta", "Q", "damping_law", "note"}));
+  // Angle 1 of the pendulum: the 2000 rows the exports write.
+  EXPECT_EQ(t[1][0], a);
+  EXPECT_EQ(t[1][1], "1");
+  EXPECT_EQ(t[1][2], "2000");
+  const double T = std::stod(t[1][3]), uT = std::stod(t[1][4]);
+  EXPECT_LE(std::abs(T - 1.5), 2 * uT);
+  EXPECT_NEAR(std::stod(t[1][5]), 1 / T, 1e-9);
+  EXPECT_NEAR(std::stod(t[1][6]), 30, 0.3);
+  EXPECT_NEAR(std::stod(t[1][7]), 20, 3 * std::stod(t[1][8]));
+  EXPECT_NEAR(std::stod(t[1][9]), T / std::stod(t[1][7]), 1e-6);
+  EXPECT_NEAR(std::stod(t[1][10]), std::numbers::pi * std::stod(t[1][7]) / T, 1e-3);
+  EXPECT_EQ(t[1][11], "viscous");
+  EXPECT_EQ(t[1][12], "");
+  // Angle 2 turns steadily: no period, and the note says why.
+  EXPECT_EQ(t[2][1], "2");
+  EXPECT_EQ(t[2][3], "");
+  EXPECT_EQ(t[2][11], "undecided");
+  EXPECT_NE(t[2][12].find("T: fewer than two full periods"), std::string::npos) << t[2][12];
+  // The second run, its name kept whole.
+  EXPECT_EQ(t[3][0], b);
+  EXPECT_EQ(t[3][2], "3000");
+  EXPECT_NEAR(std::stod(t[3][6]), 15, 0.3);
+  EXPECT_NE(t[4][12].find("constant"), std::string::npos) << t[4][12];
+}
+
+TEST_F(AnalyzeTest, RangeFitAndJson) {
+  const std::string a = Scratch.Path("pendulum.vlx");
+  WriteRun(a, 2000, 0.01, Swing, [](double t) { return 36 * t; });
+  const TToolRun csv = Tool({"analyze", "--from", "5", "--to", "15", "--fit", "damped-sine", a});
+  ASSERT_EQ(csv.nExitCode, 0) << csv.szErr;
+  const auto t = Table(csv.szOut);
+  ASSERT_EQ(t.size(), 3u);
+  const std::vector<std::string> fitColumns = {
+      "fit",   "fit_c",   "u_fit_c", "fit_A",     "u_fit_A",  "fit_tau",         "u_fit_tau",
+      "fit_T", "u_fit_T", "fit_phi", "u_fit_phi", "fit_rmse", "fit_chi2_per_dof"};
+  ASSERT_EQ(t[0].size(), 13 + fitColumns.size());
+  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 12, t[0].end() - 1), fitColumns);
+  EXPECT_EQ(t[1][2], "1001"); // 5.00 to 15.00 s
+  EXPECT_EQ(t[1][12], "damped-sine");
+  // A at the range's start, t = 5 s.
+  EXPECT_NEAR(std::stod(t[1][15]), 30 * std::exp(-5.0 / 20), 4 * std::stod(t[1][16]));
+  EXPECT_NEAR(std::stod(t[1][17]), 20, 4 * std::stod(t[1][18]));
+  EXPECT_NEAR(std::stod(t[1][19]), 1.5, 4 * std::stod(t[1][20]));
+
+  const TToolRun json = Tool({"analyze", "--json", "--fit", "line", a});
+  ASSERT_EQ(json.nExitCode, 0) << json.szErr;
+  EXPECT_EQ(json.szOut.rfind("{\"runs\": [", 0), 0u) << json.szOut;
+  const size_t period = json.szOut.find("\"period\": {\"value\": ");
+  ASSERT_NE(period, std::string::npos) << json.szOut;
+  EXPECT_NEAR(std::stod(json.szOut.substr(period + 20)), 1.5, 3e-4) << json.szOut;
+  EXPECT_NE(json.szOut.find("\"damping_law\": \"viscous\""), std::string::npos);
+  EXPECT_NE(json.szOut.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
+                            "\"fewer than two full periods"),
+            std::string::npos);
+  EXPECT_NE(json.szOut.find("\"fit\": {\"model\": \"line\", \"formula\": \"a + b t\""),
+            std::string::npos);
+  EXPECT_NE(json.szOut.find("\"b\": {\"value\": 36"), std::string::npos) << json.szOut;
+}
+
+TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
+  const std::string good = Scratch.Path("good.vlx"), bad = Scratch.Path("bad.vlx");
+  WriteRun(good, 2000, 0.01, Swing, Swing);
+  WriteBytes(bad, "not a run");
+  const TToolRun run = Tool({"analyze", good, bad});
+  EXPECT_EQ(run.nExitCode, VLXTOOL_FAILED);
+  EXPECT_NE(run.szErr.find(bad), std::string::npos) << run.szErr;
+  EXPECT_EQ(Table(run.szOut).size(), 3u); // the good file's two rows are there
+
+  const TToolRun outside = Tool({"analyze", "--from", "30", "--to", "40", good});
+  EXPECT_EQ(outside.nExitCode, VLXTOOL_FAILED);
+  EXPECT_NE(outside.szErr.find("Cannot analyse \"" + good +
+                               "\": the range 30 to 40 s holds no "
+                               "sample of the run (0 to 19.99 s)"),
+            std::string::npos)
+      << outside.szErr;
+
+  struct TCase {
+    std::vector<std::string> args;
+    const char* message;
+  } usage[] = {
+      {{"analyze", "--fit", "cubic", good}, "unknown fit \"cubic\""},
+      {{"analyze", "--from", "5", "--to", "2", good}, "--to 2 is before --from 5"},
+      {{"analyze", "--from", "five", good}, "--from \"five\" is not a number of seconds"},
+      {{"analyze"}, "analyze needs at least one FILE"},
+  };
+  for (const TCase& c : usage) {
+    const TToolRun r = Tool(c.args);
+    EXPECT_EQ(r.nExitCode, VLXTOOL_USAGE) << c.message;
+    EXPECT_NE(r.szErr.find(c.message), std::string::npos) << r.szErr;
+    EXPECT_NE(r.szErr.find("Try 'vlxtool analyze --help'"), std::string::npos) << r.szErr;
+  }
+}

@@ -1,0 +1,19 @@
+#include "analysis/Analysis.h"
+
+TAngleAnalysis AnalyseAngle(const TSeries& S, const TAnalysisOptions& Options) {
+  TAngleAnalysis a;
+  a.Statistics = ComputeStatistics(S);
+  a.Oscillation = FindOscillation(S);
+  a.Period = MeasurePeriod(S, a.Oscillation);
+  a.Envelope = MeasureEnvelope(S, a.Oscillation, a.Period);
+  if (Options.bDerivatives) {
+    TDerivativeOptions d = Options.Derivative;
+    // The period Differentiate would measure itself, so the window is the
+    // same as in an export of the derived columns.
+    if (std::isnan(d.dPeriod)) d.dPeriod = a.Oscillation.dRoughPeriod;
+    a.Derivative = Differentiate(S, d);
+  }
+  if (Options.bSpectrum) a.Spectrum = ComputeSpectrum(S);
+  if (Options.Fit) a.Fit = FitCurve(S, *Options.Fit);
+  return a;
+}

@@ -1,0 +1,440 @@
+#include "analysis/Fit.h"
+
+#include "analysis/Envelope.h"
+#include "analysis/Oscillation.h"
+#include "analysis/Period.h"
+#include "analysis/Spectrum.h"
+
+#include <Eigen/Dense>
+#include <unsupported/Eigen/LevenbergMarquardt>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double TWO_PI = 2 * std::numbers::pi;
+
+struct TModelInfo {
+  TFitModel Model;
+  const char* szName;
+  const char* szFormula;
+  std::vector<std::pair<const char*, const char*>> aParameters; // name, unit
+};
+
+const std::vector<TModelInfo>& Models() {
+  static const std::vector<TModelInfo> models = {
+      {TFitModel::fmLine, "line", "a + b t", {{"a", "deg"}, {"b", "deg/s"}}},
+      {TFitModel::fmParabola,
+       "parabola",
+       "a + b t + c t^2",
+       {{"a", "deg"}, {"b", "deg/s"}, {"c", "deg/s^2"}}},
+      {TFitModel::fmSine,
+       "sine",
+       "c + A sin(2 pi t / T + phi)",
+       {{"c", "deg"}, {"A", "deg"}, {"T", "s"}, {"phi", "rad"}}},
+      {TFitModel::fmDampedSine,
+       "damped-sine",
+       "c + A exp(-t / tau) sin(2 pi t / T + phi)",
+       {{"c", "deg"}, {"A", "deg"}, {"tau", "s"}, {"T", "s"}, {"phi", "rad"}}},
+      {TFitModel::fmExponential,
+       "exponential",
+       "c + A exp(-t / tau)",
+       {{"c", "deg"}, {"A", "deg"}, {"tau", "s"}}},
+  };
+  return models;
+}
+
+const TModelInfo& Info(TFitModel Model) {
+  for (const TModelInfo& m : Models())
+    if (m.Model == Model) return m;
+  return Models().front();
+}
+
+// The model at time t (from the range start) with parameters p, and when
+// grad is given its derivatives by each parameter.
+double ModelValue(TFitModel Model, const double* p, double t, double* grad) {
+  switch (Model) {
+  case TFitModel::fmLine:
+    if (grad) grad[0] = 1, grad[1] = t;
+    return p[0] + p[1] * t;
+  case TFitModel::fmParabola:
+    if (grad) grad[0] = 1, grad[1] = t, grad[2] = t * t;
+    return p[0] + p[1] * t + p[2] * t * t;
+  case TFitModel::fmSine: {
+    const double th = TWO_PI * t / p[2] + p[3], s = std::sin(th), c = std::cos(th);
+    if (grad) {
+      grad[0] = 1;
+      grad[1] = s;
+      grad[2] = -p[1] * c * TWO_PI * t / (p[2] * p[2]);
+      grad[3] = p[1] * c;
+    }
+    return p[0] + p[1] * s;
+  }
+  case TFitModel::fmDampedSine: {
+    const double e = std::exp(-t / p[2]);
+    const double th = TWO_PI * t / p[3] + p[4], s = std::sin(th), c = std::cos(th);
+    if (grad) {
+      grad[0] = 1;
+      grad[1] = e * s;
+      grad[2] = p[1] * e * s * t / (p[2] * p[2]);
+      grad[3] = -p[1] * e * c * TWO_PI * t / (p[3] * p[3]);
+      grad[4] = p[1] * e * c;
+    }
+    return p[0] + p[1] * e * s;
+  }
+  case TFitModel::fmExponential: {
+    const double e = std::exp(-t / p[2]);
+    if (grad) {
+      grad[0] = 1;
+      grad[1] = e;
+      grad[2] = p[1] * e * t / (p[2] * p[2]);
+    }
+    return p[0] + p[1] * e;
+  }
+  }
+  return NO_VALUE;
+}
+
+// Calls Visit(i, value, gradient) for every sample with the model's value
+// and its derivatives by each parameter. The exponential and the sine are
+// stepped by multiplication from sample to sample and recomputed exactly
+// every 256 samples, so rounding cannot build up.
+template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&& Visit) {
+  const std::size_t n = S.Size();
+  const double dt = S.dTimeStep;
+  double g[8] = {};
+  if (M == TFitModel::fmLine || M == TFitModel::fmParabola) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = ModelValue(M, p, double(i) * dt, g);
+      Visit(i, v, g);
+    }
+    return;
+  }
+  double tau = INFINITY, T = INFINITY, phi = 0;
+  if (M == TFitModel::fmSine) T = p[2], phi = p[3];
+  if (M == TFitModel::fmDampedSine) tau = p[2], T = p[3], phi = p[4];
+  if (M == TFitModel::fmExponential) tau = p[2];
+  const double w = std::isfinite(T) ? TWO_PI / T : 0.0, A = p[1];
+  const double de = std::exp(-dt / tau), cw = std::cos(w * dt), sw = std::sin(w * dt);
+  double e = 1, s = 0, c = 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) * dt;
+    if (i % 256 == 0) {
+      e = std::exp(-t / tau);
+      s = std::sin(w * t + phi);
+      c = std::cos(w * t + phi);
+    }
+    double v;
+    switch (M) {
+    case TFitModel::fmSine:
+      v = p[0] + A * s;
+      g[0] = 1, g[1] = s, g[2] = -A * c * w * t / T, g[3] = A * c;
+      break;
+    case TFitModel::fmDampedSine:
+      v = p[0] + A * e * s;
+      g[0] = 1, g[1] = e * s, g[2] = A * e * s * t / (tau * tau), g[3] = -A * e * c * w * t / T,
+      g[4] = A * e * c;
+      break;
+    default:
+      v = p[0] + A * e;
+      g[0] = 1, g[1] = e, g[2] = A * e * t / (tau * tau);
+      break;
+    }
+    Visit(i, v, static_cast<const double*>(g));
+    e *= de;
+    const double s1 = s * cw + c * sw;
+    c = c * cw - s * sw;
+    s = s1;
+  }
+}
+
+// The column-pivoting QR of the Jacobian, handing out only its n x n
+// triangle R: that is all a Levenberg-Marquardt step reads of it, and the step
+// copies R several times, which for the whole m x n factor (m samples) costs
+// more than the factorisation.
+class TCompactQR {
+public:
+  using Full = Eigen::ColPivHouseholderQR<Eigen::MatrixXd>;
+  using MatrixType = Eigen::MatrixXd;
+  using Scalar = double;
+  using StorageIndex = Full::PermutationType::StorageIndex;
+  // The factorisation reuses one workspace per thread: a step makes one QR
+  // at a time, and a fresh m x n block every step costs its page faults.
+  explicit TCompactQR(const Eigen::MatrixXd& J) : FQR(Workspace()) {
+    FQR.compute(J);
+    const Eigen::Index n = J.cols();
+    FR = FQR.matrixQR().topRows(n).triangularView<Eigen::Upper>();
+  }
+  Eigen::ComputationInfo info() const { return FQR.info(); }
+  const MatrixType& matrixR() const { return FR; }
+  const Full::PermutationType& colsPermutation() const { return FQR.colsPermutation(); }
+  Eigen::Index rank() const { return FQR.rank(); }
+  Full::HouseholderSequenceType matrixQ() const { return FQR.householderQ(); }
+
+private:
+  static Full& Workspace() {
+    thread_local Full qr;
+    return qr;
+  }
+  Full& FQR;
+  MatrixType FR;
+};
+
+struct TFunctor : Eigen::DenseFunctor<double> {
+  using QRSolver = TCompactQR;
+  TFunctor(TFitModel AModel, const TSeries& AS, int nParameters)
+      : Eigen::DenseFunctor<double>(nParameters, int(AS.Size())), M(AModel), S(AS) {}
+  int operator()(const InputType& x, ValueType& f) const {
+    Sweep(M, x.data(), S,
+          [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S.Values[i]; });
+    return 0;
+  }
+  int df(const InputType& x, JacobianType& J) const {
+    const int k = m_inputs;
+    Sweep(M, x.data(), S, [&](std::size_t i, double, const double* g) {
+      for (int c = 0; c < k; ++c)
+        J(Eigen::Index(i), c) = g[c];
+    });
+    return 0;
+  }
+  TFitModel M;
+  const TSeries& S;
+};
+
+// Least-squares coefficients of y on k basis functions, taken from the
+// gradient of a model at fixed parameters, through the normal equations (a
+// few columns, many rows).
+template <class F>
+Eigen::VectorXd LinearCoefficients(const TSeries& S, TFitModel M, const std::vector<double>& p,
+                                   int k, F&& Basis) {
+  Eigen::MatrixXd A = Eigen::MatrixXd::Zero(k, k);
+  Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
+  double row[8];
+  Sweep(M, p.data(), S, [&](std::size_t i, double, const double* g) {
+    Basis(g, row);
+    for (int r = 0; r < k; ++r) {
+      b[r] += row[r] * S.Values[i];
+      for (int c = 0; c < k; ++c)
+        A(r, c) += row[r] * row[c];
+    }
+  });
+  return A.colPivHouseholderQr().solve(b);
+}
+
+double WrapPhase(double phi) {
+  phi = std::remainder(phi, TWO_PI);
+  return phi <= -std::numbers::pi ? phi + TWO_PI : phi;
+}
+
+// Starting values from the landmarks of the data; an empty vector and the
+// reason when there are none.
+std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::string& szHow) {
+  const double duration = S.EndTime() - S.dStartTime;
+  if (Model == TFitModel::fmExponential) {
+    // Three means, at the start, the middle and the end: for c + A e^(-t/tau)
+    // their differences shrink by e^(-dt/tau).
+    const std::size_t n = S.Size(), w = std::max<std::size_t>(1, n / 10);
+    auto meanAt = [&](std::size_t first) {
+      double s = 0;
+      for (std::size_t i = first; i < first + w; ++i)
+        s += S.Values[i];
+      return s / double(w);
+    };
+    const std::size_t mid = (n - w) / 2;
+    const double y1 = meanAt(0), y2 = meanAt(mid), y3 = meanAt(n - w);
+    const double ratio = (y3 - y2) / (y2 - y1);
+    if (!(ratio > 0) || ratio == 1 || !std::isfinite(ratio)) {
+      szHow = "the data do not rise or fall steadily as an exponential does";
+      return {};
+    }
+    const double tau = -double(mid) * S.dTimeStep / std::log(ratio);
+    if (std::abs(tau) > 100 * duration) {
+      szHow = "the data change too steadily for an exponential (a straight line fits)";
+      return {};
+    }
+    const Eigen::VectorXd ca =
+        LinearCoefficients(S, TFitModel::fmExponential, {0, 1, tau}, 2,
+                           [](const double* g, double* r) { r[0] = 1, r[1] = g[1]; });
+    szHow = "tau from the means at the start, the middle and the end of the range";
+    return {ca[0], ca[1], tau};
+  }
+  // The sines: the period from the crossings, or from the spectrum when there
+  // are too few; tau from the envelope; c, A and phi then by linear least
+  // squares, which the period and tau leave linear.
+  const TOscillation osc = FindOscillation(S);
+  const TPeriodResult period = MeasurePeriod(S, osc);
+  double T = period.Period.dValue;
+  std::string szPeriod = "T from the crossings of the rest level";
+  if (!std::isfinite(T)) {
+    const TSpectrumResult spectrum = ComputeSpectrum(S);
+    if (!spectrum || spectrum.aPeaks.empty()) {
+      szHow = "no period to start from: " + (osc ? period.szReason : osc.szReason);
+      return {};
+    }
+    T = 1 / spectrum.aPeaks[0].Frequency.dValue;
+    szPeriod = "T from the strongest peak of the spectrum";
+  }
+  double tau = 10 * duration;
+  std::string szTau;
+  if (Model == TFitModel::fmDampedSine) {
+    const TEnvelopeResult env = MeasureEnvelope(S, osc, period);
+    if (env.Tau.Known()) {
+      tau = env.Tau.dValue;
+      szTau = ", tau from the envelope";
+    } else {
+      szTau = ", tau from ten times the range (no decay measured)";
+    }
+  }
+  const bool bDamped = Model == TFitModel::fmDampedSine;
+  // With A = 1 and phi = 0 the gradient by A is e sin(wt) and the one by phi
+  // e cos(wt): the basis of the linear fit.
+  const Eigen::VectorXd cab =
+      bDamped ? LinearCoefficients(
+                    S, Model, {0, 1, tau, T, 0}, 3,
+                    [](const double* g, double* r) { r[0] = 1, r[1] = g[1], r[2] = g[4]; })
+              : LinearCoefficients(S, Model, {0, 1, T, 0}, 3, [](const double* g, double* r) {
+                  r[0] = 1, r[1] = g[1], r[2] = g[3];
+                });
+  const double A = std::hypot(cab[1], cab[2]), phi = std::atan2(cab[2], cab[1]);
+  szHow = szPeriod + szTau + ", c, A and phi by linear least squares";
+  if (bDamped) return {cab[0], A, tau, T, phi};
+  return {cab[0], A, T, phi};
+}
+
+} // namespace
+
+const char* FitModelName(TFitModel Model) {
+  return Info(Model).szName;
+}
+
+const char* FitModelFormula(TFitModel Model) {
+  return Info(Model).szFormula;
+}
+
+std::vector<std::string> FitParameterNames(TFitModel Model) {
+  std::vector<std::string> names;
+  for (const auto& [name, unit] : Info(Model).aParameters)
+    names.emplace_back(name);
+  return names;
+}
+
+std::optional<TFitModel> FitModelFromName(std::string_view sz) {
+  for (const TModelInfo& m : Models())
+    if (sz == m.szName) return m.Model;
+  return std::nullopt;
+}
+
+double TFitResult::Evaluate(double dTime) const {
+  if (!bOk) return NO_VALUE;
+  double p[8];
+  for (std::size_t k = 0; k < aParameters.size() && k < 8; ++k)
+    p[k] = aParameters[k].Value.dValue;
+  return ModelValue(this->Model, p, dTime - dTimeOrigin, nullptr);
+}
+
+const TFitParameter* TFitResult::Parameter(std::string_view szName) const {
+  for (const TFitParameter& p : aParameters)
+    if (p.szName == szName) return &p;
+  return nullptr;
+}
+
+TFitResult FitCurve(const TSeries& S, TFitModel Model) {
+  TFitResult r;
+  r.Model = Model;
+  r.dTimeOrigin = S.dStartTime;
+  const TModelInfo& info = Info(Model);
+  const int k = int(info.aParameters.size());
+  auto fail = [&](const std::string& szWhy) {
+    r.Fail(szWhy);
+    for (const auto& [name, unit] : info.aParameters)
+      r.aParameters.push_back({name, unit, TQuantity::None(szWhy)});
+    return r;
+  };
+  const bool bLinear = Model == TFitModel::fmLine || Model == TFitModel::fmParabola;
+  if (std::string why = CheckSeries(S, std::size_t(k) + 2, !bLinear); !why.empty())
+    return fail(why);
+  const std::size_t n = S.Size();
+
+  Eigen::VectorXd x(k);
+  std::string szHow;
+  if (bLinear) {
+    // Straight least squares on columns scaled by the range's duration, so a
+    // long range keeps its digits.
+    const double D = std::max(S.EndTime() - S.dStartTime, S.dTimeStep);
+    Eigen::MatrixXd X(Eigen::Index(n), k);
+    Eigen::VectorXd y(static_cast<Eigen::Index>(n));
+    for (std::size_t i = 0; i < n; ++i) {
+      const double u = double(i) * S.dTimeStep / D;
+      for (int c = 0; c < k; ++c)
+        X(Eigen::Index(i), c) = std::pow(u, c);
+      y[Eigen::Index(i)] = S.Values[i];
+    }
+    const Eigen::VectorXd s = X.colPivHouseholderQr().solve(y);
+    for (int c = 0; c < k; ++c)
+      x[c] = s[c] / std::pow(D, c);
+    szHow = "linear least squares";
+  } else {
+    const std::vector<double> start = StartingValues(Model, S, szHow);
+    if (start.empty()) return fail(szHow);
+    for (int c = 0; c < k; ++c)
+      x[c] = start[std::size_t(c)];
+    TFunctor functor(Model, S, k);
+    Eigen::LevenbergMarquardt<TFunctor> lm(functor);
+    lm.setMaxfev(100 * (k + 1));
+    lm.setXtol(1e-10);
+    lm.setFtol(1e-12);
+    const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
+    r.nEvaluations = int(lm.nfev());
+    if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
+      return fail("the fit did not converge in " + std::to_string(lm.nfev()) + " evaluations");
+    if (status == Eigen::LevenbergMarquardtSpace::ImproperInputParameters || !x.allFinite())
+      return fail("the fit could not start from the values found in the data");
+    szHow = "Levenberg-Marquardt from starting values found in the data (" + szHow + ")";
+  }
+
+  // The covariance from the Jacobian at the solution, scaled by the residual
+  // variance.
+  Eigen::MatrixXd JtJ = Eigen::MatrixXd::Zero(k, k);
+  double ss = 0;
+  Sweep(Model, x.data(), S, [&](std::size_t i, double v, const double* g) {
+    const double res = S.Values[i] - v;
+    ss += res * res;
+    for (int a = 0; a < k; ++a)
+      for (int b = 0; b < k; ++b)
+        JtJ(a, b) += g[a] * g[b];
+  });
+  r.nDof = n - std::size_t(k);
+  const double s2 = ss / double(r.nDof);
+  const Eigen::FullPivLU<Eigen::MatrixXd> lu(JtJ);
+  if (!lu.isInvertible()) return fail("the parameters cannot be told apart on this range");
+  const Eigen::MatrixXd cov = lu.inverse() * s2;
+
+  // One sign of A and one period per phase.
+  if (Model == TFitModel::fmSine || Model == TFitModel::fmDampedSine) {
+    const int iT = Model == TFitModel::fmSine ? 2 : 3, iPhi = iT + 1;
+    if (x[iT] < 0) {
+      x[iT] = -x[iT];
+      x[1] = -x[1];
+      x[iPhi] = -x[iPhi];
+    }
+    if (x[1] < 0) {
+      x[1] = -x[1];
+      x[iPhi] += std::numbers::pi;
+    }
+    x[iPhi] = WrapPhase(x[iPhi]);
+  }
+  for (int c = 0; c < k; ++c) {
+    const auto& [name, unit] = info.aParameters[std::size_t(c)];
+    r.aParameters.push_back({name, unit, TQuantity::Of(x[c], std::sqrt(std::max(cov(c, c), 0.0)))});
+  }
+  r.dRmse = std::sqrt(ss / double(n));
+  r.dChi2PerDof = s2 / (S.dSampleUncertainty * S.dSampleUncertainty);
+  r.bOk = true;
+  r.szMethod = std::string(info.szFormula) + " with t from " + FormatNumber(S.dStartTime) +
+               " s, fitted to " + std::to_string(n) + " samples by " + szHow +
+               "; u from the covariance scaled by the residual variance; chi2/nu with u = " +
+               FormatNumber(S.dSampleUncertainty, 3) + " per sample";
+  return r;
+}

@@ -1,0 +1,279 @@
+// vlxtool analyze: one row per run and per angle, as CSV or JSON, so that a
+// class's runs go into one table.
+
+#include "vlxtool/VlxTool.h"
+
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "analysis/Analysis.h"
+#include "chart/Chart2D.h"
+#include "files/AtomicFile.h"
+#include "files/ExportCsv.h"
+#include "files/MainGraphSetup.h"
+
+#include <sstream>
+
+namespace {
+
+const char* const kAnalyzeHelp =
+    "Usage: vlxtool analyze [--from S] [--to S] [--fit MODEL] [--json] [-o OUT] FILE...\n"
+    "\n"
+    "Analyses each angle of each run over the points the exports write (all but\n"
+    "the last): the period T and its uncertainty u(T) from the crossings of the\n"
+    "rest level, the frequency f, the amplitude at the start of the range, the\n"
+    "time constant tau of the decay with u(tau), the logarithmic decrement delta,\n"
+    "the quality factor Q, and the damping law the amplitudes follow best\n"
+    "(viscous, dry, quadratic or undecided). A quantity that cannot be measured\n"
+    "is left empty and the note column says why.\n"
+    "\n"
+    "Options:\n"
+    "  --from S, --to S  the time range in seconds (default: the whole run)\n"
+    "  --fit MODEL       adds a least-squares fit: line, parabola, sine,\n"
+    "                    damped-sine or exponential (t from the range's start)\n"
+    "  --json            JSON instead of CSV, with how each value was computed\n"
+    "  -o OUT            the output file (default: standard output)\n"
+    "\n"
+    "A damaged file is reported and the others are still analysed; the exit code\n"
+    "is then 1.\n";
+
+// A CSV field: quoted when it holds a comma, a quote or a line end.
+std::string CsvField(const std::string& sz) {
+  if (sz.find_first_of(",\"\r\n") == std::string::npos) return sz;
+  std::string out = "\"";
+  for (char c : sz)
+    out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+std::string JsonString(const std::string& sz) {
+  std::string out = "\"";
+  for (unsigned char c : sz) {
+    switch (c) {
+    case '"':
+      out += "\\\"";
+      break;
+    case '\\':
+      out += "\\\\";
+      break;
+    case '\n':
+      out += "\\n";
+      break;
+    case '\r':
+      out += "\\r";
+      break;
+    case '\t':
+      out += "\\t";
+      break;
+    default:
+      if (c < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      } else {
+        out += char(c);
+      }
+    }
+  }
+  return out + "\"";
+}
+
+std::string Number(double d) {
+  return std::isfinite(d) ? CsvNumber(d, 10) : std::string();
+}
+
+std::string JsonNumber(double d) {
+  return std::isfinite(d) ? CsvNumber(d, 10) : std::string("null");
+}
+
+std::string JsonQuantity(const TQuantity& q, const char* szUnit) {
+  std::string s = "{\"value\": " + JsonNumber(q.dValue) + ", \"u\": " + JsonNumber(q.dUncertainty);
+  if (szUnit && *szUnit) s += ", \"unit\": " + JsonString(szUnit);
+  if (!q.Known()) s += ", \"why\": " + JsonString(q.szWhyNot);
+  return s + "}";
+}
+
+struct TRow {
+  std::string szFile;
+  int nAngle = 0;
+  TSeries Series;
+  TAngleAnalysis A;
+};
+
+// Why the row's quantities are missing, once each.
+std::string Note(const TRow& r) {
+  std::vector<std::string> notes;
+  auto add = [&](const std::string& sz) {
+    if (!sz.empty() && std::find(notes.begin(), notes.end(), sz) == notes.end())
+      notes.push_back(sz);
+  };
+  if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.szWhyNot);
+  if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.szWhyNot);
+  if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.szLawReason);
+  if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->szReason);
+  std::string out;
+  for (const std::string& n : notes)
+    out += (out.empty() ? "" : "; ") + n;
+  return out;
+}
+
+std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitModel>& Fit) {
+  std::string out = "file,angle,N,T_s,u_T_s,f_Hz,A0_deg,tau_s,u_tau_s,delta,Q,damping_law";
+  std::vector<std::string> names;
+  if (Fit) {
+    out += ",fit";
+    names = FitParameterNames(*Fit);
+    for (const std::string& n : names)
+      out += ",fit_" + n + ",u_fit_" + n;
+    out += ",fit_rmse,fit_chi2_per_dof";
+  }
+  out += ",note\n";
+  for (const TRow& r : rows) {
+    const TPeriodResult& P = r.A.Period;
+    const TEnvelopeResult& E = r.A.Envelope;
+    out += CsvField(r.szFile) + "," + std::to_string(r.nAngle) + "," +
+           std::to_string(r.Series.Size()) + "," + Number(P.Period.dValue) + "," +
+           Number(P.Period.dUncertainty) + "," + Number(P.Frequency.dValue) + "," +
+           Number(E.StartAmplitude.dValue) + "," + Number(E.Tau.dValue) + "," +
+           Number(E.Tau.dUncertainty) + "," + Number(E.LogDecrement.dValue) + "," +
+           Number(E.QualityFactor.dValue) + "," + DampingLawName(E.BestLaw);
+    if (Fit) {
+      out += std::string(",") + FitModelName(*Fit);
+      for (const std::string& n : names) {
+        const TFitParameter* p = r.A.Fit ? r.A.Fit->Parameter(n) : nullptr;
+        out += "," + (p ? Number(p->Value.dValue) : "") + "," +
+               (p ? Number(p->Value.dUncertainty) : "");
+      }
+      out += "," + Number(r.A.Fit->dRmse) + "," + Number(r.A.Fit->dChi2PerDof);
+    }
+    out += "," + CsvField(Note(r)) + "\n";
+  }
+  return out;
+}
+
+std::string JsonTable(const std::vector<TRow>& rows) {
+  std::string out = "{\"runs\": [";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const TRow& r = rows[i];
+    const TPeriodResult& P = r.A.Period;
+    const TEnvelopeResult& E = r.A.Envelope;
+    out += i ? ",\n  {" : "\n  {";
+    out += "\"file\": " + JsonString(r.szFile) + ", \"angle\": " + std::to_string(r.nAngle) +
+           ", \"N\": " + std::to_string(r.Series.Size()) +
+           ", \"from_s\": " + JsonNumber(r.Series.dStartTime) +
+           ", \"to_s\": " + JsonNumber(r.Series.EndTime()) +
+           ",\n   \"period\": " + JsonQuantity(P.Period, "s") +
+           ",\n   \"frequency\": " + JsonQuantity(P.Frequency, "Hz") +
+           ",\n   \"start_amplitude\": " + JsonQuantity(E.StartAmplitude, "deg") +
+           ",\n   \"tau\": " + JsonQuantity(E.Tau, "s") +
+           ",\n   \"log_decrement\": " + JsonQuantity(E.LogDecrement, "") +
+           ",\n   \"quality_factor\": " + JsonQuantity(E.QualityFactor, "") +
+           ",\n   \"damping_law\": " + JsonString(DampingLawName(E.BestLaw)) +
+           ", \"damping_law_note\": " + JsonString(E.szLawReason) + ", \"law_rms_deg\": {";
+    for (std::size_t k = 0; k < E.aLaws.size(); ++k)
+      out += std::string(k ? ", " : "") + JsonString(DampingLawName(TDampingLaw(k + 1))) + ": " +
+             JsonNumber(E.aLaws[k].dResidualRms);
+    out += "},\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.szReason) +
+           ", \"envelope\": " + JsonString(E ? E.szMethod : E.szReason) + "}";
+    if (r.A.Fit) {
+      const TFitResult& F = *r.A.Fit;
+      out += ",\n   \"fit\": {\"model\": " + JsonString(FitModelName(F.Model)) +
+             ", \"formula\": " + JsonString(FitModelFormula(F.Model)) +
+             ", \"time_origin_s\": " + JsonNumber(F.dTimeOrigin) + ", \"parameters\": {";
+      for (std::size_t k = 0; k < F.aParameters.size(); ++k)
+        out += std::string(k ? ", " : "") + JsonString(F.aParameters[k].szName) + ": " +
+               JsonQuantity(F.aParameters[k].Value, F.aParameters[k].szUnit.c_str());
+      out += "}, \"rmse\": " + JsonNumber(F.dRmse) +
+             ", \"chi2_per_dof\": " + JsonNumber(F.dChi2PerDof) +
+             ", \"method\": " + JsonString(F ? F.szMethod : F.szReason) + "}";
+    }
+    out += "}";
+  }
+  return out + "\n]}\n";
+}
+
+double ParseSeconds(const std::map<std::string, std::string>& Values, const char* szName) {
+  auto it = Values.find(szName);
+  if (it == Values.end()) return NO_VALUE;
+  const std::string& sz = it->second;
+  double d = 0;
+  std::istringstream in(sz);
+  in.imbue(std::locale::classic());
+  if (!(in >> d) || !in.eof() || !std::isfinite(d))
+    throw EUsage(std::string(szName) + " \"" + sz + "\" is not a number of seconds");
+  return d;
+}
+
+} // namespace
+
+int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+  TParsed p = ParseOptions(Args, 1, {"--from", "--to", "--fit", "-o", "--output"}, {"--json"});
+  if (p.bHelp) {
+    Out << kAnalyzeHelp;
+    return VLXTOOL_OK;
+  }
+  const double dFrom = ParseSeconds(p.Values, "--from"), dTo = ParseSeconds(p.Values, "--to");
+  if (std::isfinite(dFrom) && std::isfinite(dTo) && dTo < dFrom)
+    throw EUsage("--to " + p.Values["--to"] + " is before --from " + p.Values["--from"]);
+  TAnalysisOptions options;
+  options.bDerivatives = false;
+  options.bSpectrum = false;
+  if (auto f = p.Values.find("--fit"); f != p.Values.end()) {
+    options.Fit = FitModelFromName(f->second);
+    if (!options.Fit)
+      throw EUsage("unknown fit \"" + f->second +
+                   "\" (line, parabola, sine, damped-sine or exponential)");
+  }
+  std::optional<std::string> szOut;
+  if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
+  if (auto o = p.Values.find("--output"); o != p.Values.end()) {
+    if (szOut) throw EUsage("the output is given twice");
+    szOut = o->second;
+  }
+  if (p.Files.empty()) throw EUsage("analyze needs at least one FILE");
+
+  std::vector<TRow> rows;
+  std::vector<std::vector<double>> keep; // the series the rows look at
+  int nFailed = 0;
+  for (const std::string& szInput : p.Files) {
+    try {
+      std::unique_ptr<TChart2D> chart = OpenRun(szInput, MAIN_GRAPH_WIDTH, MAIN_GRAPH_HEIGHT);
+      // The rows the exports write: every point but the last.
+      const std::size_t R = std::size_t(std::max(chart->Signal()->NbPts() - 1, 0));
+      TSeries whole;
+      whole.dTimeStep = dTimeStep;
+      std::vector<TRow> fileRows;
+      for (int k = 0; k < 2; ++k) {
+        const TDataArray& data = k == 0 ? aDataAngle1 : aDataAngle2;
+        keep.emplace_back(data.begin(), data.begin() + std::ptrdiff_t(std::min(R, data.size())));
+        whole.Values = keep.back();
+        TRow row;
+        row.szFile = szInput;
+        row.nAngle = k + 1;
+        if (std::string why = SelectTimeRange(whole, dFrom, dTo, row.Series); !why.empty())
+          throw EInOutError("Cannot analyse \"" + szInput + "\": " + why);
+        row.A = AnalyseAngle(row.Series, options);
+        fileRows.push_back(std::move(row));
+      }
+      for (TRow& r : fileRows)
+        rows.push_back(std::move(r));
+    } catch (const std::exception& e) {
+      ++nFailed;
+      Err << "vlxtool: " << OneLine(e.what()) << "\n";
+    }
+  }
+  const std::string table = p.Flags.count("--json") ? JsonTable(rows) : CsvTable(rows, options.Fit);
+  if (szOut) {
+    try {
+      WriteFileAtomic(*szOut, table);
+    } catch (const std::exception& e) {
+      Err << "vlxtool: " << OneLine(e.what()) << "\n";
+      return VLXTOOL_FAILED;
+    }
+    Out << rows.size() << " rows (" << rows.size() / 2 << " runs) -> " << *szOut << "\n";
+  } else {
+    Out << table;
+  }
+  if (nFailed && p.Files.size() > 1)
+    Err << "vlxtool: " << nFailed << " of " << p.Files.size() << " files failed\n";
+  return nFailed ? VLXTOOL_FAILED : VLXTOOL_OK;
+}

@@ -1,0 +1,171 @@
+#include "analysis/Fit.h"
+
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+const std::map<std::string, double> kPendulumTruth = {
+    {"c", 0}, {"A", 30}, {"tau", 20}, {"T", 1.5}, {"phi", PI / 2}};
+
+std::vector<double> PendulumRun(uint32_t nSeed) {
+  return SampleMotion([](double t) { return Pendulum(t); }, 20, 0.05, nSeed);
+}
+
+} // namespace
+
+TEST(Fit, DampedSineWithinThreeUncertainties) {
+  const std::vector<double> v = PendulumRun(21);
+  const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
+  ASSERT_TRUE(r) << r.szReason;
+  ASSERT_EQ(r.aParameters.size(), 5u);
+  for (const auto& [name, truth] : kPendulumTruth) {
+    const TFitParameter* p = r.Parameter(name);
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_NEAR(p->Value.dValue, truth, 3 * p->Value.dUncertainty) << name;
+  }
+  // Noise 0.05 deg and the rounding's 0.0507 deg.
+  EXPECT_NEAR(r.dRmse, std::hypot(0.05, SAMPLE_UNCERTAINTY_DEG), 0.01);
+  EXPECT_NEAR(r.dChi2PerDof, r.dRmse * r.dRmse / (SAMPLE_UNCERTAINTY_DEG * SAMPLE_UNCERTAINTY_DEG),
+              0.05);
+  EXPECT_EQ(r.nDof, v.size() - 5);
+  EXPECT_NEAR(r.Evaluate(3.0), Pendulum(3.0), 0.05);
+  EXPECT_NE(r.szMethod.find("Levenberg-Marquardt"), std::string::npos);
+}
+
+TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
+  std::map<std::string, std::vector<double>> values, stated;
+  for (uint32_t seed = 100; seed < 150; ++seed) {
+    const std::vector<double> v = PendulumRun(seed);
+    const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
+    ASSERT_TRUE(r) << seed << ": " << r.szReason;
+    for (const TFitParameter& p : r.aParameters) {
+      values[p.szName].push_back(p.Value.dValue);
+      stated[p.szName].push_back(p.Value.dUncertainty);
+    }
+  }
+  for (const auto& [name, truth] : kPendulumTruth) {
+    const std::vector<double>& x = values[name];
+    double mean = 0, u = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      mean += x[i] / double(x.size());
+      u += stated[name][i] / double(x.size());
+    }
+    double var = 0;
+    for (double xi : x)
+      var += (xi - mean) * (xi - mean) / double(x.size() - 1);
+    const double spread = std::sqrt(var);
+    EXPECT_NEAR(u / spread, 1.0, 0.3) << name << ": stated " << u << ", spread " << spread;
+    EXPECT_NEAR(mean, truth, 3 * spread / std::sqrt(double(x.size())) + 1e-12) << name;
+  }
+}
+
+TEST(Fit, EachModelOnItsOwnCurve) {
+  struct TCase {
+    TFitModel model;
+    std::function<double(double)> f;
+    std::map<std::string, double> truth;
+    double duration;
+  } cases[] = {
+      {TFitModel::fmLine, [](double t) { return 2 + 3 * t; }, {{"a", 2}, {"b", 3}}, 10},
+      {TFitModel::fmParabola,
+       [](double t) { return 1 - 4 * t + 0.5 * t * t; },
+       {{"a", 1}, {"b", -4}, {"c", 0.5}},
+       10},
+      {TFitModel::fmSine,
+       [](double t) { return 5 + 20 * std::sin(2 * PI * t / 2.5 - 1.0); },
+       {{"c", 5}, {"A", 20}, {"T", 2.5}, {"phi", -1.0}},
+       15},
+      {TFitModel::fmExponential,
+       [](double t) { return 5 + 40 * std::exp(-t / 3); },
+       {{"c", 5}, {"A", 40}, {"tau", 3}},
+       12},
+      // A rise towards a level is an exponential too, with A < 0.
+      {TFitModel::fmExponential,
+       [](double t) { return 90 - 90 * std::exp(-t / 4); },
+       {{"c", 90}, {"A", -90}, {"tau", 4}},
+       20},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, 9);
+    const TFitResult r = FitCurve(SeriesOf(v), c.model);
+    ASSERT_TRUE(r) << FitModelName(c.model) << ": " << r.szReason;
+    EXPECT_EQ(FitParameterNames(c.model).size(), r.aParameters.size());
+    for (const auto& [name, truth] : c.truth) {
+      const TFitParameter* p = r.Parameter(name);
+      ASSERT_NE(p, nullptr) << name;
+      EXPECT_NEAR(p->Value.dValue, truth, 4 * p->Value.dUncertainty)
+          << FitModelName(c.model) << " " << name;
+    }
+    EXPECT_LT(r.dRmse, 0.1) << FitModelName(c.model);
+  }
+}
+
+TEST(Fit, SameInputSameOutputAndTimeFromTheRangeStart) {
+  const std::vector<double> v = PendulumRun(4);
+  TSeries s = SeriesOf(v);
+  s.dStartTime = 100; // a range late in a run
+  const TFitResult a = FitCurve(s, TFitModel::fmDampedSine);
+  const TFitResult b = FitCurve(s, TFitModel::fmDampedSine);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a.dTimeOrigin, 100);
+  for (std::size_t k = 0; k < a.aParameters.size(); ++k) {
+    EXPECT_EQ(a.aParameters[k].Value.dValue, b.aParameters[k].Value.dValue);
+    EXPECT_EQ(a.aParameters[k].Value.dUncertainty, b.aParameters[k].Value.dUncertainty);
+  }
+  EXPECT_NEAR(a.Parameter("A")->Value.dValue, 30, 0.2); // at t = 100 s, the range's start
+  EXPECT_NEAR(a.Evaluate(103), Pendulum(3), 0.05);
+}
+
+TEST(Fit, FewCrossingsStartFromTheSpectrum) {
+  // 1.6 periods: too few for the period of the crossings.
+  const std::vector<double> v =
+      SampleMotion([](double t) { return 15 * std::sin(2 * PI * t / 4 + 0.3); }, 6.4, 0.05, 3);
+  const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmSine);
+  ASSERT_TRUE(r) << r.szReason;
+  EXPECT_NE(r.szMethod.find("spectrum"), std::string::npos) << r.szMethod;
+  EXPECT_NEAR(r.Parameter("T")->Value.dValue, 4, 3 * r.Parameter("T")->Value.dUncertainty);
+  EXPECT_NEAR(r.Parameter("phi")->Value.dValue, 0.3, 3 * r.Parameter("phi")->Value.dUncertainty);
+}
+
+TEST(Fit, BadInputGivesNoParameters) {
+  std::vector<double> nan = PendulumRun(1);
+  nan[50] = NAN;
+  const std::vector<double> flat(400, 2.0), two = {1, 2};
+  const std::vector<double> drift = SampleMotion([](double t) { return 2 * t; }, 10);
+  struct TCase {
+    const char* name;
+    const std::vector<double>* v;
+    TFitModel model;
+    const char* reason;
+  } cases[] = {
+      {"NaN", &nan, TFitModel::fmDampedSine, "not a number"},
+      {"constant", &flat, TFitModel::fmSine, "constant"},
+      {"two points", &two, TFitModel::fmLine, "fewer than"},
+      {"straight line as exponential", &drift, TFitModel::fmExponential, "steadily"},
+  };
+  for (const TCase& c : cases) {
+    const TFitResult r = FitCurve(SeriesOf(*c.v), c.model);
+    EXPECT_FALSE(r) << c.name;
+    EXPECT_NE(r.szReason.find(c.reason), std::string::npos) << c.name << ": " << r.szReason;
+    ASSERT_FALSE(r.aParameters.empty());
+    for (const TFitParameter& p : r.aParameters)
+      EXPECT_FALSE(p.Value.Known()) << c.name;
+    EXPECT_TRUE(std::isnan(r.Evaluate(1)));
+  }
+  // A constant is a line of slope zero, not an error.
+  const TFitResult line = FitCurve(SeriesOf(flat), TFitModel::fmLine);
+  ASSERT_TRUE(line);
+  EXPECT_NEAR(line.Parameter("b")->Value.dValue, 0, 1e-12);
+}
+
+TEST(Fit, ModelNames) {
+  for (TFitModel m : {TFitModel::fmLine, TFitModel::fmParabola, TFitModel::fmSine,
+                      TFitModel::fmDampedSine, TFitModel::fmExponential})
+    EXPECT_EQ(FitModelFromName(FitModelName(m)), m);
+  EXPECT_EQ(FitModelFromName("damped-sine"), TFitModel::fmDampedSine);
+  EXPECT_FALSE(FitModelFromName("Sine"));
+}
