@@ -95,8 +95,6 @@ void TChart2D::ClearMarker() {
 // ---------------------------------------------------------------------------
 // Mapping
 
-namespace {
-
 TScaleMap MapOf(const TAppearance& a, const TZoom& z, const TSignal& s, bool second) {
   TScaleMap m;
   m.OffsetX = z.OffsetX;
@@ -108,8 +106,6 @@ TScaleMap MapOf(const TAppearance& a, const TZoom& z, const TSignal& s, bool sec
   m.WorkHeight = a.WorkHeight;
   return m;
 }
-
-} // namespace
 
 std::int32_t TChart2D::PixelX(double x) const {
   return MapOf(*MyAppearance, *MyZoom, *MySignal, false).PixelX(x);

@@ -17,14 +17,7 @@ void TChart2D::DrawBackgroundCurves() {
     const auto n = static_cast<std::int32_t>(std::min(curve.X.size(), curve.Y.size()));
     if (n == 0) continue;
     const bool second = MyTriAxisEnabled && curve.bSecondAxis;
-    TScaleMap map;
-    map.OffsetX = z.OffsetX;
-    map.RatioX = s.RatioX;
-    map.OffsetY = second ? z.OffsetY2 : z.OffsetY;
-    map.RatioY = second ? s.RatioY2 : s.RatioY;
-    map.WorkX = a.WorkOrigin.X;
-    map.WorkY = a.WorkOrigin.Y;
-    map.WorkHeight = a.WorkHeight;
+    const TScaleMap map = MapOf(a, z, s, second);
     const TVisibleRange r =
         FindVisibleRangeOf(curve.X.data(), n, z.OffsetX, z.OffsetX + z.Width, n);
     BuildColumnsByColumn(curve.X.data(), curve.Y.data(), r.IndiceMin, r.IndiceMax, map, columns);

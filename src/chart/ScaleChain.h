@@ -33,6 +33,12 @@ struct TScaleMap {
   }
 };
 
+class TAppearance;
+class TZoom;
+class TSignal;
+// The chart's mapping of its main (or, with bSecond, its second) vertical axis.
+TScaleMap MapOf(const TAppearance& a, const TZoom& z, const TSignal& s, bool bSecond);
+
 // First and last sample index of the visible range: the first index whose X
 // is at or above xStart, less one when it is not 0, and the first index at or
 // above xEnd; each search stops at the last sample. bMonotone tells whether
