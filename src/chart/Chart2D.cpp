@@ -82,7 +82,7 @@ void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
 
 void TChart2D::fClear(TColor Color) {
   MyCanvas->Brush.Color = Color;
-  MyCanvas->FillRect({0, 0, width(), height()});
+  MyCanvas->FillRect({0, 0, BitmapWidth(), BitmapHeight()});
 }
 
 void TChart2D::AddMarker(double X, double Y) {
@@ -264,7 +264,8 @@ void TChart2D::Paint2D() {
     z.Height2 = s.FixedHeight2;
     FirstShow = false;
   }
-  const int w = width(), h = height();
+  const int w = BitmapWidth(), h = BitmapHeight();
+  const double dRatio = PixelRatio();
   if (MyBitmap.width() != w || MyBitmap.height() != h) {
     BitmapCanvas.End();
     MyBitmap = QImage(w, h, QImage::Format_RGB32);
@@ -275,6 +276,8 @@ void TChart2D::Paint2D() {
     MyAuxBitmap = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
     MyAuxBitmap.fill(Qt::white);
   }
+  // Font sizes in points come out at the same size on the screen as at a ratio of 1.
+  BitmapCanvas.Font.PixelsPerInch = static_cast<std::int32_t>(std::lround(96 * dRatio));
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
   RefreshCursors();
@@ -310,6 +313,18 @@ void TChart2D::Paint2D() {
   Paint();
 }
 
+double TChart2D::PixelRatio() const {
+  return std::max(1.0, devicePixelRatioF());
+}
+
+std::int32_t TChart2D::BitmapWidth() const {
+  return static_cast<std::int32_t>(std::lround(width() * PixelRatio()));
+}
+
+std::int32_t TChart2D::BitmapHeight() const {
+  return static_cast<std::int32_t>(std::lround(height() * PixelRatio()));
+}
+
 void TChart2D::ComposeAux() {
   Canvas aux(&MyAuxBitmap);
   aux.Draw(MyAppearance->XOrigin, MyAppearance->YOrigin, MyBitmap);
@@ -331,7 +346,15 @@ void TChart2D::paintEvent(QPaintEvent*) {
   if (!bAuxFresh && !MyBitmap.isNull()) ComposeAux();
   bAuxFresh = false;
   QPainter p(this);
-  p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
+  const double dRatio = PixelRatio();
+  if (dRatio == 1) {
+    p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
+    return;
+  }
+  // One image pixel on one screen pixel.
+  p.drawImage(QRectF(MyAppearance->XOrigin / dRatio, MyAppearance->YOrigin / dRatio,
+                     MyAuxBitmap.width() / dRatio, MyAuxBitmap.height() / dRatio),
+              MyAuxBitmap);
 }
 
 void TChart2D::DrawBackground() {
@@ -347,12 +370,12 @@ void TChart2D::DrawBackground() {
     // Two solid fills: the work area would hide the first one, so only the
     // lanes around it get the control's colour (the same pixels, half the
     // memory written).
-    c.FillRect({0, 0, width(), work.Top});
+    c.FillRect({0, 0, BitmapWidth(), work.Top});
     c.FillRect({0, work.Top, work.Left, work.Bottom});
-    c.FillRect({work.Right, work.Top, width(), work.Bottom});
-    c.FillRect({0, work.Bottom, width(), height()});
+    c.FillRect({work.Right, work.Top, BitmapWidth(), work.Bottom});
+    c.FillRect({0, work.Bottom, BitmapWidth(), BitmapHeight()});
   } else {
-    c.FillRect({0, 0, width(), height()});
+    c.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
   }
   c.Brush.Color = a.clGraphBackground;
   c.Brush.Style = a.stGraphBackground;
@@ -445,8 +468,8 @@ void TChart2D::ClearMargins() {
   const bool white = OnPaper() || bOverview;
   c.Brush.Color = white ? clWhite : a.clBackground;
   c.Brush.Style = a.stBackground;
-  const std::int32_t W = white ? a.WorkOrigin.X + 2 * a.WorkWidth : width();
-  const std::int32_t H = white ? a.WorkOrigin.Y + 2 * a.WorkHeight : height();
+  const std::int32_t W = white ? a.WorkOrigin.X + 2 * a.WorkWidth : BitmapWidth();
+  const std::int32_t H = white ? a.WorkOrigin.Y + 2 * a.WorkHeight : BitmapHeight();
   const std::int32_t X = a.WorkOrigin.X, Y = a.WorkOrigin.Y;
   c.FillRect({0, 0, X, H});
   c.FillRect({0, 0, X + a.WorkWidth, Y});
@@ -458,16 +481,16 @@ void TChart2D::ClearMargins() {
 // Mouse events reach the gestures through the chart's own handlers.
 
 void TChart2D::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseDownEvent(this, event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TChart2D::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseMoveEvent(this, event->modifiers(), p.x(), p.y());
 }
 
 void TChart2D::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseUpEvent(this, event->button(), event->modifiers(), p.x(), p.y());
 }
