@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -124,6 +125,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   SetRecoveryFolder(recovery.path().toStdString());
+  // Nor the user's settings (the text size).
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, recovery.path());
   TSilentBox box;
   SetMessageBoxes(&box);
   benchmark::Initialize(&argc, argv);
