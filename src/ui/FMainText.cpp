@@ -18,13 +18,16 @@ namespace {
 
 struct TTextLayout {
   std::int32_t nAxisPoints;                  // axis numbers and unit texts
+  std::int32_t nLegendPoints;                // the legend's names
   std::int32_t nLeft, nTop, nRight, nBottom; // the chart's lanes (image pixels at ratio 1)
+  std::int32_t nSecondAxisRight;             // the right lane with the second axis's numbers
   double dWidgets;                           // readout and panel fonts
 };
 
 // Large gives axis digits of at least 14 pixels.
-constexpr TTextLayout kLayouts[3] = {
-    {5, 40, 25, 15, 50, 1.0}, {16, 80, 45, 30, 95, 1.5}, {21, 100, 55, 38, 120, 2.0}};
+constexpr TTextLayout kLayouts[3] = {{5, 8, 40, 25, 15, 50, 50, 1.0},
+                                     {16, 14, 80, 45, 30, 95, 110, 1.5},
+                                     {21, 18, 100, 55, 38, 120, 140, 2.0}};
 
 const QString kSettingsKey = QStringLiteral("View/TextSize");
 
@@ -114,7 +117,9 @@ void TfrmMain::ApplyTextSize() {
   TAppearance& a = *MainGraph->Appearance();
   a.SetWorkXOrigin(Scaled(t.nLeft, r));
   a.SetWorkYOrigin(Scaled(t.nTop, r));
-  a.SetRightLane(Scaled(t.nRight, r));
+  a.SetRightLane(Scaled(RateCurves.Empty() ? t.nRight : t.nSecondAxisRight, r));
+  RateCurves.SetFontSize(t.nAxisPoints);
+  Legend.SetFontSize(t.nLegendPoints);
   a.SetBottomLane(Scaled(t.nBottom, r));
 }
 

@@ -342,5 +342,41 @@
         <source>&amp;Analysis panel</source>
         <translation>Panneau d&apos;&amp;analyse</translation>
     </message>
+    <message>
+        <source>&amp;Velocity and acceleration</source>
+        <translation>&amp;Vitesse et accélération</translation>
+    </message>
+    <message>
+        <source>&amp;Text size</source>
+        <translation>&amp;Taille du texte</translation>
+    </message>
+    <message>
+        <source>&amp;Normal</source>
+        <translation>&amp;Normale</translation>
+    </message>
+    <message>
+        <source>&amp;Large</source>
+        <translation>&amp;Grande</translation>
+    </message>
+    <message>
+        <source>&amp;Very large</source>
+        <translation>&amp;Très grande</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω1 (angle 1)</source>
+        <translation>Vitesse angulaire ω1 (angle 1)</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω2 (angle 2)</source>
+        <translation>Vitesse angulaire ω2 (angle 2)</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α1 (angle 1)</source>
+        <translation>Accélération angulaire α1 (angle 1)</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α2 (angle 2)</source>
+        <translation>Accélération angulaire α2 (angle 2)</translation>
+    </message>
 </context>
 </TS>
