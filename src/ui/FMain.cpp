@@ -686,7 +686,8 @@ TReadoutWidgets TfrmMain::ReadoutWidgets() const {
   return {{lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY},
           Bevel2,
           gbxCurseurs,
-          ebxGroupFFT};
+          ebxGroupFFT,
+          dReadoutScale};
 }
 
 void TfrmMain::btnCursVClick() {

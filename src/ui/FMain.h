@@ -271,6 +271,7 @@ private:
   void ApplyTextSize();
   void PlaceChart();
   TTextSize FTextSize = tsNormal;
+  double dReadoutScale = 1; // the readout's measures for the text size
   std::uint64_t nDataVersion = 0;
 
   bool bShown = false;

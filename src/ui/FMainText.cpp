@@ -91,15 +91,11 @@ void TfrmMain::ApplyTextSize() {
   const QFont italic = DesignFont(QStringLiteral("Arial"), Scaled(11, f), false, true);
   gbxCurseurs->setGeometry(1, 39, Scaled(432, f), Scaled(35, f));
   gbxCurseurs->setFont(italic);
-  const std::pair<QLabel*, int> labels[] = {{lblCursX1, 4},   {lblCursX2, 64},  {lblDeltaX, 124},
-                                            {lblCursY1, 208}, {lblCursY2, 278}, {lblDeltaY, 348}};
-  for (const auto& [label, x] : labels) {
+  for (QLabel* label : {lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY})
     label->setFont(italic);
-    label->move(Scaled(x, f), Scaled(16, f));
-    label->adjustSize();
-  }
   Bevel2->setGeometry(Scaled(198, f), Scaled(10, f), 2, Scaled(20, f));
-  ebxGroupFFT->move(gbxCurseurs->geometry().right() + 7, 39);
+  dReadoutScale = f;
+  LayOutReadout(ReadoutWidgets());
   if (AnalysisPanel) AnalysisPanel->SetTextScale(f);
 
   // The chart counts image pixels: at a screen ratio of 2 every length doubles, lines stay one
