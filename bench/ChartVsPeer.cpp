@@ -1,23 +1,33 @@
-// The chart's full refresh beside a widely used Qt plotting library drawing the
-// same data at the same size: two angle curves against time from the simulated
-// board's motion, 250,004 and 1,000,000 samples each, on a 1920 x 1080 control,
-// no antialiasing, no axes, grid or margins on either side. Each side renders
-// into its own image (MyBitmap and MyAuxBitmap here, the peer's paint buffer
-// and widget there) under the offscreen platform. After the runs a summary gives
-// both medians and their ratio; the aim is a ratio of at most 0.5.
+// The chart's full refresh beside two peers drawing the same data at the same
+// size: a widely used Qt plotting library (its replot) and Qt's own chart
+// module (a QChart whose two QLineSeries are replaced wholesale, then rendered
+// into a raster image). Two angle curves against time from the simulated
+// board's motion, 250,004 to 10,000,000 samples each, on a 1920 x 1080
+// control, no antialiasing, no axes, grid, legend or margins on any side.
+// Qt's chart module keeps every point as a path element, so it is run at the
+// two shorter lengths only. After the runs a summary gives the medians, the
+// ratios and the goals: at 250,004 samples at most 0.3 of the replot, at
+// 10,000,000 at most 0.05 of it, and the chart's own time at 10,000,000 at most
+// 1.5 times its time at 250,004.
 //
-// Repetitions are interleaved at random by default so that both sides see the
+// Repetitions are interleaved at random by default so that every side sees the
 // same load on a shared machine.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QVector>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -41,9 +51,16 @@ constexpr int kRepetitions = 15;
 // The controls of each size, made on first use and kept for every repetition.
 // main owns them and destroys them before the application object: widgets
 // left to static destruction would outlive the platform they were made on.
+struct TQtChartsPeer {
+  std::unique_ptr<QChartView> View; // owns the chart, which owns the series
+  QLineSeries* Series[2] = {nullptr, nullptr};
+  QList<QPointF> Points[2]; // what each refresh replaces the series with
+  QImage Image;             // the raster target
+};
 struct TControls {
   std::map<int, std::unique_ptr<TChart2D>> Charts;
   std::map<int, std::unique_ptr<QCustomPlot>> Peers;
+  std::map<int, std::unique_ptr<TQtChartsPeer>> QtChartsPeers;
 };
 TControls* Controls = nullptr;
 
@@ -157,6 +174,67 @@ QCustomPlot& Peer(int n) {
   return *plot;
 }
 
+// A refresh with new data: both series replaced, then the view rendered into
+// the image.
+void QtChartsRefresh(TQtChartsPeer& peer) {
+  for (int c = 0; c < 2; ++c)
+    peer.Series[c]->replace(peer.Points[c]);
+  QPainter painter(&peer.Image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  peer.View->render(&painter);
+}
+
+TQtChartsPeer& QtChartsPeer(int n) {
+  auto& peer = Controls->QtChartsPeers[n];
+  if (peer) return *peer;
+  const TTraces& t = Traces(n);
+  peer = std::make_unique<TQtChartsPeer>();
+  auto* chart = new QChart();
+  chart->legend()->hide();
+  chart->setMargins(QMargins());
+  chart->setBackgroundRoundness(0);
+  chart->layout()->setContentsMargins(0, 0, 0, 0);
+  chart->setAnimationOptions(QChart::NoAnimation);
+  auto* axisX = new QValueAxis();
+  auto* axisY = new QValueAxis();
+  axisX->setRange(0, t.Time.back());
+  axisY->setRange(-360, 360);
+  for (QValueAxis* axis : {axisX, axisY}) {
+    axis->setVisible(false);
+    axis->setGridLineVisible(false);
+    axis->setMinorGridLineVisible(false);
+    axis->setLabelsVisible(false);
+  }
+  chart->addAxis(axisX, Qt::AlignBottom);
+  chart->addAxis(axisY, Qt::AlignLeft);
+  const Qt::GlobalColor colors[2] = {Qt::blue, Qt::red};
+  for (int c = 0; c < 2; ++c) {
+    auto* series = new QLineSeries();
+    series->setUseOpenGL(false);
+    series->setPen(QPen(colors[c], 1));
+    chart->addSeries(series);
+    series->attachAxis(axisX);
+    series->attachAxis(axisY);
+    peer->Series[c] = series;
+    peer->Points[c].reserve(n);
+    for (int i = 0; i < n; ++i)
+      peer->Points[c].append(QPointF(t.Time[i], t.Angle[c][i]));
+  }
+  peer->View = std::make_unique<QChartView>(chart);
+  peer->View->setRenderHint(QPainter::Antialiasing, false);
+  peer->View->setFrameShape(QFrame::NoFrame);
+  peer->View->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  peer->View->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  peer->View->resize(kWidth, kHeight);
+  peer->View->show();
+  // The plot area is the whole view, as the other sides' work areas.
+  chart->setPlotArea(QRectF(0, 0, kWidth, kHeight));
+  peer->Image = QImage(kWidth, kHeight, QImage::Format_RGB32);
+  peer->Image.fill(Qt::white);
+  QtChartsRefresh(*peer); // the one warm-up
+  return *peer;
+}
+
 void BM_Chart2D_Paint2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   TChart2D& chart = Chart(n);
@@ -185,22 +263,48 @@ void BM_QCustomPlot_Replot(benchmark::State& state) {
   state.counters["inked_px"] = static_cast<double>(inked);
 }
 
+void BM_QtCharts_ReplaceAndRender(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TQtChartsPeer& peer = QtChartsPeer(n);
+  const std::int64_t inked = InkedPixels(peer.Image);
+  if (inked < kWidth) {
+    state.SkipWithError("Qt Charts drew no curve");
+    return;
+  }
+  for (auto _ : state)
+    QtChartsRefresh(peer);
+  state.SetItemsProcessed(state.iterations() * n * 2);
+  state.counters["inked_px"] = static_cast<double>(inked);
+}
+
+constexpr int kShort = 250004;
+constexpr int kLong = 10000000;
+
 BENCHMARK(BM_Chart2D_Paint2D)
     ->ArgName("N")
-    ->Arg(250004)
+    ->Arg(kShort)
     ->Arg(1000000)
+    ->Arg(kLong)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions);
 BENCHMARK(BM_QCustomPlot_Replot)
     ->ArgName("N")
-    ->Arg(250004)
+    ->Arg(kShort)
+    ->Arg(1000000)
+    ->Arg(kLong)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_QtCharts_ReplaceAndRender)
+    ->ArgName("N")
+    ->Arg(kShort)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions);
 
-// The console report, then one line per size with both medians and their
-// ratio, in processor time (what a loaded machine disturbs least: both sides
-// draw on one thread) and in wall-clock time.
+// The console report, then one line per size with every side's median and the
+// chart's ratio to each peer, in processor time (what a loaded machine
+// disturbs least: every side draws on one thread) and in wall-clock time, and
+// the goals.
 class TSummaryReporter : public benchmark::ConsoleReporter {
 public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -209,23 +313,49 @@ public:
       if (r.error_occurred || r.run_type != Run::RT_Aggregate || r.aggregate_name != "median")
         continue;
       const double toMs = 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-      const bool ours = r.run_name.function_name == "BM_Chart2D_Paint2D";
-      (ours ? FOurs : FPeer)[r.run_name.args] = {r.GetAdjustedCPUTime() * toMs,
-                                                 r.GetAdjustedRealTime() * toMs};
+      const std::string& f = r.run_name.function_name;
+      const int side = f == "BM_Chart2D_Paint2D" ? 0 : f == "BM_QCustomPlot_Replot" ? 1 : 2;
+      FMedians[r.run_name.args][side] = {r.GetAdjustedCPUTime() * toMs,
+                                         r.GetAdjustedRealTime() * toMs, true};
     }
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    for (const auto& [args, ours] : FOurs) {
-      const auto found = FPeer.find(args);
-      if (found == FPeer.end()) continue;
-      const TMedians& peer = found->second;
-      const double cpu = ours.Cpu / peer.Cpu, wall = ours.Wall / peer.Wall;
-      std::printf("ChartVsPeer %s: TChart2D::Paint2D %.2f ms, QCustomPlot::replot %.2f ms, "
-                  "ratio %.3f (CPU medians); wall %.2f / %.2f ms, ratio %.3f; goal <= 0.5 %s\n",
-                  args.c_str(), ours.Cpu, peer.Cpu, cpu, ours.Wall, peer.Wall, wall,
-                  std::max(cpu, wall) <= 0.5 ? "met" : "missed");
+    static const char* const names[3] = {"TChart2D::Paint2D", "QCustomPlot::replot",
+                                         "Qt Charts replace+render"};
+    for (const auto& [args, sides] : FMedians) {
+      const TMedians& ours = sides[0];
+      if (!ours.bSet) continue;
+      std::printf("ChartVsPeer %s: %s %.2f ms (wall %.2f)", args.c_str(), names[0], ours.Cpu,
+                  ours.Wall);
+      for (int p = 1; p < 3; ++p) {
+        const TMedians& peer = sides[p];
+        if (!peer.bSet) continue;
+        std::printf("; %s %.2f ms (wall %.2f), ratio %.3f (wall %.3f)", names[p], peer.Cpu,
+                    peer.Wall, ours.Cpu / peer.Cpu, ours.Wall / peer.Wall);
+      }
+      std::printf("\n");
+    }
+    const std::string shortArgs = "N:" + std::to_string(kShort);
+    const std::string longArgs = "N:" + std::to_string(kLong);
+    auto ratioGoal = [&](const std::string& args, double goal) {
+      const auto found = FMedians.find(args);
+      if (found == FMedians.end() || !found->second[0].bSet || !found->second[1].bSet) return;
+      const TMedians& ours = found->second[0];
+      const TMedians& peer = found->second[1];
+      const double ratio = std::max(ours.Cpu / peer.Cpu, ours.Wall / peer.Wall);
+      std::printf("Goal %s: Paint2D <= %.2f x QCustomPlot::replot (CPU and wall): %.3f, %s\n",
+                  args.c_str(), goal, ratio, ratio <= goal ? "met" : "missed");
+    };
+    ratioGoal(shortArgs, 0.3);
+    ratioGoal(longArgs, 0.05);
+    const auto s = FMedians.find(shortArgs), l = FMedians.find(longArgs);
+    if (s != FMedians.end() && l != FMedians.end() && s->second[0].bSet && l->second[0].bSet) {
+      const double growth =
+          std::max(l->second[0].Cpu / s->second[0].Cpu, l->second[0].Wall / s->second[0].Wall);
+      std::printf("Goal Paint2D(%s) <= 1.5 x Paint2D(%s) (CPU and wall): %.3f, %s\n",
+                  longArgs.c_str(), shortArgs.c_str(), growth, growth <= 1.5 ? "met" : "missed");
     }
     std::fflush(stdout);
   }
@@ -234,9 +364,10 @@ private:
   struct TMedians {
     double Cpu = 0;  // ms
     double Wall = 0; // ms
+    bool bSet = false;
   };
-  std::map<std::string, TMedians> FOurs;
-  std::map<std::string, TMedians> FPeer;
+  // Per size: the chart, QCustomPlot, Qt Charts.
+  std::map<std::string, std::array<TMedians, 3>> FMedians;
 };
 
 } // namespace

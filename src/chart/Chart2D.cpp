@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cmath>
 
 TChart2D::TChart2D(QWidget* AOwner) : QWidget(AOwner) {
@@ -265,15 +266,22 @@ void TChart2D::Paint2D() {
     FirstShow = false;
   }
   const int w = width(), h = height();
+  // The composed image may be MyBitmap itself (nothing over it): let go of
+  // it first, so that drawing does not copy the whole image.
+  if (MyAuxBitmap.constBits() == MyBitmap.constBits()) MyAuxBitmap = FComposed;
+  BitmapCanvas.End();
   if (MyBitmap.width() != w || MyBitmap.height() != h) {
-    BitmapCanvas.End();
     MyBitmap = QImage(w, h, QImage::Format_RGB32);
     MyBitmap.fill(Qt::white);
-    BitmapCanvas.SetTarget(&MyBitmap);
   }
-  if (MyAuxBitmap.width() != MyBitmap.width() || MyAuxBitmap.height() != MyBitmap.height()) {
-    MyAuxBitmap = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
-    MyAuxBitmap.fill(Qt::white);
+  // Taken again every time: a copy of the image held elsewhere is then
+  // detached from, never drawn through.
+  BitmapCanvas.SetTarget(&MyBitmap);
+  if (FComposed.size() != MyBitmap.size()) {
+    MyAuxBitmap = QImage();
+    FComposed = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
+    FComposed.fill(Qt::white);
+    MyAuxBitmap = FComposed;
   }
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
@@ -310,12 +318,30 @@ void TChart2D::Paint2D() {
   Paint();
 }
 
+bool TChart2D::Overlaid() const {
+  if (MyZoom->Active() && LeftButtonPushed) return true;
+  const std::size_t n =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(MyCursorNumber, 0)), aCursor.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (aCursor[i]->Active()) return true;
+  return false;
+}
+
 void TChart2D::ComposeAux() {
-  Canvas aux(&MyAuxBitmap);
-  aux.Draw(MyAppearance->XOrigin, MyAppearance->YOrigin, MyBitmap);
+  const TAppearance& a = *MyAppearance;
+  if (!Overlaid() && a.XOrigin == 0 && a.YOrigin == 0) {
+    // Nothing drawn over the image: it is shown as it is, shared, not copied.
+    MyAuxBitmap = MyBitmap;
+    return;
+  }
+  // FComposed's only holder while it is drawn on, so that it is not copied.
+  MyAuxBitmap = QImage();
+  Canvas aux(&FComposed);
+  aux.Draw(a.XOrigin, a.YOrigin, MyBitmap);
   DrawCursors(aux);
   if (MyZoom->Active() && LeftButtonPushed) DrawZoomRectangle(aux);
   aux.End();
+  MyAuxBitmap = FComposed;
 }
 
 void TChart2D::Paint() {
@@ -340,20 +366,18 @@ void TChart2D::DrawBackground() {
   const TAppearance& a = *MyAppearance;
   const TRect work{a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth + 1,
                    a.WorkOrigin.Y + a.WorkHeight + 1};
+  c.Brush.Color = a.clGraphBackground;
+  c.Brush.Style = a.stGraphBackground;
+  if (a.stBackground == bsSolid && a.stGraphBackground == bsSolid && work.Left < work.Right &&
+      work.Top < work.Bottom && !bOverview) {
+    // ClearMargins fills the lanes after the curves, in the control's solid
+    // colour, and hides whatever was there: each pixel is filled once.
+    c.FillRect({work.Left, work.Top, work.Left + a.WorkWidth, work.Top + a.WorkHeight});
+    return;
+  }
   c.Brush.Color = a.clBackground;
   c.Brush.Style = a.stBackground;
-  if (a.stBackground == bsSolid && a.stGraphBackground == bsSolid && work.Left < work.Right &&
-      work.Top < work.Bottom) {
-    // Two solid fills: the work area would hide the first one, so only the
-    // lanes around it get the control's colour (the same pixels, half the
-    // memory written).
-    c.FillRect({0, 0, width(), work.Top});
-    c.FillRect({0, work.Top, work.Left, work.Bottom});
-    c.FillRect({work.Right, work.Top, width(), work.Bottom});
-    c.FillRect({0, work.Bottom, width(), height()});
-  } else {
-    c.FillRect({0, 0, width(), height()});
-  }
+  c.FillRect({0, 0, width(), height()});
   c.Brush.Color = a.clGraphBackground;
   c.Brush.Style = a.stGraphBackground;
   c.FillRect(work);

@@ -2,8 +2,8 @@
 // TChart2D: the program's own two-dimensional chart control. It owns its parts
 // (appearance, zoom window, grid, rules, signal store, cursors) and two
 // off-screen images: MyBitmap, rebuilt by Paint2D after every change of data or
-// settings, and MyAuxBitmap, where Paint composes MyBitmap with the cursors and
-// the zoom rectangle before showing it.
+// settings, and MyAuxBitmap, what Paint shows: MyBitmap itself, or a copy of it
+// with the cursors and the zoom rectangle drawn over it.
 
 #include "chart/Appearance.h"
 #include "chart/Canvas.h"
@@ -196,6 +196,8 @@ private:
   void DrawBackgroundCurves(); // Chart2DBackground.cpp
   void ClearMargins();
   void ComposeAux();
+  // Something is drawn over MyBitmap when composing: a cursor, the zoom rectangle.
+  bool Overlaid() const;
   void DrawLayers(bool bFurniture);
   // Grid (Grid.cpp) and rules (Rules.cpp), drawn on MyCanvas.
   void DrawGrid();
@@ -232,6 +234,7 @@ private:
   bool FirstShow = true;
   std::int32_t NearestCursor = -1;
   bool bAuxFresh = false;          // MyAuxBitmap composed by Paint, not yet shown
+  QImage FComposed;                // the composed image when something is drawn over MyBitmap
   std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
   bool FRangeMonotone = false;     // its X never decreases over the range
   std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
@@ -247,6 +250,8 @@ public:
   std::vector<std::unique_ptr<TUCursor>> aCursor;
   bool bOverview = false;
   QImage MyBitmap;
+  // What is shown: MyBitmap itself when nothing is drawn over it, otherwise
+  // FComposed, a copy with the cursors and the zoom rectangle drawn over it.
   QImage MyAuxBitmap;
   Canvas BitmapCanvas; // the canvas of MyBitmap
   Canvas* MyCanvas = nullptr;

@@ -110,6 +110,30 @@ void BuildColumnsBySample(const double* x, const double* y, std::int32_t IndiceM
 
 namespace {
 
+// Columns of many samples each read a few scattered cache lines of a long
+// curve: where the next end is guessed, and the values before the first and
+// after the last whole block of the summary. Asked for a few columns ahead,
+// their loads overlap instead of waiting one after another.
+constexpr std::int64_t kPrefetchRun = 16;
+constexpr std::int64_t kPrefetchAhead = 3; // columns
+
+inline void PrefetchColumn(const double* x, const double* y, std::int64_t next, std::int64_t run,
+                           std::int64_t last) {
+  const std::int64_t s = next + kPrefetchAhead * run;
+  const std::int64_t e = s + run - 1;
+  if (e > last) return;
+  constexpr std::int64_t block = static_cast<std::int64_t>(TMinMaxPyramid::kBlock);
+  constexpr std::int64_t line = 64 / sizeof(double);
+  __builtin_prefetch(x + e);
+  __builtin_prefetch(x + e + 1);
+  const std::int64_t headEnd = std::min(e + 1, (s + block - 1) / block * block);
+  for (std::int64_t i = s; i < headEnd; i += line)
+    __builtin_prefetch(y + i);
+  for (std::int64_t i = std::max(headEnd, (e + 1) / block * block); i <= e; i += line)
+    __builtin_prefetch(y + i);
+  __builtin_prefetch(y + e);
+}
+
 void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
                      std::int32_t IndiceMax, const TScaleMap& map,
                      std::vector<CHART2D_TColumn>& columns, const TMinMaxPyramid* yExtremes) {
@@ -176,6 +200,7 @@ void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
     columns.push_back(col);
     run = static_cast<std::int64_t>(e) - s + 1;
     s = e + 1;
+    if (run >= kPrefetchRun) PrefetchColumn(x, y, s, run, IndiceMax);
   }
 }
 

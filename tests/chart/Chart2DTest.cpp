@@ -1,5 +1,6 @@
 #include "chart/Chart2D.h"
 
+#include "chart/Cursor.h"
 #include "chart/Rules.h"
 
 #include "ChartTestApp.h"
@@ -308,6 +309,48 @@ TEST_F(ChartTest, InvisibleControlStillRebuildsItsBitmap) {
   chart->show();
   chart->Paint2D();
   EXPECT_EQ(chart->MyAuxBitmap, chart->MyBitmap); // no cursor, no zoom rectangle
+  chart->hide();
+}
+
+// With nothing drawn over it the shown image is the chart's bitmap itself; a
+// cursor gets a composed copy, and an image a caller kept never changes.
+TEST_F(ChartTest, ComposedImageFollowsTheCursorsAndKeptImagesStayAsTheyWere) {
+  chart->show();
+  Curve(0, {{0, 10}, {244, 10}});
+  chart->Paint2D();
+  const QImage kept = chart->MyAuxBitmap; // what a caller may hold (the clipboard, an export)
+  const QImage keptPixels = kept.copy();
+  ASSERT_TRUE(Ink(kCurve, kept).count({Col(100), Row(10)}));
+
+  Curve(0, {{0, 90}, {244, 90}});
+  chart->Paint2D();
+  EXPECT_EQ(kept, keptPixels);
+  EXPECT_EQ(chart->MyAuxBitmap, chart->MyBitmap);
+  EXPECT_TRUE(Ink(kCurve, chart->MyAuxBitmap).count({Col(100), Row(90)}));
+  EXPECT_FALSE(Ink(kCurve, chart->MyAuxBitmap).count({Col(100), Row(10)}));
+
+  TUCursor& c = *chart->aCursor[0];
+  c.SetOrientation(VERTICAL);
+  c.SetPosition(Col(50));
+  c.SetColor(clBlue);
+  c.SetStyle(psSolid);
+  c.SetActive(true);
+  chart->Paint();
+  EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(50), Row(40)), ColorToRgb(clBlue));
+  EXPECT_EQ(chart->MyBitmap.pixel(Col(50), Row(40)), 0xFFFFFFFFu);
+  const QImage withCursor = chart->MyAuxBitmap;
+  const QImage withCursorPixels = withCursor.copy();
+
+  c.SetActive(false);
+  chart->Paint2D();
+  EXPECT_EQ(chart->MyAuxBitmap, chart->MyBitmap);
+  EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(50), Row(40)), 0xFFFFFFFFu);
+  c.SetActive(true);
+  c.SetPosition(Col(150));
+  chart->Paint();
+  EXPECT_EQ(withCursor, withCursorPixels);
+  EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(150), Row(40)), ColorToRgb(clBlue));
+  EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(50), Row(40)), 0xFFFFFFFFu);
   chart->hide();
 }
 
