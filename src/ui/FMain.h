@@ -6,6 +6,7 @@
 #include "chart/SecondAxisCurves.h"
 #include "files/Dialogs.h"
 #include "files/FileNames.h"
+#include "ui/FitCurveLayer.h"
 #include "ui/ReadoutLayout.h"
 #include <QAction>
 #include <QFrame>
@@ -170,6 +171,8 @@ public:
   QAction* CopyData1;
   QAction* AnalysisPanel1;
   TAnalysisPanel* AnalysisPanel = nullptr;
+  // The panel's fitted curves on the chart.
+  TFitCurveLayer FitLayer;
   void CSV1Click();
   void CopyGraph1Click();
   void CopyData1Click();
@@ -177,6 +180,8 @@ public:
   void btnAnalyseClick();
   // The panel's analysis of the markers' range (the whole run when they are off).
   void UpdateAnalysis();
+  // The chart draws the panel's fits (none while the panel is hidden or a run records).
+  void ShowFitCurves(bool bShown);
   // What "Copy data" puts on the clipboard.
   QString DataRows() const;
 

@@ -11,6 +11,54 @@
         <source>Copy results</source>
         <translation>Copier les résultats</translation>
     </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Parabola</source>
+        <translation>Parabole</translation>
+    </message>
+    <message>
+        <source>Sine</source>
+        <translation>Sinusoïde</translation>
+    </message>
+    <message>
+        <source>Damped sine</source>
+        <translation>Sinusoïde amortie</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Exponentielle</translation>
+    </message>
+    <message>
+        <source>Fit: %1, %2</source>
+        <translation>Ajustement : %1, %2</translation>
+    </message>
+    <message>
+        <source>Angle %1</source>
+        <translation>Angle %1</translation>
+    </message>
+    <message>
+        <source>No fit: %1</source>
+        <translation>Pas d&apos;ajustement : %1</translation>
+    </message>
+    <message>
+        <source>t from %1 s</source>
+        <translation>t depuis %1 s</translation>
+    </message>
+    <message>
+        <source>RMSE = %1 deg, chi2/nu = %2</source>
+        <translation>RMSE = %1 deg, chi2/nu = %2</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
