@@ -143,7 +143,9 @@ void TfrmMain::ShowFitCurves(bool bShown) {
       c.dTo = fit->dTimeOrigin + double(r.nPoints > 0 ? r.nPoints - 1 : 0) * dTimeStep;
       // Named as the legend's curves are: the same in every language.
       c.szName = k == 0 ? "Angle 1 fit" : "Angle 2 fit";
-      c.Color = k == 0 ? clFuchsia : clTeal;
+      // Orange for angle 2: teal is the ω2 curve's colour.
+      constexpr TColor kOrange = 0x0080FF;
+      c.Color = k == 0 ? clFuchsia : kOrange;
       curves.push_back(std::move(c));
     }
   if (FitLayer.SetCurves(std::move(curves))) MainGraph->Paint2D();
