@@ -86,7 +86,7 @@ void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
 
 void TChart2D::fClear(TColor Color) {
   MyCanvas->Brush.Color = Color;
-  MyCanvas->FillRect({0, 0, width(), height()});
+  MyCanvas->FillRect({0, 0, BitmapWidth(), BitmapHeight()});
 }
 
 void TChart2D::AddMarker(double X, double Y) {
@@ -278,7 +278,8 @@ void TChart2D::Paint2D() {
     z.Height2 = s.FixedHeight2;
     FirstShow = false;
   }
-  const int w = width(), h = height();
+  const int w = BitmapWidth(), h = BitmapHeight();
+  const double dRatio = PixelRatio();
   // The composed image may be MyBitmap itself (nothing over it): let go of
   // it first, so that drawing does not copy the whole image.
   if (MyAuxBitmap.constBits() == MyBitmap.constBits()) MyAuxBitmap = FComposed;
@@ -296,6 +297,8 @@ void TChart2D::Paint2D() {
     FComposed.fill(Qt::white);
     MyAuxBitmap = FComposed;
   }
+  // Font sizes in points come out at the same size on the screen as at a ratio of 1.
+  BitmapCanvas.Font.PixelsPerInch = static_cast<std::int32_t>(std::lround(96 * dRatio));
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
   RefreshCursors();
@@ -329,6 +332,18 @@ void TChart2D::Paint2D() {
   // The bitmap is complete before Paint reads it.
   if (MyCanvas == &BitmapCanvas) BitmapCanvas.End();
   Paint();
+}
+
+double TChart2D::PixelRatio() const {
+  return std::max(1.0, devicePixelRatioF());
+}
+
+std::int32_t TChart2D::BitmapWidth() const {
+  return static_cast<std::int32_t>(std::lround(width() * PixelRatio()));
+}
+
+std::int32_t TChart2D::BitmapHeight() const {
+  return static_cast<std::int32_t>(std::lround(height() * PixelRatio()));
 }
 
 bool TChart2D::Overlaid() const {
@@ -370,13 +385,23 @@ void TChart2D::paintEvent(QPaintEvent*) {
   if (!bAuxFresh && !MyBitmap.isNull()) ComposeAux();
   bAuxFresh = false;
   QPainter p(this);
-  const QRect image(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap.width(),
-                    MyAuxBitmap.height());
-  p.drawImage(image.topLeft(), MyAuxBitmap);
+  const double dRatio = PixelRatio();
+  const QRectF image(MyAppearance->XOrigin / dRatio, MyAppearance->YOrigin / dRatio,
+                     MyAuxBitmap.width() / dRatio, MyAuxBitmap.height() / dRatio);
   // What the image does not cover (a size not yet drawn) gets the background.
-  if (!image.contains(rect()))
-    for (const QRect& r : QRegion(rect()).subtracted(QRegion(image)))
+  const QRect inner(
+      QPoint(static_cast<int>(std::ceil(image.left())), static_cast<int>(std::ceil(image.top()))),
+      QPoint(static_cast<int>(std::floor(image.right())) - 1,
+             static_cast<int>(std::floor(image.bottom())) - 1));
+  if (!inner.contains(rect()))
+    for (const QRect& r : QRegion(rect()).subtracted(QRegion(inner)))
       p.fillRect(r, palette().brush(backgroundRole()));
+  if (dRatio == 1) {
+    p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
+    return;
+  }
+  // One image pixel on one screen pixel.
+  p.drawImage(image, MyAuxBitmap);
 }
 
 void TChart2D::DrawBackground() {
@@ -396,7 +421,7 @@ void TChart2D::DrawBackground() {
   }
   c.Brush.Color = a.clBackground;
   c.Brush.Style = a.stBackground;
-  c.FillRect({0, 0, width(), height()});
+  c.FillRect({0, 0, BitmapWidth(), BitmapHeight()});
   c.Brush.Color = a.clGraphBackground;
   c.Brush.Style = a.stGraphBackground;
   c.FillRect(work);
@@ -488,8 +513,8 @@ void TChart2D::ClearMargins() {
   const bool white = OnPaper() || bOverview;
   c.Brush.Color = white ? clWhite : a.clBackground;
   c.Brush.Style = a.stBackground;
-  const std::int32_t W = white ? a.WorkOrigin.X + 2 * a.WorkWidth : width();
-  const std::int32_t H = white ? a.WorkOrigin.Y + 2 * a.WorkHeight : height();
+  const std::int32_t W = white ? a.WorkOrigin.X + 2 * a.WorkWidth : BitmapWidth();
+  const std::int32_t H = white ? a.WorkOrigin.Y + 2 * a.WorkHeight : BitmapHeight();
   const std::int32_t X = a.WorkOrigin.X, Y = a.WorkOrigin.Y;
   c.FillRect({0, 0, X, H});
   c.FillRect({0, 0, X + a.WorkWidth, Y});
@@ -501,16 +526,16 @@ void TChart2D::ClearMargins() {
 // Mouse events reach the gestures through the chart's own handlers.
 
 void TChart2D::mousePressEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseDownEvent(this, event->button(), event->modifiers(), p.x(), p.y());
 }
 
 void TChart2D::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseMoveEvent(this, event->modifiers(), p.x(), p.y());
 }
 
 void TChart2D::mouseReleaseEvent(QMouseEvent* event) {
-  const QPoint p = event->position().toPoint();
+  const QPoint p = (event->position() * PixelRatio()).toPoint();
   OnMouseUpEvent(this, event->button(), event->modifiers(), p.x(), p.y());
 }

@@ -81,6 +81,12 @@ public:
 
   // Full rebuild of MyBitmap, then Paint.
   void Paint2D();
+  // The bitmaps are drawn at the screen's own resolution: PixelRatio() image pixels per widget
+  // pixel (2 on a screen scaled by 2), so that a 1-pixel line is one pixel of the screen. Every
+  // pixel position of the chart (lanes, work area, mouse) counts image pixels.
+  double PixelRatio() const;
+  std::int32_t BitmapWidth() const;
+  std::int32_t BitmapHeight() const;
   // Composes MyBitmap, the cursors and the zoom rectangle into MyAuxBitmap and
   // shows it; nothing when the control is not visible.
   void Paint();

@@ -71,6 +71,6 @@ void TChart2D::DrawCursors(Canvas& aCanvas) {
 }
 
 void TChart2D::RestoreCursPos() {
-  if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(width(), height());
+  if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(BitmapWidth(), BitmapHeight());
   UpdateScale();
 }

@@ -1,9 +1,38 @@
 #include "ui/AnalysisReport.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
+
+// The panel's words in the window's language; the numbers stay as they are.
+struct TReportText {
+  Q_DECLARE_TR_FUNCTIONS(TAnalysisReport)
+};
+
+std::string Tr(const QString& s) {
+  return s.toStdString();
+}
+
+std::string LawName(TDampingLaw Law) {
+  switch (Law) {
+  case TDampingLaw::dlViscous:
+    return Tr(TReportText::tr("viscous"));
+  case TDampingLaw::dlDry:
+    return Tr(TReportText::tr("dry"));
+  case TDampingLaw::dlQuadratic:
+    return Tr(TReportText::tr("quadratic"));
+  case TDampingLaw::dlUndecided:
+    break;
+  }
+  return Tr(TReportText::tr("undecided"));
+}
+
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 std::string Fixed(double d, int nDecimals, const std::string& szDecimal) {
   char buf[64];
@@ -42,10 +71,11 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
   const std::string& d = szDecimal;
   std::string& t = r.szText;
   if (Range.bWhole)
-    t += "Range: whole run";
+    t += Tr(TReportText::tr("Range: whole run"));
   else
-    t += "Range: " + Number(std::min(Range.dFrom, Range.dTo), d) + " s to " +
-         Number(std::max(Range.dFrom, Range.dTo), d) + " s";
+    t += Tr(TReportText::tr("Range: %1 s to %2 s")
+                .arg(Q(Number(std::min(Range.dFrom, Range.dTo), d)),
+                     Q(Number(std::max(Range.dFrom, Range.dTo), d))));
   for (int k = 0; k < 2; ++k) {
     TSeries all;
     all.Values = angles[k];
@@ -58,9 +88,9 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                                    std::max(Range.dFrom, Range.dTo), s);
     if (k == 0) {
       r.nPoints = a.szWhyNot.empty() ? s.Size() : 0;
-      t += " (" + std::to_string(r.nPoints) + " points)\n";
+      t += " " + Tr(TReportText::tr("(%1 points)").arg(r.nPoints)) + "\n";
     }
-    t += "\nAngle " + std::to_string(k + 1) + "\n";
+    t += "\n" + Tr(TReportText::tr("Angle %1").arg(k + 1)) + "\n";
     if (a.szWhyNot.empty()) a.szWhyNot = CheckSeries(s, 2, false);
     if (!a.szWhyNot.empty()) {
       t += "  " + a.szWhyNot + "\n";
@@ -71,26 +101,43 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     a.Period = MeasurePeriod(s, osc);
     a.Envelope = MeasureEnvelope(s, osc, a.Period);
     if (a.Period) {
-      t += "  Period T = " + ValueWithUncertainty(a.Period.Period, d) + " s (" +
-           std::to_string(a.Period.nFullPeriods) + " periods)\n";
-      t += "  Frequency f = " + ValueWithUncertainty(a.Period.Frequency, d) + " Hz\n";
+      t += "  " +
+           Tr(TReportText::tr("Period T = %1 s (%2 periods)")
+                  .arg(Q(ValueWithUncertainty(a.Period.Period, d)))
+                  .arg(a.Period.nFullPeriods)) +
+           "\n";
+      t += "  " +
+           Tr(TReportText::tr("Frequency f = %1 Hz")
+                  .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
+           "\n";
     } else {
-      t += "  Period: " + a.Period.szReason + "\n";
+      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.szReason))) + "\n";
     }
     if (a.Envelope) {
-      t += "  Amplitude A0 = " + ValueWithUncertainty(a.Envelope.StartAmplitude, d) + " deg\n";
-      t += "  tau = " + ValueWithUncertainty(a.Envelope.Tau, d) +
-           " s, Q = " + ValueWithUncertainty(a.Envelope.QualityFactor, d) + "\n";
-      t += std::string("  Damping: ") + DampingLawName(a.Envelope.BestLaw) +
+      t += "  " +
+           Tr(TReportText::tr("Amplitude A0 = %1 deg")
+                  .arg(Q(ValueWithUncertainty(a.Envelope.StartAmplitude, d)))) +
+           "\n";
+      t += "  " +
+           Tr(TReportText::tr("tau = %1 s, Q = %2")
+                  .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
+                       Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
+           "\n";
+      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
            (a.Envelope.szLawReason.empty() ? "" : " (" + a.Envelope.szLawReason + ")") + "\n";
     } else if (a.Period) {
-      t += "  Amplitude: " + a.Envelope.szReason + "\n";
+      t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.szReason))) + "\n";
     }
     const TStatistics& st = a.Statistics;
     if (st) {
-      t += "  Mean = " + ValueWithUncertainty(st.Mean, d) + " deg, s = " + Number(st.dStdDev, d) +
-           " deg\n";
-      t += "  Min = " + Number(st.dMinimum, d) + " deg, max = " + Number(st.dMaximum, d) + " deg\n";
+      t += "  " +
+           Tr(TReportText::tr("Mean = %1 deg, s = %2 deg")
+                  .arg(Q(ValueWithUncertainty(st.Mean, d)), Q(Number(st.dStdDev, d)))) +
+           "\n";
+      t += "  " +
+           Tr(TReportText::tr("Min = %1 deg, max = %2 deg")
+                  .arg(Q(Number(st.dMinimum, d)), Q(Number(st.dMaximum, d)))) +
+           "\n";
     }
   }
   return r;

@@ -125,6 +125,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   SetShortcuts();
   CreateViewCommands();
   CreateDataCommands();
+  CreateTextSizeCommands();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
@@ -544,6 +545,7 @@ void TfrmMain::InitMainGraphExecute() {
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
   SizeMainGraph(*MainGraph, outer.width() - DockSpace(), outer.height());
+  PlaceChart();
   MainGraph->Paint2D();
 }
 

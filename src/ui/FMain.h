@@ -177,6 +177,17 @@ public:
   // What "Copy data" puts on the clipboard.
   QString DataRows() const;
 
+  // Beyond the design (FMainText.cpp): View > Text size for a projector, remembered between
+  // sessions, and the chart drawn at the screen's own resolution.
+  enum TTextSize { tsNormal, tsLarge, tsVeryLarge };
+  QMenu* TextSize1;
+  QAction* TextNormal1;
+  QAction* TextLarge1;
+  QAction* TextVeryLarge1;
+  TTextSize TextSize() const { return FTextSize; }
+  void SetTextSize(TTextSize Size);
+  void TextSizeExecute();
+
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
   // True once the start-up sequence has run.
@@ -234,6 +245,12 @@ private:
   void AfterRefresh();
   // Width the docks take from the window.
   int DockSpace() const;
+  void CreateTextSizeCommands();
+  // The readout, the chart's text and lanes for the text size and the screen's pixel ratio;
+  // then the chart below the readout.
+  void ApplyTextSize();
+  void PlaceChart();
+  TTextSize FTextSize = tsNormal;
   std::uint64_t nDataVersion = 0;
 
   bool bShown = false;

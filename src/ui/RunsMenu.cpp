@@ -64,7 +64,7 @@ void TRunsMenu::RunStarted() {
 }
 
 void TRunsMenu::RunProgress(int32_t nSamples) {
-  if (!bRunOn || bKept || bDiscardRun || nSamples <= 0) return;
+  if (!bRunOn || bKept || bDiscardRun || nSamples <= 0 || !bLiveCopies) return;
   if (nRunNumber == 0) nRunNumber = History.TakeNumber();
   if (!Live) Live.emplace(*Store, nRunNumber, tRunStart);
   Live->Progress(*W.MainGraph, nSamples);

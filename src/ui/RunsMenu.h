@@ -29,6 +29,9 @@ public:
   QMenu* CompareMenu; // "&Compare with": "None" and one item per kept run
   TRunHistory History;
   std::unique_ptr<TRecoveryStore> Store;
+  // Copies while a run records; off, a run's copy is written at its end only
+  // (the benchmark measures what they cost).
+  bool bLiveCopies = true;
 
   // The window's run: its recorded phase begins, a refresh moment with the
   // samples taken so far, its end (bReplaced: a file took its place).

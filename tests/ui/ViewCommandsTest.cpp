@@ -5,10 +5,14 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
+#include "files/RunRecord.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/RunsMenu.h"
 #include "ui/Translation.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -199,6 +203,62 @@ TEST_F(ViewCommandsTest, FrenchWindowWritesTheSameBytes) {
   const std::string regressi = Bytes(Path("regressi-en.rw3"));
   ASSERT_GT(regressi.size(), 100u);
   EXPECT_EQ(Bytes(Path("regressi-fr.rw3")), regressi);
+}
+
+TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
+  // A program that did not end normally left one copy: the recovery box is in French too.
+  const std::filesystem::path session =
+      std::filesystem::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  std::filesystem::create_directories(session);
+  TRunRecord r;
+  for (int i = 0; i < 101; ++i) {
+    r.aAngle1.push_back(0);
+    r.aAngle2.push_back(0);
+  }
+  r.dTotalTime = 1;
+  std::ofstream(session / "run-1-20261215-100000.vlx", std::ios::binary) << AcqFileBytes(r);
+
+  ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
+  Boxes.Answers = {mbLater};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return !Boxes.Shown.empty(); }));
+  const std::string box = Boxes.Shown.front().Text;
+  EXPECT_NE(box.find("ne s'est pas terminé normalement"), std::string::npos) << box;
+  EXPECT_NE(box.find("Mesure 1, commencée"), std::string::npos) << box;
+
+  EXPECT_EQ(Window->Edit1->title(), QString::fromUtf8("&Edition"));
+  EXPECT_EQ(Window->CopyGraph1->text(), "Copier le &graphe");
+  EXPECT_EQ(Window->CopyData1->text(), QString::fromUtf8("Copier les &données"));
+  EXPECT_EQ(Window->CSV1->text(), QString::fromUtf8("CSV (virgule, point décimal)"));
+  EXPECT_EQ(Window->AnalysisPanel1->text(), "Panneau d'&analyse");
+  EXPECT_TRUE(Window->btnAnalyse->toolTip().startsWith("Panneau d'analyse"));
+  EXPECT_EQ(Window->AnalysisPanel->windowTitle(), "Analyse");
+  EXPECT_EQ(Window->AnalysisPanel->btnCopyResults->text(),
+            QString::fromUtf8("Copier les résultats"));
+  EXPECT_EQ(Window->Runs->Menu->title(), "&Mesures");
+  EXPECT_EQ(Window->Runs->CompareMenu->title(), "&Comparer avec");
+  ASSERT_FALSE(Window->Runs->Menu->actions().isEmpty());
+  EXPECT_EQ(Window->Runs->Menu->actions().front()->text(),
+            QString::fromUtf8("Aucune mesure enregistrée pour l'instant"));
+
+  // The panel's own words; a run's item in the Runs menu.
+  Click(Window->btnAnalyse);
+  Run("8");
+  ASSERT_TRUE(WaitFor([&] { return !Window->AnalysisPanel->Text().isEmpty(); }));
+  const QString text = Window->AnalysisPanel->Text();
+  EXPECT_TRUE(text.startsWith("Plage : toute la mesure (")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Période T = "))) << text.toStdString();
+  EXPECT_TRUE(text.contains("Moyenne = ")) << text.toStdString();
+  EXPECT_TRUE(Window->Runs->Menu->actions().front()->text().startsWith("Mesure 1   "));
+
+  // Closing asks about the runs in French.
+  Run("1");
+  Boxes.Shown.clear();
+  Boxes.Answers = {mbCancel};
+  Window->close();
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_EQ(Boxes.Shown.front().Text, "2 mesures n'ont pas été enregistrées. Les enregistrer ?");
+  RemoveTranslations();
 }
 
 TEST(TranslationTest, OtherLanguagesStayInEnglish) {

@@ -2,6 +2,169 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>TAnalysisPanel</name>
+    <message>
+        <source>Analysis</source>
+        <translation>Analyse</translation>
+    </message>
+    <message>
+        <source>Copy results</source>
+        <translation>Copier les résultats</translation>
+    </message>
+</context>
+<context>
+    <name>TAnalysisReport</name>
+    <message>
+        <source>viscous</source>
+        <translation>visqueux</translation>
+    </message>
+    <message>
+        <source>dry</source>
+        <translation>solide (sec)</translation>
+    </message>
+    <message>
+        <source>quadratic</source>
+        <translation>quadratique</translation>
+    </message>
+    <message>
+        <source>undecided</source>
+        <translation>indéterminé</translation>
+    </message>
+    <message>
+        <source>Range: whole run</source>
+        <translation>Plage : toute la mesure</translation>
+    </message>
+    <message>
+        <source>Range: %1 s to %2 s</source>
+        <translation>Plage : de %1 s à %2 s</translation>
+    </message>
+    <message>
+        <source>(%1 points)</source>
+        <translation>(%1 points)</translation>
+    </message>
+    <message>
+        <source>Angle %1</source>
+        <translation>Angle %1</translation>
+    </message>
+    <message>
+        <source>Period T = %1 s (%2 periods)</source>
+        <translation>Période T = %1 s (%2 périodes)</translation>
+    </message>
+    <message>
+        <source>Frequency f = %1 Hz</source>
+        <translation>Fréquence f = %1 Hz</translation>
+    </message>
+    <message>
+        <source>Period: %1</source>
+        <translation>Période : %1</translation>
+    </message>
+    <message>
+        <source>Amplitude A0 = %1 deg</source>
+        <translation>Amplitude A0 = %1 deg</translation>
+    </message>
+    <message>
+        <source>tau = %1 s, Q = %2</source>
+        <translation>tau = %1 s, Q = %2</translation>
+    </message>
+    <message>
+        <source>Damping: %1</source>
+        <translation>Amortissement : %1</translation>
+    </message>
+    <message>
+        <source>Amplitude: %1</source>
+        <translation>Amplitude : %1</translation>
+    </message>
+    <message>
+        <source>Mean = %1 deg, s = %2 deg</source>
+        <translation>Moyenne = %1 deg, s = %2 deg</translation>
+    </message>
+    <message>
+        <source>Min = %1 deg, max = %2 deg</source>
+        <translation>Min = %1 deg, max = %2 deg</translation>
+    </message>
+</context>
+<context>
+    <name>TQtMessageBox</name>
+    <message>
+        <source>Save each</source>
+        <translation>Enregistrer chacune</translation>
+    </message>
+    <message>
+        <source>Recover</source>
+        <translation>Récupérer</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+</context>
+<context>
+    <name>TRunsMenu</name>
+    <message>
+        <source>&amp;Runs</source>
+        <translation>&amp;Mesures</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with</source>
+        <translation>&amp;Comparer avec</translation>
+    </message>
+    <message>
+        <source>Run %1 has not been saved. Save it?</source>
+        <translation>La mesure %1 n&apos;a pas été enregistrée. L&apos;enregistrer ?</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n runs have not been saved. Save them?</source>
+        <translation>
+            <numerusform>%n mesure n&apos;a pas été enregistrée. L&apos;enregistrer ?</numerusform>
+            <numerusform>%n mesures n&apos;ont pas été enregistrées. Les enregistrer ?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>VORLINEX did not end normally last time. These runs had not been saved:</source>
+        <translation>VORLINEX ne s&apos;est pas terminé normalement la dernière fois. Ces mesures n&apos;avaient pas été enregistrées :</translation>
+    </message>
+    <message>
+        <source>Run %1, started %2, %3 s</source>
+        <translation>Mesure %1, commencée %2, %3 s</translation>
+    </message>
+    <message>
+        <source>These recovery copies are damaged and were put aside in %1:</source>
+        <translation>Ces copies de secours sont endommagées et ont été mises de côté dans %1 :</translation>
+    </message>
+    <message>
+        <source>Recover opens them as runs of this session, Discard puts them aside, Later keeps them for the next start.</source>
+        <translation>Récupérer les ouvre comme mesures de cette session, « Ne pas tenir compte » les met de côté, Plus tard les garde pour le prochain démarrage.</translation>
+    </message>
+    <message>
+        <source>Runs not saved are kept in memory until they are saved.</source>
+        <translation>Les mesures non enregistrées restent en mémoire jusqu&apos;à leur enregistrement.</translation>
+    </message>
+    <message>
+        <source>Run %1   %2   %3 s</source>
+        <translation>Mesure %1   %2   %3 s</translation>
+    </message>
+    <message>
+        <source>saved as %1</source>
+        <translation>enregistrée sous %1</translation>
+    </message>
+    <message>
+        <source>recovered</source>
+        <translation>récupérée</translation>
+    </message>
+    <message>
+        <source>No run recorded yet</source>
+        <translation>Aucune mesure enregistrée pour l&apos;instant</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+    <message>
+        <source>Run %1</source>
+        <translation>Mesure %1</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMain</name>
     <message>
         <source>The current run has not been saved. Save it?</source>
@@ -150,6 +313,34 @@
     <message>
         <source>&amp;Legend</source>
         <translation>&amp;Légende</translation>
+    </message>
+    <message>
+        <source>The total time &quot;%1&quot; is not a number of seconds. The next run lasts %2 s.</source>
+        <translation>La durée « %1 » n&apos;est pas un nombre de secondes. La prochaine mesure dure %2 s.</translation>
+    </message>
+    <message>
+        <source>Analysis panel</source>
+        <translation>Panneau d&apos;analyse</translation>
+    </message>
+    <message>
+        <source>CSV (comma, decimal point)</source>
+        <translation>CSV (virgule, point décimal)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Edition</translation>
+    </message>
+    <message>
+        <source>Copy &amp;graph</source>
+        <translation>Copier le &amp;graphe</translation>
+    </message>
+    <message>
+        <source>Copy &amp;data</source>
+        <translation>Copier les &amp;données</translation>
+    </message>
+    <message>
+        <source>&amp;Analysis panel</source>
+        <translation>Panneau d&apos;&amp;analyse</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSettings>
 #include <QTest>
 #include <cstdlib>
 
@@ -58,6 +59,8 @@ bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs) {
 
 void MainWindowTest::SetUp() {
   SetRecoveryFolder(RecoveryDir.path().toStdString());
+  // Each test's settings start empty, never the user's.
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
   ResetAcquisitionState();
   SetFormatSettings(TFormatSettings{});
   AngleWindow = std::make_unique<TfrmAngleDisplay>();

@@ -56,6 +56,8 @@ protected:
   TAnsweringMessageBox Boxes;
   // Each test's recovery copies go to a folder of its own.
   QTemporaryDir RecoveryDir;
+  // And its settings (QSettings) to one of its own.
+  QTemporaryDir SettingsDir;
   std::unique_ptr<TfrmMain> Window;
   std::unique_ptr<TfrmAngleDisplay> AngleWindow;
 };

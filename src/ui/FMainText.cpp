@@ -1,0 +1,128 @@
+// View > Text size: the axis numbers and unit texts, the marker readout and the analysis panel
+// larger, for a projector; remembered between sessions. And the chart's image at the screen's
+// own resolution, so that a screen scaled by 2 shows sharp lines and text. Normal on a screen
+// of ratio 1 is the design's layout, pixel for pixel.
+#include "ui/FMain.h"
+
+#include "chart/Chart2D.h"
+#include "chart/Rules.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/Fonts.h"
+
+#include <QActionGroup>
+#include <QSettings>
+
+#include <cmath>
+
+namespace {
+
+struct TTextLayout {
+  std::int32_t nAxisPoints;                  // axis numbers and unit texts
+  std::int32_t nLeft, nTop, nRight, nBottom; // the chart's lanes (image pixels at ratio 1)
+  double dWidgets;                           // readout and panel fonts
+};
+
+// Large gives axis digits of at least 14 pixels.
+constexpr TTextLayout kLayouts[3] = {
+    {5, 40, 25, 15, 50, 1.0}, {16, 80, 45, 30, 95, 1.5}, {21, 100, 55, 38, 120, 2.0}};
+
+const QString kSettingsKey = QStringLiteral("View/TextSize");
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("VORLINEX"), QStringLiteral("VORLINEX"));
+}
+
+std::int32_t Scaled(double dValue, double dFactor) {
+  return static_cast<std::int32_t>(std::lround(dValue * dFactor));
+}
+
+} // namespace
+
+void TfrmMain::CreateTextSizeCommands() {
+  View1->addSeparator();
+  TextSize1 = View1->addMenu(tr("&Text size"));
+  TextSize1->setObjectName(QStringLiteral("TextSize1"));
+  auto* group = new QActionGroup(TextSize1);
+  auto item = [&](const char* name, const char* caption) {
+    QAction* action = TextSize1->addAction(tr(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    group->addAction(action);
+    Bind(action, &TfrmMain::TextSizeExecute);
+    return action;
+  };
+  TextNormal1 = item("TextNormal1", QT_TR_NOOP("&Normal"));
+  TextLarge1 = item("TextLarge1", QT_TR_NOOP("&Large"));
+  TextVeryLarge1 = item("TextVeryLarge1", QT_TR_NOOP("&Very large"));
+  const int nStored = Settings().value(kSettingsKey, int(tsNormal)).toInt();
+  FTextSize = nStored >= tsNormal && nStored <= tsVeryLarge ? TTextSize(nStored) : tsNormal;
+  (FTextSize == tsLarge       ? TextLarge1
+   : FTextSize == tsVeryLarge ? TextVeryLarge1
+                              : TextNormal1)
+      ->setChecked(true);
+  ApplyTextSize();
+}
+
+void TfrmMain::TextSizeExecute() {
+  SetTextSize(TextVeryLarge1->isChecked() ? tsVeryLarge
+              : TextLarge1->isChecked()   ? tsLarge
+                                          : tsNormal);
+}
+
+void TfrmMain::SetTextSize(TTextSize Size) {
+  FTextSize = Size;
+  (Size == tsLarge       ? TextLarge1
+   : Size == tsVeryLarge ? TextVeryLarge1
+                         : TextNormal1)
+      ->setChecked(true);
+  Settings().setValue(kSettingsKey, int(Size));
+  ApplyTextSize();
+  ChangeMainDisplayExecute();
+}
+
+void TfrmMain::ApplyTextSize() {
+  const TTextLayout& t = kLayouts[FTextSize];
+  const double f = t.dWidgets;
+
+  // The readout keeps its design's arrangement, every measure scaled.
+  const QFont italic = DesignFont(QStringLiteral("Arial"), Scaled(11, f), false, true);
+  gbxCurseurs->setGeometry(1, 39, Scaled(432, f), Scaled(35, f));
+  gbxCurseurs->setFont(italic);
+  const std::pair<QLabel*, int> labels[] = {{lblCursX1, 4},   {lblCursX2, 64},  {lblDeltaX, 124},
+                                            {lblCursY1, 208}, {lblCursY2, 278}, {lblDeltaY, 348}};
+  for (const auto& [label, x] : labels) {
+    label->setFont(italic);
+    label->move(Scaled(x, f), Scaled(16, f));
+    label->adjustSize();
+  }
+  Bevel2->setGeometry(Scaled(198, f), Scaled(10, f), 2, Scaled(20, f));
+  ebxGroupFFT->move(gbxCurseurs->geometry().right() + 7, 39);
+  if (AnalysisPanel) AnalysisPanel->SetTextScale(f);
+
+  // The chart counts image pixels: at a screen ratio of 2 every length doubles, lines stay one
+  // pixel wide.
+  const double r = MainGraph->PixelRatio();
+  TRules& rules = *MainGraph->Rules();
+  rules.Text.HSize = t.nAxisPoints;
+  rules.Text.VSize = t.nAxisPoints;
+  const double fTicks = r * (1 + (f - 1) * 2);
+  rules.Principal.Height = Scaled(6, fTicks);
+  rules.Principal.Width = Scaled(6, fTicks);
+  rules.Second.Height = Scaled(3, fTicks);
+  rules.Second.Width = Scaled(3, fTicks);
+  rules.Text.VUnitHeight = Scaled(10, r * f);
+  TAppearance& a = *MainGraph->Appearance();
+  a.SetWorkXOrigin(Scaled(t.nLeft, r));
+  a.SetWorkYOrigin(Scaled(t.nTop, r));
+  a.SetRightLane(Scaled(t.nRight, r));
+  a.SetBottomLane(Scaled(t.nBottom, r));
+}
+
+void TfrmMain::PlaceChart() {
+  // Below the readout, as in the design (80 at the normal size).
+  const int nTop = gbxCurseurs->geometry().bottom() + 7;
+  if (MainGraph->y() != nTop) MainGraph->move(MainGraph->x(), nTop);
+  // The height the window's size gives at the design's place, less what the readout took.
+  if (nTop != 80)
+    MainGraph->resize(MainGraph->width(), std::max(0, MainGraph->height() - (nTop - 80)));
+}
