@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -36,13 +37,43 @@ void Convolve(const TSeries& S, const Eigen::VectorXd& w, double dScale, std::si
   out.assign(n, NO_VALUE);
   if (n < 2 * m + 1) return;
   const double* y = S.Values.data();
-  const Eigen::Index len = w.size();
-  for (std::size_t i = m; i + m < n; ++i) {
+  const std::size_t len = std::size_t(w.size());
+  // Eight outputs at a time, in four pairs kept in registers while every
+  // weight is applied to them; each output still sums its products in the
+  // order of the weights. The last few one by one.
+  using TPair = double __attribute__((vector_size(16)));
+  constexpr std::size_t GROUP = 8;
+  const double* wp = w.data();
+  auto load = [](const double* q) {
+    TPair v;
+    std::memcpy(&v, q, sizeof v);
+    return v;
+  };
+  std::size_t i = m;
+  for (; i + m + GROUP <= n; i += GROUP) {
     const double* p = y + (i - m);
-    double s = 0;
-    for (Eigen::Index j = 0; j < len; ++j)
-      s += w[j] * p[j];
-    out[i] = s * dScale;
+    TPair a0 = {0, 0}, a1 = a0, a2 = a0, a3 = a0;
+    for (std::size_t j = 0; j < len; ++j) {
+      const TPair wj = {wp[j], wp[j]};
+      const double* q = p + j;
+      a0 += wj * load(q);
+      a1 += wj * load(q + 2);
+      a2 += wj * load(q + 4);
+      a3 += wj * load(q + 6);
+    }
+    const TPair k = {dScale, dScale};
+    a0 *= k, a1 *= k, a2 *= k, a3 *= k;
+    std::memcpy(&out[i], &a0, sizeof a0);
+    std::memcpy(&out[i + 2], &a1, sizeof a1);
+    std::memcpy(&out[i + 4], &a2, sizeof a2);
+    std::memcpy(&out[i + 6], &a3, sizeof a3);
+  }
+  for (; i + m < n; ++i) {
+    const double* p = y + (i - m);
+    double acc = 0;
+    for (std::size_t j = 0; j < len; ++j)
+      acc += wp[j] * p[j];
+    out[i] = acc * dScale;
   }
 }
 

@@ -16,6 +16,14 @@ namespace {
 
 constexpr double TWO_PI = 2 * std::numbers::pi;
 
+struct TFitLandmarks {
+  const TOscillation& Oscillation;
+  const TPeriodResult& Period;
+  const TEnvelopeResult& Envelope;
+};
+
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks);
+
 struct TModelInfo {
   TFitModel Model;
   const char* szName;
@@ -117,6 +125,8 @@ template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&
   if (M == TFitModel::fmDampedSine) tau = p[2], T = p[3], phi = p[4];
   if (M == TFitModel::fmExponential) tau = p[2];
   const double w = std::isfinite(T) ? TWO_PI / T : 0.0, A = p[1];
+  // The constant factors of the derivatives by tau and T, divided once.
+  const double kTau = A / (tau * tau), kT = A * w / T;
   const double de = std::exp(-dt / tau), cw = std::cos(w * dt), sw = std::sin(w * dt);
   double e = 1, s = 0, c = 1;
   for (std::size_t i = 0; i < n; ++i) {
@@ -130,16 +140,15 @@ template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&
     switch (M) {
     case TFitModel::fmSine:
       v = p[0] + A * s;
-      g[0] = 1, g[1] = s, g[2] = -A * c * w * t / T, g[3] = A * c;
+      g[0] = 1, g[1] = s, g[2] = -kT * c * t, g[3] = A * c;
       break;
     case TFitModel::fmDampedSine:
       v = p[0] + A * e * s;
-      g[0] = 1, g[1] = e * s, g[2] = A * e * s * t / (tau * tau), g[3] = -A * e * c * w * t / T,
-      g[4] = A * e * c;
+      g[0] = 1, g[1] = e * s, g[2] = kTau * e * s * t, g[3] = -kT * e * c * t, g[4] = A * e * c;
       break;
     default:
       v = p[0] + A * e;
-      g[0] = 1, g[1] = e, g[2] = A * e * t / (tau * tau);
+      g[0] = 1, g[1] = e, g[2] = kTau * e * t;
       break;
     }
     Visit(i, v, static_cast<const double*>(g));
@@ -151,56 +160,138 @@ template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&
 }
 
 // The column-pivoting QR of the Jacobian, handing out only its n x n
-// triangle R: that is all a Levenberg-Marquardt step reads of it, and the step
-// copies R several times, which for the whole m x n factor (m samples) costs
-// more than the factorisation.
+// triangle R and the first n components of Q^T f: that is all a
+// Levenberg-Marquardt step reads of it. The m rows (one per sample) are
+// factored in blocks small enough to stay in the cache, and the stacked
+// triangles of the blocks once more with column pivoting: the same R and
+// permutation as one QR of the whole (up to the signs of R's rows), in one
+// pass over the Jacobian instead of one per column.
 class TCompactQR {
 public:
-  using Full = Eigen::ColPivHouseholderQR<Eigen::MatrixXd>;
+  using Final = Eigen::ColPivHouseholderQR<Eigen::MatrixXd>;
   using MatrixType = Eigen::MatrixXd;
   using Scalar = double;
-  using StorageIndex = Full::PermutationType::StorageIndex;
-  // The factorisation reuses one workspace per thread: a step makes one QR
-  // at a time, and a fresh m x n block every step costs its page faults.
-  explicit TCompactQR(const Eigen::MatrixXd& J) : FQR(Workspace()) {
-    FQR.compute(J);
-    const Eigen::Index n = J.cols();
-    FR = FQR.matrixQR().topRows(n).triangularView<Eigen::Upper>();
+  using StorageIndex = Final::PermutationType::StorageIndex;
+
+  // What Q^T f the step asks for: a vector of m values whose first n are
+  // those of Q^T f (the step reads no more of it).
+  struct TQAdjoint {
+    const TCompactQR& QR;
+    auto operator*(const Eigen::VectorXd& f) const;
+  };
+  struct TQ {
+    const TCompactQR& QR;
+    TQAdjoint adjoint() const { return {QR}; }
+  };
+
+  explicit TCompactQR(const Eigen::MatrixXd& J) : FJ(J), FBlocks(Workspace()) {
+    const Eigen::Index m = J.rows(), n = J.cols();
+    nBlocks = (m + BLOCK - 1) / BLOCK;
+    if (FBlocks.size() < std::size_t(nBlocks)) FBlocks.resize(std::size_t(nBlocks));
+    Eigen::MatrixXd stacked = Eigen::MatrixXd::Zero(nBlocks * n, n);
+    for (Eigen::Index b = 0; b < nBlocks; ++b) {
+      const Eigen::Index first = b * BLOCK, rows = std::min(BLOCK, m - first);
+      Eigen::HouseholderQR<Eigen::MatrixXd>& qr = FBlocks[std::size_t(b)];
+      qr.compute(J.middleRows(first, rows));
+      const Eigen::Index k = std::min(rows, n);
+      stacked.block(b * n, 0, k, n) = qr.matrixQR().topRows(k).triangularView<Eigen::Upper>();
+    }
+    nRows = m;
+    FFinal.compute(stacked);
+    FR = FFinal.matrixQR().topRows(n).triangularView<Eigen::Upper>();
   }
-  Eigen::ComputationInfo info() const { return FQR.info(); }
+  Eigen::ComputationInfo info() const { return FFinal.info(); }
   const MatrixType& matrixR() const { return FR; }
-  const Full::PermutationType& colsPermutation() const { return FQR.colsPermutation(); }
-  Eigen::Index rank() const { return FQR.rank(); }
-  Full::HouseholderSequenceType matrixQ() const { return FQR.householderQ(); }
+  const Final::PermutationType& colsPermutation() const { return FFinal.colsPermutation(); }
+  Eigen::Index rank() const { return FFinal.rank(); }
+  TQ matrixQ() const { return {*this}; }
 
 private:
-  static Full& Workspace() {
-    thread_local Full qr;
-    return qr;
+  static constexpr Eigen::Index BLOCK = 2048;
+
+  // The first n components of Q^T f, and zeros for the rest, written straight
+  // into the step's vector.
+  auto QtF(const Eigen::VectorXd& f) const {
+    const Eigen::VectorXd head = QtFHead(f);
+    return Eigen::VectorXd::NullaryExpr(
+        nRows, [head](Eigen::Index i) { return i < head.size() ? head[i] : 0.0; });
   }
-  Full& FQR;
+  Eigen::VectorXd QtFHead(const Eigen::VectorXd& f) const {
+    const Eigen::Index n = FR.cols();
+    if (FFinal.rank() == n) {
+      // J P = Q1 R, so the first n components of Q^T f are R^-T P^T J^T f:
+      // n dot products over the samples instead of every block's reflections.
+      const Eigen::VectorXd jtf = FJ.transpose() * f;
+      return FR.triangularView<Eigen::Upper>().transpose().solve(
+          FFinal.colsPermutation().transpose() * jtf);
+    }
+    Eigen::VectorXd heads = Eigen::VectorXd::Zero(nBlocks * n);
+    for (Eigen::Index b = 0; b < nBlocks; ++b) {
+      const Eigen::Index first = b * BLOCK, rows = std::min(BLOCK, nRows - first);
+      const Eigen::HouseholderQR<Eigen::MatrixXd>& qr = FBlocks[std::size_t(b)];
+      Eigen::VectorXd part = f.segment(first, rows);
+      part.applyOnTheLeft(qr.householderQ().adjoint());
+      const Eigen::Index k = std::min(rows, n);
+      heads.segment(b * n, k) = part.head(k);
+    }
+    heads.applyOnTheLeft(FFinal.householderQ().adjoint());
+    return heads.head(n);
+  }
+  // The blocks' factors are kept per thread for the next step: a step makes
+  // one QR at a time, and fresh ones every step cost their page faults.
+  static std::vector<Eigen::HouseholderQR<Eigen::MatrixXd>>& Workspace() {
+    thread_local std::vector<Eigen::HouseholderQR<Eigen::MatrixXd>> blocks;
+    return blocks;
+  }
+  const Eigen::MatrixXd& FJ; // the step keeps it unchanged while it uses the factors
+  std::vector<Eigen::HouseholderQR<Eigen::MatrixXd>>& FBlocks;
+  Eigen::Index nBlocks = 0, nRows = 0;
+  Final FFinal;
   MatrixType FR;
 };
 
-struct TFunctor : Eigen::DenseFunctor<double> {
+auto TCompactQR::TQAdjoint::operator*(const Eigen::VectorXd& f) const {
+  return QR.QtF(f);
+}
+
+struct TFunctor {
   using QRSolver = TCompactQR;
-  TFunctor(TFitModel AModel, const TSeries& AS, int nParameters)
-      : Eigen::DenseFunctor<double>(nParameters, int(AS.Size())), M(AModel), S(AS) {}
+  using Scalar = double;
+  using InputType = Eigen::VectorXd;
+  using ValueType = Eigen::VectorXd;
+  using JacobianType = Eigen::MatrixXd;
+  void Reset(TFitModel AModel, const TSeries& AS, int nParameters) {
+    M = AModel;
+    S = &AS;
+    m_inputs = nParameters;
+    m_values = int(AS.Size());
+  }
+  int inputs() const { return m_inputs; }
+  int values() const { return m_values; }
   int operator()(const InputType& x, ValueType& f) const {
-    Sweep(M, x.data(), S,
-          [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S.Values[i]; });
+    Sweep(M, x.data(), *S,
+          [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S->Values[i]; });
     return 0;
   }
   int df(const InputType& x, JacobianType& J) const {
     const int k = m_inputs;
-    Sweep(M, x.data(), S, [&](std::size_t i, double, const double* g) {
+    Sweep(M, x.data(), *S, [&](std::size_t i, double, const double* g) {
       for (int c = 0; c < k; ++c)
         J(Eigen::Index(i), c) = g[c];
     });
     return 0;
   }
-  TFitModel M;
-  const TSeries& S;
+  TFitModel M = TFitModel::fmLine;
+  const TSeries* S = nullptr;
+  int m_inputs = 1, m_values = 1;
+};
+
+// The search and its arrays (a Jacobian of a row per sample among them) are
+// kept per thread: a fit of a run as long as the last one then touches no
+// fresh memory, which costs more than its arithmetic.
+struct TSearch {
+  TFunctor Functor;
+  Eigen::LevenbergMarquardt<TFunctor> LM{Functor};
 };
 
 // Least-squares coefficients of y on k basis functions, taken from the
@@ -230,7 +321,8 @@ double WrapPhase(double phi) {
 
 // Starting values from the landmarks of the data; an empty vector and the
 // reason when there are none.
-std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::string& szHow) {
+std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
+                                   const TFitLandmarks* pLandmarks, std::string& szHow) {
   const double duration = S.EndTime() - S.dStartTime;
   if (Model == TFitModel::fmExponential) {
     // Three means, at the start, the middle and the end: for c + A e^(-t/tau)
@@ -263,12 +355,18 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::strin
   // The sines: the period from the crossings, or from the spectrum when there
   // are too few; tau from the envelope; c, A and phi then by linear least
   // squares, which the period and tau leave linear.
-  const TOscillation osc = FindOscillation(S);
-  const TPeriodResult period = MeasurePeriod(S, osc);
+  TOscillation oscHere;
+  TPeriodResult periodHere;
+  if (!pLandmarks) {
+    oscHere = FindOscillation(S);
+    periodHere = MeasurePeriod(S, oscHere);
+  }
+  const TOscillation& osc = pLandmarks ? pLandmarks->Oscillation : oscHere;
+  const TPeriodResult& period = pLandmarks ? pLandmarks->Period : periodHere;
   double T = period.Period.dValue;
   std::string szPeriod = "T from the crossings of the rest level";
   if (!std::isfinite(T)) {
-    const TSpectrumResult spectrum = ComputeSpectrum(S);
+    const TSpectrumResult spectrum = ComputeSpectrum(S, osc.dNoise);
     if (!spectrum || spectrum.aPeaks.empty()) {
       szHow = "no period to start from: " + (osc ? period.szReason : osc.szReason);
       return {};
@@ -279,7 +377,7 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S, std::strin
   double tau = 10 * duration;
   std::string szTau;
   if (Model == TFitModel::fmDampedSine) {
-    const TEnvelopeResult env = MeasureEnvelope(S, osc, period);
+    const TEnvelopeResult env = pLandmarks ? pLandmarks->Envelope : MeasureEnvelope(S, osc, period);
     if (env.Tau.Known()) {
       tau = env.Tau.dValue;
       szTau = ", tau from the envelope";
@@ -341,6 +439,18 @@ const TFitParameter* TFitResult::Parameter(std::string_view szName) const {
 }
 
 TFitResult FitCurve(const TSeries& S, TFitModel Model) {
+  return Fit(S, Model, nullptr);
+}
+
+TFitResult FitCurve(const TSeries& S, TFitModel Model, const TOscillation& Oscillation,
+                    const TPeriodResult& Period, const TEnvelopeResult& Envelope) {
+  const TFitLandmarks landmarks{Oscillation, Period, Envelope};
+  return Fit(S, Model, &landmarks);
+}
+
+namespace {
+
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks) {
   TFitResult r;
   r.Model = Model;
   r.dTimeOrigin = S.dStartTime;
@@ -376,12 +486,14 @@ TFitResult FitCurve(const TSeries& S, TFitModel Model) {
       x[c] = s[c] / std::pow(D, c);
     szHow = "linear least squares";
   } else {
-    const std::vector<double> start = StartingValues(Model, S, szHow);
+    const std::vector<double> start = StartingValues(Model, S, pLandmarks, szHow);
     if (start.empty()) return fail(szHow);
     for (int c = 0; c < k; ++c)
       x[c] = start[std::size_t(c)];
-    TFunctor functor(Model, S, k);
-    Eigen::LevenbergMarquardt<TFunctor> lm(functor);
+    thread_local TSearch search;
+    search.Functor.Reset(Model, S, k);
+    Eigen::LevenbergMarquardt<TFunctor>& lm = search.LM;
+    lm.resetParameters();
     lm.setMaxfev(100 * (k + 1));
     lm.setXtol(1e-10);
     lm.setFtol(1e-12);
@@ -396,15 +508,21 @@ TFitResult FitCurve(const TSeries& S, TFitModel Model) {
 
   // The covariance from the Jacobian at the solution, scaled by the residual
   // variance.
-  Eigen::MatrixXd JtJ = Eigen::MatrixXd::Zero(k, k);
+  // One triangle of the symmetric sum, in a fixed array the compiler keeps
+  // in registers.
+  double jtj[8][8] = {};
   double ss = 0;
   Sweep(Model, x.data(), S, [&](std::size_t i, double v, const double* g) {
     const double res = S.Values[i] - v;
     ss += res * res;
     for (int a = 0; a < k; ++a)
-      for (int b = 0; b < k; ++b)
-        JtJ(a, b) += g[a] * g[b];
+      for (int b = 0; b <= a; ++b)
+        jtj[a][b] += g[a] * g[b];
   });
+  Eigen::MatrixXd JtJ(k, k);
+  for (int a = 0; a < k; ++a)
+    for (int b = 0; b <= a; ++b)
+      JtJ(a, b) = JtJ(b, a) = jtj[a][b];
   r.nDof = n - std::size_t(k);
   const double s2 = ss / double(r.nDof);
   const Eigen::FullPivLU<Eigen::MatrixXd> lu(JtJ);
@@ -438,3 +556,5 @@ TFitResult FitCurve(const TSeries& S, TFitModel Model) {
                FormatNumber(S.dSampleUncertainty, 3) + " per sample";
   return r;
 }
+
+} // namespace

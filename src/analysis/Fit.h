@@ -52,3 +52,12 @@ struct TFitResult : TAnalysisResult {
 // the same result. Each parameter's uncertainty comes from the covariance
 // scaled by the residual variance.
 TFitResult FitCurve(const TSeries& S, TFitModel Model);
+
+struct TOscillation;
+struct TPeriodResult;
+struct TEnvelopeResult;
+// The same from the landmarks the caller has already found on S (its
+// FindOscillation, MeasurePeriod and MeasureEnvelope), which the sines start
+// from: the result is the one FitCurve(S, Model) gives, without the search.
+TFitResult FitCurve(const TSeries& S, TFitModel Model, const TOscillation& Oscillation,
+                    const TPeriodResult& Period, const TEnvelopeResult& Envelope);

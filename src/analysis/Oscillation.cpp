@@ -7,32 +7,17 @@
 
 namespace {
 
-double Quantile(std::vector<double> v, double p) {
-  if (v.empty()) return NO_VALUE;
-  const auto k = std::size_t(std::clamp(p, 0.0, 1.0) * double(v.size() - 1));
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
-  return v[k];
-}
+struct TLevels {
+  double dMedian, dLow, dHigh; // the median, the 2 % and the 98 % quantile
+};
 
-double Median(std::vector<double> v) {
-  if (v.empty()) return NO_VALUE;
-  const std::size_t h = v.size() / 2;
-  std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(h), v.end());
-  if (v.size() % 2) return v[h];
-  const double upper = v[h];
-  return 0.5 * (upper + *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(h)));
-}
-
-// The scatter of the samples about a smooth curve, from their second
-// differences (which a slow motion leaves near zero): median absolute value
-// scaled to a standard deviation of one sample.
-double NoiseLevel(const TSeries& S) {
+TLevels Levels(const TSeries& S) {
   const std::size_t n = S.Size();
-  if (n < 3) return 0;
-  std::vector<double> d2(n - 2);
-  for (std::size_t i = 1; i + 1 < n; ++i)
-    d2[i - 1] = std::abs(S.Values[i + 1] - 2 * S.Values[i] + S.Values[i - 1]);
-  return 1.4826 * Median(std::move(d2)) / std::sqrt(6.0);
+  auto rank = [&](double p) { return std::size_t(p * double(n - 1)); };
+  const std::size_t ks[4] = {n / 2, n % 2 ? n / 2 : n / 2 - 1, rank(0.02), rank(0.98)};
+  double v[4];
+  OrderStatistics(S.Values, ks, v);
+  return {0.5 * (v[0] + v[1]), v[2], v[3]};
 }
 
 struct TPass {
@@ -51,14 +36,16 @@ public:
     const std::size_t n = S.Size();
     int state = 0;
     std::size_t lastAtOrAbove = 0, lastAtOrBelow = 0;
+    const double* values = S.Values.data();
+    const double above = c + h, below = c - h;
     for (std::size_t i = 0; i < n; ++i) {
-      const double y = S.Values[i];
+      const double y = values[i];
       if (y >= c) lastAtOrAbove = i;
       if (y <= c) lastAtOrBelow = i;
-      if (y > c + h) {
+      if (y > above) {
         if (state == -1) AddCrossing(p, c, lastAtOrBelow, true, nLineHalf);
         state = 1;
-      } else if (y < c - h) {
+      } else if (y < below) {
         if (state == 1) AddCrossing(p, c, lastAtOrAbove, false, nLineHalf);
         state = -1;
       }
@@ -71,9 +58,11 @@ public:
       const std::size_t hi = k == nc ? n - 1 : p.aBrackets[k];
       if (nc == 0 || lo > hi) continue;
       const bool bMax = k < nc ? !p.aCrossings[k].bRising : p.aCrossings[nc - 1].bRising;
-      std::size_t best = lo;
-      for (std::size_t i = lo; i <= hi; ++i)
-        if (bMax ? S.Values[i] > S.Values[best] : S.Values[i] < S.Values[best]) best = i;
+      // The first sample of the largest (smallest) value.
+      const auto from = S.Values.begin() + std::ptrdiff_t(lo),
+                 to = S.Values.begin() + std::ptrdiff_t(hi + 1);
+      const std::size_t best = std::size_t(
+          (bMax ? std::max_element(from, to) : std::min_element(from, to)) - S.Values.begin());
       if (k == 0 || k == nc) {
         const double peak = S.Values[best];
         const std::size_t end = k == 0 ? 0 : n - 1;
@@ -131,27 +120,29 @@ private:
     e.dUncertainty = sigma;
     const std::size_t first = k >= std::size_t(nHalf) ? k - std::size_t(nHalf) : 0;
     const std::size_t last = std::min(n - 1, k + std::size_t(nHalf));
-    const Eigen::Index m = Eigen::Index(last - first + 1);
-    if (m < 5) return e;
-    // y = a0 + a1 x + a2 x^2 with x in samples from k.
-    Eigen::MatrixXd X(m, 3);
-    Eigen::VectorXd y(m);
-    for (Eigen::Index r = 0; r < m; ++r) {
-      const double x = double(first) + double(r) - double(k);
-      X(r, 0) = 1;
-      X(r, 1) = x;
-      X(r, 2) = x * x;
-      y(r) = S.Values[first + std::size_t(r)];
+    if (last - first + 1 < 5) return e;
+    // y = a0 + a1 x + a2 x^2 with x in samples from k, by its normal
+    // equations: the sums of x^0..x^4 and of y, x y, x^2 y.
+    double sx[5] = {}, sy[3] = {};
+    for (std::size_t i = first; i <= last; ++i) {
+      const double x = double(i) - double(k), y = S.Values[i];
+      const double x2 = x * x;
+      sx[0] += 1, sx[1] += x, sx[2] += x2, sx[3] += x2 * x, sx[4] += x2 * x2;
+      sy[0] += y, sy[1] += x * y, sy[2] += x2 * y;
     }
-    const Eigen::Matrix3d XtX = X.transpose() * X;
-    const Eigen::Vector3d a = XtX.ldlt().solve(X.transpose() * y);
+    Eigen::Matrix3d XtX;
+    XtX << sx[0], sx[1], sx[2], sx[1], sx[2], sx[3], sx[2], sx[3], sx[4];
+    // A 3 x 3 inverse by cofactors costs less than a factorisation, and the
+    // uncertainty below needs it anyway.
+    const Eigen::Matrix3d inverse = XtX.inverse();
+    const Eigen::Vector3d a = inverse * Eigen::Vector3d(sy[0], sy[1], sy[2]);
     if (!(bMax ? a(2) < 0 : a(2) > 0)) return e;
     const double xv = -a(1) / (2 * a(2));
     if (std::abs(xv) > double(nHalf) * 0.5 + 1) return e;
     e.dTime = S.dStartTime + (double(k) + xv) * S.dTimeStep;
     e.dValue = a(0) + a(1) * xv + a(2) * xv * xv;
     const Eigen::Vector3d g(1, xv, xv * xv);
-    e.dUncertainty = sigma * std::sqrt(g.dot(XtX.inverse() * g));
+    e.dUncertainty = sigma * std::sqrt(g.dot(inverse * g));
     return e;
   }
 
@@ -177,12 +168,13 @@ TOscillation FindOscillation(const TSeries& S) {
     osc.Fail(why);
     return osc;
   }
-  const std::vector<double> values(S.Values.begin(), S.Values.end());
   // Over whole periods a damped oscillation spends half its time on either
   // side of its rest level, so the median is close to it; the mean is not.
-  const double c0 = Median(values);
-  const double swing = 0.5 * (Quantile(values, 0.98) - Quantile(values, 0.02));
+  const TLevels levels = Levels(S);
+  const double c0 = levels.dMedian;
+  const double swing = 0.5 * (levels.dHigh - levels.dLow);
   const double sigma = std::max(S.dSampleUncertainty, NoiseLevel(S));
+  osc.dNoise = sigma;
   const double h = std::max({4 * sigma, 1.5 * ANGLE_QUANTUM_DEG, 0.02 * swing});
   const TFinder finder(S, h, std::max(sigma, 1e-12));
 

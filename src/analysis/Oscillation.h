@@ -22,7 +22,10 @@ struct TExtreme {
 
 struct TOscillation : TAnalysisResult {
   double dRestLevel = NO_VALUE;
-  double dRoughPeriod = NO_VALUE;    // from the mean spacing of the crossings, s
+  double dRoughPeriod = NO_VALUE; // from the mean spacing of the crossings, s
+  // The standard deviation of one sample: the larger of its own uncertainty
+  // and its scatter about a smooth curve (NoiseLevel).
+  double dNoise = NO_VALUE;
   std::vector<TCrossing> aCrossings; // alternating rising and falling
   std::vector<TExtreme> aExtremes;   // one between each two crossings
 };

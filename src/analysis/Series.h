@@ -67,5 +67,23 @@ std::string SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries&
 // finite number, or (with bNeedVariation) all samples equal.
 std::string CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation);
 
+// The scatter of the samples about a smooth curve, from their second
+// differences (which a slow motion leaves near zero): their median absolute
+// value scaled to the standard deviation of one sample. 0 below 3 samples.
+double NoiseLevel(const TSeries& S);
+
+// A buffer of at least n doubles that the calling thread keeps for the next
+// call with the same slot: the analysis of a long run needs a few arrays of its
+// length on each update, and fresh ones cost more in page faults than the
+// arithmetic on them. Slot 0 is NoiseLevel's own.
+std::span<double> ScratchBuffer(int nSlot, std::size_t n);
+
+// The ks[q]-th smallest of the values (counted from 0) into out[q], exactly,
+// without sorting them all; NaN for no values. The values must be finite.
+void OrderStatistics(std::span<const double> v, std::span<const std::size_t> ks,
+                     std::span<double> out);
+// The middle value, or the mean of the two middle ones; NaN for none.
+double Median(std::span<const double> v);
+
 // A number as the analysis texts write it: up to nDigits significant digits.
 std::string FormatNumber(double d, int nDigits = 6);

@@ -8,22 +8,7 @@
 #include <memory>
 #include <numbers>
 
-namespace {
-
-// The sample scatter about a smooth curve, from the second differences.
-double NoiseOf(const TSeries& S) {
-  const std::size_t n = S.Size();
-  if (n < 3) return 0;
-  std::vector<double> d2(n - 2);
-  for (std::size_t i = 1; i + 1 < n; ++i)
-    d2[i - 1] = std::abs(S.Values[i + 1] - 2 * S.Values[i] + S.Values[i - 1]);
-  std::nth_element(d2.begin(), d2.begin() + std::ptrdiff_t(d2.size() / 2), d2.end());
-  return 1.4826 * d2[d2.size() / 2] / std::sqrt(6.0);
-}
-
-} // namespace
-
-TSpectrumResult ComputeSpectrum(const TSeries& S) {
+TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise) {
   TSpectrumResult r;
   auto fail = [&](const std::string& szWhy) {
     r.Fail(szWhy);
@@ -42,12 +27,25 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
   r.nPadded = M;
   r.dBinWidth = 1 / (double(M) * S.dTimeStep);
   // Periodic Hann window over the samples; its sum scales bins to amplitudes.
-  std::vector<double> x(M, 0.0);
+  // The cosine is stepped by a rotation and recomputed exactly every 256
+  // samples, so rounding cannot build up.
+  const std::span<double> x = ScratchBuffer(2, M);
+  std::fill(x.begin() + std::ptrdiff_t(n), x.end(), 0.0);
   double windowSum = 0;
+  const double step = 2 * std::numbers::pi / double(n);
+  const double cs = std::cos(step), sn = std::sin(step);
+  double c = 1, s = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(n));
+    if (i % 256 == 0) {
+      c = std::cos(step * double(i));
+      s = std::sin(step * double(i));
+    }
+    const double w = 0.5 - 0.5 * c;
     x[i] = w * (S.Values[i] - mean);
     windowSum += w;
+    const double c1 = c * cs - s * sn;
+    s = s * cs + c * sn;
+    c = c1;
   }
   // The transform of the last length asked for is kept: its factors cost as
   // much as a transform.
@@ -57,7 +55,8 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
     fft = std::make_unique<kissfft<double>>(M / 2, false);
     nFftSize = M / 2;
   }
-  std::vector<std::complex<double>> X(M / 2);
+  thread_local std::vector<std::complex<double>> X;
+  X.resize(M / 2);
   fft->transform_real(x.data(), X.data());
   // X[0] packs the zero and the Nyquist bin; both are left out of the peaks.
   r.aMagnitude.resize(M / 2 + 1);
@@ -93,7 +92,8 @@ TSpectrumResult ComputeSpectrum(const TSeries& S) {
       second = {k, r.aMagnitude[k]};
   std::vector<TCandidate> chosen = {top};
   if (second.m >= 0.05 * top.m) chosen.push_back(second);
-  const double sigma = std::max(S.dSampleUncertainty, NoiseOf(S));
+  const double sigma =
+      std::isfinite(dNoise) ? dNoise : std::max(S.dSampleUncertainty, NoiseLevel(S));
   const double N = double(n);
   for (const TCandidate& c : chosen) {
     // A parabola through the logarithms of the three bins: exact for a

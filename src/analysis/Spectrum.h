@@ -27,4 +27,6 @@ struct TSpectrumResult : TAnalysisResult {
 // The mean is removed, a Hann window applied, the samples padded with zeros to
 // a power of two at least twice their count, and each peak refined by a
 // parabola through the logarithms of its three highest bins.
-TSpectrumResult ComputeSpectrum(const TSeries& S);
+// dNoise: the standard deviation of one sample when the caller has measured it
+// (TOscillation::dNoise); NaN measures it here.
+TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise = NO_VALUE);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 TLineFit FitLine(std::span<const double> x, std::span<const double> y, std::span<const double> w) {
   TLineFit fit;
@@ -51,36 +50,50 @@ TStatistics ComputeStatistics(const TSeries& S) {
     return st;
   }
   const std::size_t n = S.Size();
+  const double* y = S.Values.data();
   st.N = n;
-  double sum = 0;
-  st.dMinimum = S.Values[0];
-  st.dMaximum = S.Values[0];
-  for (double v : S.Values) {
-    sum += v;
-    st.dMinimum = std::min(st.dMinimum, v);
-    st.dMaximum = std::max(st.dMaximum, v);
-  }
-  const double mean = sum / double(n);
-  double ss = 0, integral = 0;
+  double sum = 0, lo = y[0], hi = y[0];
   for (std::size_t i = 0; i < n; ++i) {
-    ss += (S.Values[i] - mean) * (S.Values[i] - mean);
-    if (i > 0) integral += 0.5 * (S.Values[i - 1] + S.Values[i]) * S.dTimeStep;
+    sum += y[i];
+    lo = std::min(lo, y[i]);
+    hi = std::max(hi, y[i]);
   }
-  st.dIntegral = integral;
+  st.dMinimum = lo;
+  st.dMaximum = hi;
+  const double mean = sum / double(n);
+  // The sample times are evenly spaced, so the line's sums over them are
+  // known: the mean index is (n - 1)/2 and the sum of the squared
+  // deviations n(n^2 - 1)/12.
+  const double mi = 0.5 * double(n - 1);
+  double ss = 0, sxy = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double d = y[i] - mean;
+    ss += d * d;
+    sxy += (double(i) - mi) * d;
+  }
+  // Trapezoids: every sample counts once, the two ends half.
+  st.dIntegral = (sum - 0.5 * (y[0] + y[n - 1])) * S.dTimeStep;
   if (n >= 2) {
     st.dStdDev = std::sqrt(ss / double(n - 1));
     st.Mean = TQuantity::Of(mean, st.dStdDev / std::sqrt(double(n)));
   } else {
+    st.dIntegral = 0;
     st.Mean = TQuantity::Of(mean, NO_VALUE);
     st.Mean.szWhyNot = "one sample gives no scatter";
   }
   if (n >= 3) {
-    std::vector<double> t(n);
-    for (std::size_t i = 0; i < n; ++i)
-      t[i] = double(i) * S.dTimeStep;
-    const TLineFit line = FitLine(t, S.Values);
-    st.Slope = TQuantity::Of(line.b, line.ub);
-    st.Intercept = TQuantity::Of(line.a, line.ua);
+    const double dn = double(n), dt = S.dTimeStep;
+    const double sxx = dn * (dn * dn - 1) / 12;
+    const double b = sxy / sxx; // per sample
+    const double a = mean - b * mi;
+    double chi2 = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double r = y[i] - a - b * double(i);
+      chi2 += r * r;
+    }
+    const double s2 = chi2 / (dn - 2);
+    st.Slope = TQuantity::Of(b / dt, std::sqrt(s2 / sxx) / dt);
+    st.Intercept = TQuantity::Of(a, std::sqrt(s2 * (1 / dn + mi * mi / sxx)));
   } else {
     st.Slope = TQuantity::None("a slope with an uncertainty needs three samples");
     st.Intercept = st.Slope;

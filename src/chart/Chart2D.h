@@ -115,6 +115,9 @@ public:
   void SetPrinterResolution(std::int32_t dpiX, std::int32_t dpiY);
   std::int32_t PrinterDpiX() const;
   std::int32_t PrinterDpiY() const;
+  // Whether the resolution is known yet: the print system is asked only when something is
+  // measured in centimetres, so a screen frame or a bitmap never waits for it.
+  bool PrinterResolutionKnown() const { return bPrinterDpiKnown; }
 
   // The value-to-pixel mapping on the current zoom window and ratios.
   std::int32_t PixelX(double x) const;

@@ -61,15 +61,22 @@ void TChart2D::DrawXRules() {
   c.Pen.Color = R.Principal.Color;
   c.Pen.Width = bPaper ? 3 * R.Principal.Thickness : R.Principal.Thickness;
   const std::int64_t nPrincipalLength = bPaper ? CmToPixelsY(0.3) : R.Principal.Height;
+  std::vector<long double> numbers;
+  std::vector<std::int64_t> numberX;
   for (std::int64_t k = 0; k < principal.Count; ++k) {
     const std::int64_t x = xOf(principal.Value(k));
     if (inRange(x)) Tick(c, x, B, x, B + nPrincipalLength);
     const double v = principal.First + static_cast<double>(R.Text.HStep * k) * P;
     const std::int64_t xl = xOf(v);
     if (!inRange(xl)) continue;
-    const std::string t = bLog ? FloatToStrF(std::pow(10.0L, v), ffFixed, 4, R.XDigits)
-                               : FloatToStrF(v, R.XFloatFormat, 4, R.XDigits);
-    c.TextOut(ClampPixel(xl - c.TextWidth(t) / 2), ClampPixel(B + c.TextHeight(t)), t);
+    numbers.push_back(bLog ? std::pow(10.0L, v) : static_cast<long double>(v));
+    numberX.push_back(xl);
+  }
+  const std::vector<std::string> texts =
+      GraduationTexts(numbers, bLog ? ffFixed : R.XFloatFormat, 4, R.XDigits);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
+    c.TextOut(ClampPixel(numberX[i] - c.TextWidth(t) / 2), ClampPixel(B + c.TextHeight(t)), t);
   }
 
   c.Font.Style = fsBold;
@@ -122,16 +129,22 @@ void TChart2D::DrawYRules() {
   c.Pen.Color = R.Principal.Color;
   c.Pen.Width = bPaper ? 3 * R.Principal.Thickness : R.Principal.Thickness;
   const std::int64_t nPrincipalLength = bPaper ? CmToPixelsX(0.3) : R.Principal.Width;
+  std::vector<long double> numbers;
+  std::vector<std::int64_t> numberD;
   for (std::int64_t k = 0; k < principal.Count; ++k) {
     const std::int64_t y = yOf(principal.Value(k));
     if (!inRange(y)) continue;
     Tick(c, nAxis, y, nAxis - nPrincipalLength, y);
     const double v = principal.First + static_cast<double>(R.Text.VStep * k) * P;
-    const std::string t = bLog ? FloatToStrF(std::pow(10.0L, v), ffFixed, 3, R.YDigits)
-                               : FloatToStrF(v, R.YFloatFormat, 3, R.YDigits);
-    const std::int64_t d = Trunc((v - Z.OffsetY) * ratio);
+    numbers.push_back(bLog ? std::pow(10.0L, v) : static_cast<long double>(v));
+    numberD.push_back(Trunc((v - Z.OffsetY) * ratio));
+  }
+  const std::vector<std::string> texts =
+      GraduationTexts(numbers, bLog ? ffFixed : R.YFloatFormat, 3, R.YDigits);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string& t = texts[i];
     c.TextOut(ClampPixel(nAxis - c.TextWidth(t) - nPrincipalLength - 2),
-              ClampPixel(B - 2 - d - c.TextHeight("1") / 2), t);
+              ClampPixel(B - 2 - numberD[i] - c.TextHeight("1") / 2), t);
   }
 
   c.Pen.Color = R.Axis.Color;
@@ -198,15 +211,19 @@ void TChart2D::DrawY2Rules() {
   c.Pen.Width = bPaper ? 3 * R.Principal.Thickness : R.Principal.Thickness;
   const std::int64_t nTickStart = nAxis + 2;
   const std::int64_t nTickEnd = nTickStart + R.Principal.Width;
+  std::vector<long double> numbers;
+  std::vector<std::int64_t> numberD;
   for (std::int64_t k = 0; k < principal.Count; ++k) {
     const std::int64_t y = yOf(principal.Value(k));
     if (!inRange(y)) continue;
     Tick(c, nTickStart, y, nTickEnd, y);
     const double v = principal.First + static_cast<double>(R.Text.VStep * k) * P;
-    const std::string t = FloatToStrF(bLog ? std::pow(10.0L, v) : v, ffFixed, 10, R.YbDigits);
-    const std::int64_t d = Trunc((v - Z.OffsetY2) * ratio);
-    c.TextOut(ClampPixel(nTickEnd), ClampPixel(B - d - c.TextHeight("1") / 2), t);
+    numbers.push_back(bLog ? std::pow(10.0L, v) : static_cast<long double>(v));
+    numberD.push_back(Trunc((v - Z.OffsetY2) * ratio));
   }
+  const std::vector<std::string> texts = GraduationTexts(numbers, ffFixed, 10, R.YbDigits);
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    c.TextOut(ClampPixel(nTickEnd), ClampPixel(B - numberD[i] - c.TextHeight("1") / 2), texts[i]);
 
   c.Font.Style = fsBold;
   const std::vector<TColor>& colors = MySignal->Color;

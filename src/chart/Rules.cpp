@@ -1,5 +1,6 @@
 #include "chart/Rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -77,4 +78,38 @@ std::vector<std::int32_t> DecadeWalk(std::int64_t nStart, double S, double Ratio
       ticks.push_back(static_cast<std::int32_t>(pos));
   }
   return ticks;
+}
+
+namespace {
+
+std::vector<std::string> TextsOf(const std::vector<long double>& Values, TFloatFormat Format,
+                                 int Precision, int Digits) {
+  std::vector<std::string> texts;
+  texts.reserve(Values.size());
+  for (long double v : Values) texts.push_back(FloatToStrF(v, Format, Precision, Digits));
+  return texts;
+}
+
+bool NeighboursCollide(const std::vector<long double>& Values,
+                       const std::vector<std::string>& Texts) {
+  for (std::size_t k = 1; k < Texts.size(); ++k)
+    if (Texts[k] == Texts[k - 1] && Values[k] != Values[k - 1]) return true;
+  return false;
+}
+
+} // namespace
+
+std::vector<std::string> GraduationTexts(const std::vector<long double>& Values,
+                                         TFloatFormat Format, int Precision, int Digits) {
+  constexpr int kMost = 18;
+  std::vector<std::string> texts = TextsOf(Values, Format, Precision, Digits);
+  for (int p = Precision + 1; p <= kMost && NeighboursCollide(Values, texts); ++p)
+    texts = TextsOf(Values, Format, p, Digits);
+  const bool bFixedKind = Format == ffFixed || Format == ffNumber || Format == ffCurrency;
+  if (bFixedKind) {
+    const int p = std::max(Precision, kMost);
+    for (int d = Digits + 1; d <= kMost && NeighboursCollide(Values, texts); ++d)
+      texts = TextsOf(Values, Format, p, d);
+  }
+  return texts;
 }

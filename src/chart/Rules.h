@@ -49,6 +49,13 @@ std::vector<std::int32_t> DecadeWalk(std::int64_t nStart, double S, double Ratio
                                      std::int64_t nFarEnd, std::int64_t nLo, std::int64_t nHi,
                                      bool bHorizontal);
 
+// Texts of an axis's numbered graduations, in order: FloatToStrF(v, Format, Precision, Digits)
+// for each value. Where two neighbours of different value would read the same, every text of the
+// axis gets more significant digits (then, for the fixed-point kinds, more decimals), up to 18,
+// until no two neighbours read the same; where none collide the texts are the plain ones.
+std::vector<std::string> GraduationTexts(const std::vector<long double>& Values,
+                                         TFloatFormat Format, int Precision, int Digits);
+
 struct TStep {
   double X = 0;
   double Y = 0;

@@ -18,13 +18,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <utility>
 
 static_assert(std::endian::native == std::endian::little,
               "the acquisition file is little-endian and transferred as memory images");
@@ -395,16 +396,36 @@ bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
   return bRead;
 }
 
-void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup) {
-  // Without an installed printer the print device is the PDF writer; the
-  // set-up dialog shows the file it proposes.
+std::string DefaultPdfName(const std::string& szRunFile) {
+  std::string szStem = "vorlinex";
+  std::string szFolder;
+  if (!szRunFile.empty()) {
+    const std::filesystem::path run(szRunFile);
+    if (!run.stem().empty()) szStem = run.stem().string();
+    std::error_code error;
+    const std::filesystem::path folder = run.has_parent_path() ? run.parent_path() : ".";
+    if (std::filesystem::is_directory(folder, error)) szFolder = folder.string();
+  }
+  if (szFolder.empty())
+    szFolder = QFile::encodeName(QDir::homePath()).toStdString();
+  return (std::filesystem::path(szFolder) / (szStem + ".pdf")).string();
+}
+
+void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup,
+                       const std::string& szRunFile) {
+  // Without an installed printer the print device is the PDF writer; the set-up dialog shows
+  // the file it proposes, renewed for each run unless the user chose another one.
+  // The last name proposed to this printer, to tell it from one the user chose.
+  static std::pair<const QPrinter*, QString> proposed;
   if (QPrinterInfo::availablePrinterNames().isEmpty() &&
       Printer.outputFormat() != QPrinter::PdfFormat)
     Printer.setOutputFormat(QPrinter::PdfFormat);
-  if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty())
-    Printer.setOutputFileName(
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .filePath("vorlinex.pdf"));
+  const bool bOurs = proposed.first == &Printer && Printer.outputFileName() == proposed.second;
+  if (Printer.outputFormat() == QPrinter::PdfFormat &&
+      (Printer.outputFileName().isEmpty() || bOurs)) {
+    proposed = {&Printer, QFile::decodeName(QByteArray::fromStdString(DefaultPdfName(szRunFile)))};
+    Printer.setOutputFileName(proposed.second);
+  }
   Printer.setPageOrientation(QPageLayout::Landscape);
   if (!Setup.Execute(Printer)) return;
   Printer.setDocName("VORLINEX - ZANOR");

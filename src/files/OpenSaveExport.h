@@ -98,7 +98,13 @@ bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart);
 bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
                  const std::function<void()>& ChangeXValues,
                  const std::function<void()>& DisplayMainConfig);
-void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup);
+void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& Setup,
+                       const std::string& szRunFile = {});
+
+// The PDF proposed when no printer is installed: beside the run's file (szRunFile, the file it
+// was opened from or saved to) and named after it, else in the home folder; "vorlinex.pdf" for
+// a run with no file.
+std::string DefaultPdfName(const std::string& szRunFile);
 
 // Prints the chart on one PDF page in memory, then writes it to the file
 // through the checked writer (the PDF writer itself reports no failed write).

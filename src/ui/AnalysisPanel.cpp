@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -29,14 +31,34 @@ TAnalysisPanel::TAnalysisPanel(QWidget* parent) : QDockWidget(tr("Analysis"), pa
   txtResults->setObjectName(QStringLiteral("txtResults"));
   txtResults->setReadOnly(true);
   txtResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  auto* fitRow = new QHBoxLayout();
+  auto* lblFit = new QLabel(tr("Fit"), body);
+  cmbFit = new QComboBox(body);
+  cmbFit->setObjectName(QStringLiteral("cmbFit"));
+  // The item's data: the model's number, -1 for none.
+  cmbFit->addItem(tr("None"), -1);
+  const std::pair<TFitModel, QString> models[] = {
+      {TFitModel::fmLine, tr("Line")},
+      {TFitModel::fmParabola, tr("Parabola")},
+      {TFitModel::fmSine, tr("Sine")},
+      {TFitModel::fmDampedSine, tr("Damped sine")},
+      {TFitModel::fmExponential, tr("Exponential")},
+  };
+  for (const auto& [model, label] : models)
+    cmbFit->addItem(label, static_cast<int>(model));
+  lblFit->setBuddy(cmbFit);
+  fitRow->addWidget(lblFit);
+  fitRow->addWidget(cmbFit, 1);
   btnCopyResults = new QPushButton(tr("Copy results"), body);
   btnCopyResults->setObjectName(QStringLiteral("btnCopyResults"));
   layout->addWidget(lblLive);
+  layout->addLayout(fitRow);
   layout->addWidget(txtResults, 1);
   layout->addWidget(btnCopyResults);
   setWidget(body);
   SetTextScale(1);
   connect(btnCopyResults, &QPushButton::clicked, this, [this] { CopyResults(); });
+  connect(cmbFit, &QComboBox::currentIndexChanged, this, [this] { emit fitModelChanged(); });
 }
 
 void TAnalysisPanel::SetTextScale(double dScale) {
@@ -51,19 +73,66 @@ void TAnalysisPanel::SetTextScale(double dScale) {
   setMinimumWidth(static_cast<int>(380 * dScale));
 }
 
-void TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const double> aAngle2,
+bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const double> aAngle2,
                             double dTimeStep, const TAnalysisRange& Range,
                             std::uint64_t nDataVersion) {
+  const std::optional<TFitModel> fit = FitModel();
   if (bHaveReport && nDataVersion == nLastVersion && aAngle1.size() == nLastSize &&
-      SameRange(Range, FLastRange))
-    return;
+      SameRange(Range, FLastRange) && fit == FLastFit)
+    return false;
   const QString point = QLocale::system().decimalPoint();
-  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, point.toStdString());
+  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, point.toStdString(), fit);
   bHaveReport = true;
   FLastRange = Range;
+  FLastFit = fit;
   nLastVersion = nDataVersion;
   nLastSize = aAngle1.size();
-  txtResults->setPlainText(QString::fromStdString(FReport.szText));
+  txtResults->setPlainText(QString::fromStdString(FReport.szText) + FitText());
+  return true;
+}
+
+std::optional<TFitModel> TAnalysisPanel::FitModel() const {
+  const int model = cmbFit->currentData().toInt();
+  if (model < 0) return std::nullopt;
+  return static_cast<TFitModel>(model);
+}
+
+QString TAnalysisPanel::FitText() const {
+  if (!FReport.FitModel) return {};
+  const std::string point = QLocale::system().decimalPoint().toStdString();
+  auto number = [&](double d) {
+    return QString::fromStdString(FormatNumber(d, 4))
+        .replace(QLatin1Char('.'), QString::fromStdString(point));
+  };
+  QString t =
+      QLatin1Char('\n') +
+      tr("Fit: %1, %2")
+          .arg(cmbFit->currentText(), QString::fromLatin1(FitModelFormula(*FReport.FitModel))) +
+      QLatin1Char('\n');
+  for (int k = 0; k < 2; ++k) {
+    const TAngleReport& a = FReport.Angle[k];
+    t += QLatin1Char('\n') + tr("Angle %1").arg(k + 1) + QLatin1Char('\n');
+    if (!a.Fit) {
+      t += QStringLiteral("  ") + QString::fromStdString(a.szWhyNot) + QLatin1Char('\n');
+      continue;
+    }
+    const TFitResult& f = *a.Fit;
+    if (!f) {
+      t += QStringLiteral("  ") + tr("No fit: %1").arg(QString::fromStdString(f.szReason)) +
+           QLatin1Char('\n');
+      continue;
+    }
+    t += QStringLiteral("  ") + tr("t from %1 s").arg(number(f.dTimeOrigin)) + QLatin1Char('\n');
+    for (const TFitParameter& p : f.aParameters)
+      t += QStringLiteral("  %1 = %2 %3\n")
+               .arg(QString::fromStdString(p.szName),
+                    QString::fromStdString(ValueWithUncertainty(p.Value, point)),
+                    QString::fromStdString(p.szUnit));
+    t += QStringLiteral("  ") +
+         tr("RMSE = %1 deg, chi2/nu = %2").arg(number(f.dRmse), number(f.dChi2PerDof)) +
+         QLatin1Char('\n');
+  }
+  return t;
 }
 
 void TAnalysisPanel::ShowLive(double dAngle1, double dAngle2, double dOmega1, bool bOmega1) {

@@ -1,12 +1,14 @@
 #pragma once
 // The analysis panel: a dock beside the chart with the analysis of the range between the two
-// vertical markers (the whole run when they are off), "Copy results", and during a run the
-// live angles in large digits.
+// vertical markers (the whole run when they are off), a curve fitted to each angle over that
+// range when one is chosen in "Fit", "Copy results", and during a run the live angles in
+// large digits.
 
 #include "ui/AnalysisReport.h"
 
 #include <QDockWidget>
 
+class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -16,9 +18,10 @@ class TAnalysisPanel : public QDockWidget {
 public:
   explicit TAnalysisPanel(QWidget* parent = nullptr);
 
-  // Analyses the range again unless it and the data are those of the last update.
-  // nDataVersion changes whenever the series do.
-  void Update(std::span<const double> aAngle1, std::span<const double> aAngle2, double dTimeStep,
+  // Analyses the range again unless it, the data and the fit chosen are those of the last
+  // update (the fit is kept until one of them changes). nDataVersion changes whenever the
+  // series do. True when the report changed.
+  bool Update(std::span<const double> aAngle1, std::span<const double> aAngle2, double dTimeStep,
               const TAnalysisRange& Range, std::uint64_t nDataVersion);
   // The live numbers of a run; hidden again by EndLive.
   void ShowLive(double dAngle1, double dAngle2, double dOmega1, bool bOmega1);
@@ -28,13 +31,23 @@ public:
 
   const TAnalysisReport& Report() const { return FReport; }
   QString Text() const;
+  // The model chosen in cmbFit; none by default.
+  std::optional<TFitModel> FitModel() const;
 
+  QComboBox* cmbFit;
   QLabel* lblLive;
   QPlainTextEdit* txtResults;
   QPushButton* btnCopyResults;
 
+signals:
+  // Another fit was chosen: the window analyses the range again.
+  void fitModelChanged();
+
 private:
   void CopyResults();
+  // The fit's lines of the panel: the model, then each angle's parameters and RMSE.
+  QString FitText() const;
+  std::optional<TFitModel> FLastFit;
   TAnalysisReport FReport;
   bool bHaveReport = false;
   TAnalysisRange FLastRange;

@@ -64,9 +64,10 @@ std::string ValueWithUncertainty(const TQuantity& q, const std::string& szDecima
 
 TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
                              double dTimeStep, double dStartTime, const TAnalysisRange& Range,
-                             const std::string& szDecimal) {
+                             const std::string& szDecimal, std::optional<TFitModel> Fit) {
   TAnalysisReport r;
   r.Range = Range;
+  r.FitModel = Fit;
   const std::span<const double> angles[2] = {aAngle1, aAngle2};
   const std::string& d = szDecimal;
   std::string& t = r.szText;
@@ -100,6 +101,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     const TOscillation osc = FindOscillation(s);
     a.Period = MeasurePeriod(s, osc);
     a.Envelope = MeasureEnvelope(s, osc, a.Period);
+    if (Fit) a.Fit = FitCurve(s, *Fit, osc, a.Period, a.Envelope);
     if (a.Period) {
       t += "  " +
            Tr(TReportText::tr("Period T = %1 s (%2 periods)")

@@ -435,14 +435,13 @@ bool TfrmMain::ConfirmDiscardRun() {
   return Runs->ConfirmDiscard();
 }
 
-void TfrmMain::SetCurrentFile(const QString& szPath) {
-  szCurrentFile = szPath;
-  bUnsaved = false;
-  UpdateTitle();
+void TfrmMain::SetCurrentFile(const std::string& szPath) {
+  ShowsRun(szPath, false);
 }
 
-void TfrmMain::ShowsRun(const QString& szFile, bool bNotSaved) {
-  szCurrentFile = szFile;
+void TfrmMain::ShowsRun(const std::string& szPath, bool bNotSaved) {
+  szCurrentPath = szPath;
+  szCurrentFile = szPath.empty() ? QString() : ShownName(szPath);
   bUnsaved = bNotSaved;
   UpdateTitle();
 }
@@ -679,10 +678,18 @@ void TfrmMain::btnTpsReelClick() {
 // ---------------------------------------------------------------------------------------------
 // Readout and view commands
 
+TReadoutWidgets TfrmMain::ReadoutWidgets() const {
+  return {{lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY},
+          Bevel2,
+          gbxCurseurs,
+          ebxGroupFFT};
+}
+
 void TfrmMain::btnCursVClick() {
   SetCaption(lblCursX1, QStringLiteral("-"));
   SetCaption(lblCursX2, QStringLiteral("-"));
   SetCaption(lblDeltaX, QStringLiteral("-"));
+  LayOutReadout(ReadoutWidgets());
   MainGraph->aCursor[0]->SetActive(btnCursV->isChecked());
   MainGraph->aCursor[1]->SetActive(btnCursV->isChecked());
   MainGraph->Paint2D();
@@ -692,6 +699,7 @@ void TfrmMain::btnCursHClick() {
   SetCaption(lblCursY1, QStringLiteral("-"));
   SetCaption(lblCursY2, QStringLiteral("-"));
   SetCaption(lblDeltaY, QStringLiteral("-"));
+  LayOutReadout(ReadoutWidgets());
   MainGraph->aCursor[2]->SetActive(btnCursH->isChecked());
   MainGraph->aCursor[3]->SetActive(btnCursH->isChecked());
   MainGraph->Paint2D();
@@ -725,6 +733,7 @@ void TfrmMain::MainGraphCursorMove() {
                                        QString()) +
                               deg);
   }
+  LayOutReadout(ReadoutWidgets());
   UpdateAnalysis();
 }
 
@@ -798,7 +807,7 @@ void TfrmMain::OpenCCDLineExecute() {
   if (::OpenCCDLine(
           *OpenDialog, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); })) {
-    SetCurrentFile(ShownName(OpenDialog->FileName));
+    SetCurrentFile(OpenDialog->FileName);
     Runs->FileOpened();
   }
 }
@@ -815,21 +824,21 @@ void TfrmMain::OpenFile(const std::string& szPath) {
   if (::OpenCCDLine(
           given, *MainGraph, [this] { ChangeXValuesExecute(); },
           [this] { DisplayMainConfigExecute(); })) {
-    SetCurrentFile(ShownName(path));
+    SetCurrentFile(path);
     Runs->FileOpened();
   }
 }
 
 void TfrmMain::SaveCCDLineExecute() {
   if (::SaveCCDLine(*SaveDialog, *MainGraph)) {
-    SetCurrentFile(ShownName(SaveDialog->FileName));
-    Runs->Saved(CurrentFile());
+    SetCurrentFile(SaveDialog->FileName);
+    Runs->Saved(SaveDialog->FileName);
   }
 }
 
 void TfrmMain::PrintDisplayGraphExecute() {
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  ::PrintDisplayGraph(*MainGraph, *Printer, *ConfigPrinter);
+  ::PrintDisplayGraph(*MainGraph, *Printer, *ConfigPrinter, szCurrentPath);
 }
 
 void TfrmMain::FichierText1Click() {

@@ -5,6 +5,8 @@
 #include "chart/Legend.h"
 #include "files/Dialogs.h"
 #include "files/FileNames.h"
+#include "ui/FitCurveLayer.h"
+#include "ui/ReadoutLayout.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -125,6 +127,7 @@ public:
   void btnCursVClick();
   void btnCursHClick();
   void MainGraphCursorMove();
+  TReadoutWidgets ReadoutWidgets() const;
   void btnZoomClick();
   void btnUnZoomClick();
   void btnGrilleClick();
@@ -167,6 +170,8 @@ public:
   QAction* CopyData1;
   QAction* AnalysisPanel1;
   TAnalysisPanel* AnalysisPanel = nullptr;
+  // The panel's fitted curves on the chart.
+  TFitCurveLayer FitLayer;
   void CSV1Click();
   void CopyGraph1Click();
   void CopyData1Click();
@@ -174,6 +179,8 @@ public:
   void btnAnalyseClick();
   // The panel's analysis of the markers' range (the whole run when they are off).
   void UpdateAnalysis();
+  // The chart draws the panel's fits (none while the panel is hidden or a run records).
+  void ShowFitCurves(bool bShown);
   // What "Copy data" puts on the clipboard.
   QString DataRows() const;
 
@@ -206,7 +213,7 @@ public:
   const QString& CurrentFile() const { return szCurrentFile; }
   // The display now holds a kept run: the file it was saved as (empty if none), and whether it
   // is still to be saved.
-  void ShowsRun(const QString& szFile, bool bNotSaved);
+  void ShowsRun(const std::string& szPath, bool bNotSaved);
 
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
@@ -235,7 +242,7 @@ private:
   // Asks whether to save an unsaved run; false when the user keeps it (Cancel, or a save that
   // did not happen).
   bool ConfirmDiscardRun();
-  void SetCurrentFile(const QString& szPath);
+  void SetCurrentFile(const std::string& szPath);
   void UpdateTitle();
   void SetShortcuts();
   void CreateViewCommands();
@@ -261,6 +268,7 @@ private:
   bool bUnsaved = false;
   bool bNoBoard = false; // start-up went on without the board
   QString szCurrentFile;
+  std::string szCurrentPath; // the same file's name as bytes, for the folder of a PDF
   std::string szPendingOpen;
   // Leading points whose curve values already equal the series: the run's refreshes copy only
   // what it wrote since the previous one. Set by the run just before each of its refreshes.

@@ -48,6 +48,9 @@ void TfrmMain::CreateDataCommands() {
     QTimer::singleShot(0, this, [this] { Run(&TfrmMain::AnalysisPanelShown); });
   });
   centralWidget()->installEventFilter(this);
+  MainGraph->AddLayer(&FitLayer);
+  connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
+          [this] { Run(&TfrmMain::UpdateAnalysis); });
 
   Bind(CSV1, &TfrmMain::CSV1Click);
   Bind(CopyGraph1, &TfrmMain::CopyGraph1Click);
@@ -108,7 +111,11 @@ void TfrmMain::AnalysisPanelShown() {
 }
 
 void TfrmMain::UpdateAnalysis() {
-  if (!AnalysisPanel || !AnalysisPanel->isVisible() || (bInRun && bAcquiring)) return;
+  if (!AnalysisPanel) return;
+  if (!AnalysisPanel->isVisible() || (bInRun && bAcquiring)) {
+    ShowFitCurves(false);
+    return;
+  }
   const TUCursor& c0 = *MainGraph->aCursor[0];
   const TUCursor& c1 = *MainGraph->aCursor[1];
   TAnalysisRange range;
@@ -118,6 +125,28 @@ void TfrmMain::UpdateAnalysis() {
   AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
                         std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,
                         nDataVersion);
+  ShowFitCurves(true);
+}
+
+void TfrmMain::ShowFitCurves(bool bShown) {
+  std::vector<TFitCurveLayer::TCurve> curves;
+  const TAnalysisReport& r = AnalysisPanel->Report();
+  if (bShown)
+    for (int k = 0; k < 2; ++k) {
+      const std::optional<TFitResult>& fit = r.Angle[k].Fit;
+      if (!fit || !*fit) continue;
+      TFitCurveLayer::TCurve c;
+      c.Fit = *fit;
+      c.nCurve = k;
+      // The range the fit was made on: from its time origin to the last sample it saw.
+      c.dFrom = fit->dTimeOrigin;
+      c.dTo = fit->dTimeOrigin + double(r.nPoints > 0 ? r.nPoints - 1 : 0) * dTimeStep;
+      // Named as the legend's curves are: the same in every language.
+      c.szName = k == 0 ? "Angle 1 fit" : "Angle 2 fit";
+      c.Color = k == 0 ? clFuchsia : clTeal;
+      curves.push_back(std::move(c));
+    }
+  if (FitLayer.SetCurves(std::move(curves))) MainGraph->Paint2D();
 }
 
 void TfrmMain::AfterRefresh() {
@@ -132,6 +161,8 @@ void TfrmMain::AfterRefresh() {
     if (k > 0 && std::size_t(i) < aDataAngle1.size())
       omega = (aDataAngle1[std::size_t(i)] - aDataAngle1[std::size_t(i - k)]) / (k * dTimeStep);
     AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, true);
+    // The fit was of the last data.
+    ShowFitCurves(false);
   } else {
     AnalysisPanel->EndLive();
     UpdateAnalysis();

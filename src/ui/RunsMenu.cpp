@@ -121,10 +121,10 @@ void TRunsMenu::FileOpened() {
   Rebuild();
 }
 
-void TRunsMenu::Saved(const QString& szFile) {
+void TRunsMenu::Saved(const std::string& szFile) {
   // A run saved while it records is marked when it is kept.
   if (bRunOn && !bKept) return;
-  if (nShown) SaveKept(nShown, szFile.toStdString());
+  if (nShown) SaveKept(nShown, szFile);
 }
 
 void TRunsMenu::SaveKept(int32_t nRun, const std::string& szFile) {
@@ -174,7 +174,7 @@ bool TRunsMenu::ConfirmDiscard() {
           SaveRunAs(*W.SaveDialog, *run->Record, "run" + std::to_string(n) + ".vlx");
       if (szFile.empty()) return false; // the others stay as they are
       SaveKept(n, szFile);
-      if (n == nShown) W.ShowsRun(QString::fromStdString(szFile), false);
+      if (n == nShown) W.ShowsRun(szFile, false);
     }
     if (bCurrent && W.RunUnsaved()) {
       W.SaveCCDLineExecute();
@@ -274,7 +274,7 @@ void TRunsMenu::ShowKeptRun(int32_t nRun) {
       *run->Record, *W.MainGraph, [this] { W.ChangeXValuesExecute(); },
       [this] { W.DisplayMainConfigExecute(); });
   nShown = nRun;
-  W.ShowsRun(QString::fromStdString(run->szSavedAs), !run->Saved());
+  W.ShowsRun(run->szSavedAs, !run->Saved());
   Rebuild();
 }
 

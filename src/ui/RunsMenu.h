@@ -43,7 +43,7 @@ public:
   void BeforeOpen();
   void FileOpened();
   // The display was saved under szFile.
-  void Saved(const QString& szFile);
+  void Saved(const std::string& szFile);
 
   // Asks once about every run not saved; false when the user keeps them
   // (Cancel, or a save dialog cancelled).

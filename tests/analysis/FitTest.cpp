@@ -1,4 +1,5 @@
 #include "analysis/Fit.h"
+#include "analysis/Envelope.h"
 
 #include "Fixtures.h"
 
@@ -118,6 +119,25 @@ TEST(Fit, SameInputSameOutputAndTimeFromTheRangeStart) {
   }
   EXPECT_NEAR(a.Parameter("A")->Value.dValue, 30, 0.2); // at t = 100 s, the range's start
   EXPECT_NEAR(a.Evaluate(103), Pendulum(3), 0.05);
+}
+
+TEST(Fit, FromTheCallersLandmarksAsFromItsOwn) {
+  // The whole analysis hands the fit the crossings and the envelope it has
+  // found: the result must be the one the fit finds alone.
+  const std::vector<double> v = PendulumRun(5);
+  const TSeries s = SeriesOf(v);
+  const TOscillation osc = FindOscillation(s);
+  const TPeriodResult period = MeasurePeriod(s, osc);
+  const TEnvelopeResult env = MeasureEnvelope(s, osc, period);
+  for (TFitModel m : {TFitModel::fmSine, TFitModel::fmDampedSine}) {
+    const TFitResult alone = FitCurve(s, m);
+    const TFitResult given = FitCurve(s, m, osc, period, env);
+    ASSERT_TRUE(alone && given) << FitModelName(m);
+    EXPECT_EQ(alone.szMethod, given.szMethod);
+    for (std::size_t k = 0; k < alone.aParameters.size(); ++k)
+      EXPECT_EQ(alone.aParameters[k].Value.dValue, given.aParameters[k].Value.dValue)
+          << FitModelName(m) << " " << alone.aParameters[k].szName;
+  }
 }
 
 TEST(Fit, FewCrossingsStartFromTheSpectrum) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 TEST(Statistics, HandWorkedRange) {
   const std::vector<double> v = {1, 2, 4, 7};
   const TStatistics st = ComputeStatistics(SeriesOf(v, 0.5));
@@ -90,4 +93,36 @@ TEST(Series, TimeRangeSelectsTheSamplesInside) {
       EXPECT_NEAR(out.dStartTime, c.first * 0.1, 1e-12);
     }
   }
+}
+
+TEST(Series, OrderStatisticsEqualTheSortedValues) {
+  // Samples rounded to counts (many ties, one value per bucket), values that
+  // share a bucket, a few far outliers that squeeze the rest into one bucket,
+  // negative values, and a single value.
+  std::mt19937 rng(7);
+  std::normal_distribution<double> g(0.0, 10.0);
+  std::vector<std::vector<double>> cases;
+  std::vector<double> counts(5001), close(3000), outliers(2000);
+  for (double& v : counts)
+    v = std::round(g(rng) / ANGLE_QUANTUM_DEG) * ANGLE_QUANTUM_DEG;
+  for (double& v : close)
+    v = g(rng);
+  for (double& v : outliers)
+    v = 1e-3 * g(rng);
+  outliers[10] = 1e9;
+  outliers[20] = -1e9;
+  cases = {counts, close, outliers, {-3, -1, -2, -1}, {42}};
+  for (const std::vector<double>& v : cases) {
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t n = v.size();
+    const std::vector<std::size_t> ks = {0, n / 50, n / 2, n - 1 - n / 3, n - 1, n / 2};
+    std::vector<double> out(ks.size());
+    OrderStatistics(v, ks, out);
+    for (std::size_t q = 0; q < ks.size(); ++q)
+      EXPECT_EQ(out[q], sorted[ks[q]]) << "n " << n << " rank " << ks[q];
+    const double median = n % 2 ? sorted[n / 2] : 0.5 * (sorted[n / 2 - 1] + sorted[n / 2]);
+    EXPECT_EQ(Median(v), median) << "n " << n;
+  }
+  EXPECT_TRUE(std::isnan(Median(std::vector<double>{})));
 }

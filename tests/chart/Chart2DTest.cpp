@@ -4,6 +4,8 @@
 #include "chart/Rules.h"
 #include "chart/ScaleChain.h"
 
+#include <QTemporaryDir>
+
 #include "ChartTestApp.h"
 
 #include <QPalette>
@@ -156,6 +158,18 @@ TEST_F(ChartTest, CentimetresToPrinterPixels) {
   chart->SetPrinterResolution(0, 0); // no printer installed
   EXPECT_EQ(chart->CmToPixelsX(2.0), 0);
   EXPECT_EQ(chart->CmToPixelsY(2.0), 0);
+}
+
+TEST_F(ChartTest, ScreenFramesAndBitmapsNeverAskThePrintSystem) {
+  chart->Rules()->SetVisible(true);
+  chart->Paint2D();
+  chart->Paint();
+  QTemporaryDir dir;
+  chart->ExportToBMP(dir.filePath("chart.bmp").toStdString());
+  EXPECT_FALSE(chart->PrinterResolutionKnown());
+  // A length in centimetres is what asks it.
+  chart->CmToPixelsX(1.0);
+  EXPECT_TRUE(chart->PrinterResolutionKnown());
 }
 
 // Samples on one pixel x spanning rows 100 to 140: a vertical segment there

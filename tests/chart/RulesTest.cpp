@@ -128,6 +128,34 @@ TEST(DecadeWalkTest, DecadeUnderOnePixelStopsAfterOneDecade) {
   EXPECT_TRUE(DecadeWalk(300, 0.1, 1e300, -1, 25, 25, 301, false).empty());
 }
 
+TEST(GraduationTextsTest, AddsDigitsOnlyWhereNeighboursWouldReadTheSame) {
+  struct Case {
+    std::vector<long double> values;
+    TFloatFormat format;
+    int precision, digits;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      // The usual axes keep their texts.
+      {{0, 2, 4, 6}, ffGeneral, 4, 2, {"0", "2", "4", "6"}},
+      {{-300, -200, 100}, ffGeneral, 3, 2, {"-300", "-200", "100"}},
+      // 1234.5 and 1235 both read "1235" with four digits: one more for the whole axis.
+      {{1234, 1234.5, 1235, 1235.5}, ffGeneral, 4, 2, {"1234", "1234.5", "1235", "1235.5"}},
+      // Three digits on the left axis: 100.2 and 100.4 read "100" -> four digits.
+      {{100, 100.2, 100.4}, ffGeneral, 3, 2, {"100", "100.2", "100.4"}},
+      // 1000.01 vs 1000.02 needs six significant digits.
+      {{1000.01L, 1000.02L}, ffGeneral, 4, 2, {"1000.01", "1000.02"}},
+      // Fixed point with two decimals: more decimals once the digits are not the limit.
+      {{0.001L, 0.002L}, ffFixed, 4, 2, {"0.001", "0.002"}},
+      // Equal values may read the same: nothing to tell apart.
+      {{5, 5}, ffGeneral, 4, 2, {"5", "5"}},
+      {{}, ffGeneral, 4, 2, {}},
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(GraduationTexts(k.values, k.format, k.precision, k.digits), k.expected)
+        << (k.values.empty() ? 0.0 : static_cast<double>(k.values.front()));
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -291,6 +319,23 @@ TEST_F(RulesDrawingTest, NumbersFollowTheFormatSettings) {
   const int x = 41 + static_cast<int>(0.2 * 700);
   EXPECT_TRUE(TextAt(x - c.TextWidth("0,2") / 2, B + c.TextHeight("0,2"), "0,2"));
   SetFormatSettings(TFormatSettings{});
+}
+
+TEST_F(RulesDrawingTest, ZoomedNumbersThatWouldRepeatGetAnotherDigit) {
+  // 1234 ... 1236.5 every 0.5 (280 pixels a unit): with four digits 1234.5 and 1235 would both
+  // read "1235".
+  chart->Signal()->SetOffsetX(1234);
+  chart->Signal()->SetWidth(2.5);
+  chart->Paint2D();
+  ASSERT_DOUBLE_EQ(chart->Rules()->Principal.Step.X, 0.5);
+  Canvas& c = chart->BitmapCanvas;
+  c.Font.Size = chart->Rules()->Text.HSize;
+  const char* numbers[] = {"1234", "1234.5", "1235", "1235.5", "1236"};
+  for (int i = 0; i < 5; ++i) {
+    const int x = 41 + 140 * i;
+    EXPECT_TRUE(TextAt(x - c.TextWidth(numbers[i]) / 2, B + c.TextHeight(numbers[i]), numbers[i]))
+        << numbers[i];
+  }
 }
 
 TEST_F(RulesDrawingTest, LogarithmicHorizontalAxis) {

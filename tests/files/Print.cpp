@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <cmath>
 #include <cstring>
@@ -300,4 +301,59 @@ TEST_F(PrintTest, PdfThatCannotBeCreatedIsAnErrorAndTheScreenStays) {
   EXPECT_THROW(PrintDisplayGraph(*chart, printer, setup), std::runtime_error);
   EXPECT_TRUE(Layout() == before);
   EXPECT_EQ(chart->MyCanvas, &chart->BitmapCanvas);
+}
+
+namespace {
+
+// Keeps the file the print set-up proposes and prints to it, or to a name of the user's.
+class TProposalSetup : public TPrinterSetupDialog {
+public:
+  bool Execute(QPrinter& printer) override {
+    proposed.push_back(printer.outputFileName().toStdString());
+    printer.setResolution(kDpi);
+    if (!szChosen.empty()) printer.setOutputFileName(QString::fromStdString(szChosen));
+    return true;
+  }
+  std::vector<std::string> proposed;
+  std::string szChosen;
+};
+
+class THome {
+public:
+  explicit THome(const std::string& szHome) : FOld(qgetenv("HOME")) {
+    qputenv("HOME", QByteArray::fromStdString(szHome));
+  }
+  ~THome() { qputenv("HOME", FOld); }
+
+private:
+  QByteArray FOld;
+};
+
+} // namespace
+
+TEST_F(PrintTest, PdfWithoutPrinterGoesBesideTheRunsFileElseHome) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed";
+  TScratchDir dir;
+  std::filesystem::create_directories(dir.Path("home"));
+  std::filesystem::create_directories(dir.Path("lab"));
+  THome home(dir.Path("home"));
+  // The run's file, a run whose folder has gone, no file at all.
+  EXPECT_EQ(DefaultPdfName(dir.Path("lab/pendulum.vlx")), dir.Path("lab/pendulum.pdf"));
+  EXPECT_EQ(DefaultPdfName(dir.Path("gone/pendulum.vlx")), dir.Path("home/pendulum.pdf"));
+  EXPECT_EQ(DefaultPdfName(""), dir.Path("home/vorlinex.pdf"));
+
+  QPrinter printer(QPrinter::HighResolution);
+  TProposalSetup setup;
+  PrintDisplayGraph(*chart, printer, setup, dir.Path("lab/pendulum.vlx"));
+  ASSERT_EQ(setup.proposed.back(), dir.Path("lab/pendulum.pdf"));
+  EXPECT_EQ(FileBytes(dir.Path("lab/pendulum.pdf")).substr(0, 5), "%PDF-");
+  // The next run is proposed under its own name; a name the user chose then stays.
+  PrintDisplayGraph(*chart, printer, setup, "");
+  EXPECT_EQ(setup.proposed.back(), dir.Path("home/vorlinex.pdf"));
+  EXPECT_EQ(FileBytes(dir.Path("home/vorlinex.pdf")).substr(0, 5), "%PDF-");
+  setup.szChosen = dir.Path("mine.pdf");
+  PrintDisplayGraph(*chart, printer, setup, dir.Path("lab/pendulum.vlx"));
+  setup.szChosen.clear();
+  PrintDisplayGraph(*chart, printer, setup, dir.Path("lab/other.vlx"));
+  EXPECT_EQ(setup.proposed.back(), dir.Path("mine.pdf"));
 }

@@ -126,7 +126,10 @@ TEST_F(WriteFaultTest, EveryKindKeepsTheOldFileWhenTheDiskFills) {
       ASSERT_GT(nSize, 2u) << kind.szName;
       (nSize < 16384 ? bSmall : bLarge) = true;
       fs::remove(path);
-      for (uint64_t k : {uint64_t(0), nSize / 2, nSize - 1}) {
+      // The workbook records the time it was made, whose compressed size can differ by a
+      // byte or so from one write to the next.
+      const uint64_t nSlack = std::string(kind.szName) == "workbook" ? 8 : 0;
+      for (uint64_t k : {uint64_t(0), nSize / 2, nSize - 1 - nSlack}) {
         const std::string c = std::string(kind.szName) + " of " + std::to_string(nSize) +
                               " bytes, disk full after " + std::to_string(k);
         ExpectFailureKeepsTheOldFile(kind, path, {k, ENOSPC, false, ""}, "No space left on device", c);
@@ -135,7 +138,7 @@ TEST_F(WriteFaultTest, EveryKindKeepsTheOldFileWhenTheDiskFills) {
                                    std::string(kind.szName) + ", failed sync");
       // And without a fault the same bytes replace the old file.
       kind.Write(*chart, path);
-      EXPECT_EQ(FileBytes(path).size(), nSize) << kind.szName;
+      EXPECT_NEAR(double(FileBytes(path).size()), double(nSize), double(nSlack)) << kind.szName;
       fs::remove(path);
     }
   }

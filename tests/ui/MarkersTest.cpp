@@ -93,3 +93,47 @@ TEST_F(MainWindowTest, GridZoomAndDisplayAll) {
   EXPECT_EQ(g.Zoom()->OffsetY, -360);
   EXPECT_EQ(g.Zoom()->Height, 720);
 }
+
+TEST_F(MainWindowTest, LongReadoutValuesDoNotOverlap) {
+  StartUp();
+  TfrmMain& w = *Window;
+  TChart2D& g = *w.MainGraph;
+  Click(w.btnCursV);
+  Click(w.btnCursH);
+  const std::array<QLabel*, 6> labels = {w.lblCursX1, w.lblCursX2, w.lblDeltaX,
+                                         w.lblCursY1, w.lblCursY2, w.lblDeltaY};
+  auto readout = [&](double x0, double x1, double y0, double y1) {
+    g.aCursor[0]->SetValue(x0);
+    g.aCursor[1]->SetValue(x1);
+    g.aCursor[2]->SetValue(y0);
+    g.aCursor[3]->SetValue(y1);
+    g.OnCursorMove()(&g);
+  };
+
+  // The longest the start-up scales give (time 0 ... 2047 s, angles -360 ... 360).
+  readout(2046.789, 0.012, -208.8, 359.9);
+  ASSERT_EQ(w.lblCursX1->text(), "X1=2046.789s");
+  ASSERT_EQ(w.lblDeltaX->text(), "X2-X1=-2046.777s");
+  ASSERT_EQ(w.lblCursY1->text(), "Y1=-208.8deg");
+  ASSERT_EQ(w.lblDeltaY->text(), "Y2-Y1=568.7deg");
+  for (int i = 0; i < 6; ++i) {
+    QLabel* l = labels[i];
+    EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << i;
+    EXPECT_LE(l->geometry().right(), w.gbxCurseurs->width()) << i << " inside the box";
+    if (i > 0) {
+      EXPECT_GT(l->x(), labels[i - 1]->geometry().right()) << i << " after " << i - 1;
+    }
+  }
+  EXPECT_GT(w.Bevel2->x(), w.lblDeltaX->geometry().right());
+  EXPECT_LT(w.Bevel2->geometry().right(), w.lblCursY1->x());
+  EXPECT_GT(w.ebxGroupFFT->x(), w.gbxCurseurs->geometry().right());
+
+  // Short values: every widget back at its design place.
+  readout(1.5, 4, -12.34, 30);
+  const int design[6] = {4, 64, 124, 208, 278, 348};
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(labels[i]->pos(), QPoint(design[i], 16)) << i;
+  EXPECT_EQ(w.Bevel2->geometry(), QRect(198, 10, 2, 20));
+  EXPECT_EQ(w.gbxCurseurs->geometry(), QRect(1, 39, 432, 35));
+  EXPECT_EQ(w.ebxGroupFFT->geometry(), QRect(439, 39, 221, 35));
+}

@@ -1,0 +1,110 @@
+#include "ui/FitCurveLayer.h"
+
+#include "chart/Chart2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool SameFit(const TFitResult& a, const TFitResult& b) {
+  if (a.Model != b.Model || a.bOk != b.bOk || a.dTimeOrigin != b.dTimeOrigin ||
+      a.aParameters.size() != b.aParameters.size())
+    return false;
+  for (std::size_t k = 0; k < a.aParameters.size(); ++k)
+    if (a.aParameters[k].Value.dValue != b.aParameters[k].Value.dValue) return false;
+  return true;
+}
+
+} // namespace
+
+bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
+  const bool bSame = aCurves.size() == FCurves.size() &&
+                     std::equal(aCurves.begin(), aCurves.end(), FCurves.begin(),
+                                [](const TCurve& a, const TCurve& b) {
+                                  return a.dFrom == b.dFrom && a.dTo == b.dTo &&
+                                         a.nCurve == b.nCurve && a.szName == b.szName &&
+                                         a.Color == b.Color && SameFit(a.Fit, b.Fit);
+                                });
+  if (bSame) return false;
+  FCurves = std::move(aCurves);
+  return true;
+}
+
+bool TFitCurveLayer::Shown(const TChart2D& Chart, const TCurve& c) const {
+  if (!c.Fit) return false;
+  const std::vector<std::int32_t> active = Chart.Signal()->ActiveCurves();
+  return std::find(active.begin(), active.end(), c.nCurve) != active.end();
+}
+
+void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
+  FColumns.clear();
+  FShown.assign(FCurves.size(), false);
+  const TAppearance& a = *Chart.Appearance();
+  const std::int32_t left = a.WorkOrigin.X, right = a.WorkOrigin.X + a.WorkWidth - 1;
+  // Rows far outside the work area are cut, so a curve running off it cannot overflow.
+  const std::int32_t top = a.WorkOrigin.Y - a.WorkHeight,
+                     bottom = a.WorkOrigin.Y + 2 * a.WorkHeight;
+  const bool bPaper = Chart.OnPaper();
+  for (std::size_t k = 0; k < FCurves.size(); ++k) {
+    const TCurve& curve = FCurves[k];
+    if (!Shown(Chart, curve)) continue;
+    const std::int32_t first = std::max(left, Chart.PixelX(curve.dFrom));
+    const std::int32_t last = std::min(right, Chart.PixelX(curve.dTo));
+    if (first > last) continue;
+    // One point per pixel column: the curve at the time of the column, within the range.
+    std::vector<TPoint> points;
+    points.reserve(std::size_t(last - first + 1));
+    for (std::int32_t x = first; x <= last; ++x) {
+      const double t = std::clamp(Chart.ValueX(x), curve.dFrom, curve.dTo);
+      const double v = curve.Fit.Evaluate(t);
+      if (!std::isfinite(v)) continue;
+      const double py =
+          std::clamp(double(Chart.PixelY(std::clamp(v, -1e12, 1e12))), double(top), double(bottom));
+      points.push_back({x, std::int32_t(py)});
+    }
+    if (points.empty()) continue;
+    FShown[k] = true;
+    c.Pen.Color = curve.Color;
+    c.Pen.Style = psSolid;
+    c.Pen.Width = bPaper ? std::max<std::int32_t>(1, Round(THICKNESS * Chart.CoefX)) : THICKNESS;
+    if (points.size() == 1) points.push_back({points[0].X + 1, points[0].Y});
+    c.Polyline(points);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      // The rows the segment to the next point covers, for the legend's choice of corner.
+      const std::int32_t y0 = points[i].Y, y1 = points[std::min(i + 1, points.size() - 1)].Y;
+      CHART2D_TColumn col;
+      col.Abscisse = points[i].X;
+      col.Min = std::min(y0, y1) - THICKNESS / 2;
+      col.Max = std::max(y0, y1) + THICKNESS / 2;
+      FColumns.push_back(col);
+    }
+  }
+  c.Pen.Width = 1;
+  c.Pen.Color = clBlack;
+}
+
+void TFitCurveLayer::LegendEntries(std::vector<TLegendEntry>& entries) const {
+  for (std::size_t k = 0; k < FCurves.size(); ++k)
+    if (k < FShown.size() && FShown[k] && !FCurves[k].szName.empty())
+      entries.push_back({FCurves[k].szName, FCurves[k].Color, THICKNESS});
+}
+
+void TFitCurveLayer::Footprint(std::vector<CHART2D_TColumn>& columns) const {
+  columns.insert(columns.end(), FColumns.begin(), FColumns.end());
+}
+
+TExtent TFitCurveLayer::DataExtentY(bool bSecond) const {
+  TExtent e;
+  if (bSecond) return e;
+  // The fitted values at a few hundred times of each range.
+  for (const TCurve& c : FCurves) {
+    if (!c.Fit) continue;
+    constexpr int STEPS = 256;
+    for (int i = 0; i <= STEPS; ++i) {
+      const double v = c.Fit.Evaluate(c.dFrom + (c.dTo - c.dFrom) * i / STEPS);
+      if (std::isfinite(v)) e.Add(v);
+    }
+  }
+  return e;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The fitted curves of the analysis panel, drawn over the data on the chart for the range
+// they were fitted on: a chart layer, so they appear on screen, in the bitmap and on paper,
+// and are named in the legend. Nothing is drawn while there is no fit.
+
+#include "analysis/Fit.h"
+#include "chart/ChartLayer.h"
+
+#include <string>
+#include <vector>
+
+class TFitCurveLayer : public TChartLayer {
+public:
+  struct TCurve {
+    TFitResult Fit;   // evaluated at the run's time
+    double dFrom = 0; // the range fitted, s
+    double dTo = 0;
+    std::int32_t nCurve = 0; // the chart curve of the data: drawn only while it is shown
+    std::string szName;      // as the legend names it
+    TColor Color = clFuchsia;
+  };
+
+  // The curves to draw from now on; false when they are those already set.
+  bool SetCurves(std::vector<TCurve> aCurves);
+  const std::vector<TCurve>& Curves() const { return FCurves; }
+
+  void DrawCurves(TChart2D& Chart, Canvas& c) override;
+  void LegendEntries(std::vector<TLegendEntry>& entries) const override;
+  void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
+  TExtent DataExtentY(bool bSecond) const override;
+
+  // Line width of the fitted curves on screen, pixels.
+  static constexpr std::int32_t THICKNESS = 2;
+
+private:
+  bool Shown(const TChart2D& Chart, const TCurve& c) const;
+  std::vector<TCurve> FCurves;
+  std::vector<CHART2D_TColumn> FColumns; // the pixel columns last drawn
+  std::vector<bool> FShown;              // which curves were drawn last
+};

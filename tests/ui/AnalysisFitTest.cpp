@@ -1,0 +1,150 @@
+// The analysis panel's "Fit" through the real window on the simulated board: the model
+// chosen in the panel's combo box, the parameters it lists against the board's motion, the
+// fitted curve in the chart's pixels over the range only, and nothing drawn for "None".
+#include "UiTestSupport.h"
+
+#include "BoardMotion.h"
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/FitCurveLayer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+class AnalysisFitTest : public MainWindowTest {
+protected:
+  void Run(const QString& seconds) {
+    EnterTotalTime(seconds);
+    Click(Window->btnTpsReel);
+    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  }
+  TAnalysisPanel& Panel() { return *Window->AnalysisPanel; }
+  // Chooses the model in the panel's combo box, by the label the user reads.
+  void ChooseFit(const QString& label) {
+    QComboBox* combo = Panel().cmbFit;
+    const int i = combo->findText(label);
+    ASSERT_GE(i, 0) << label.toStdString();
+    combo->setFocus();
+    combo->setCurrentIndex(i);
+  }
+  // Pixels of the chart's bitmap in colour c, in column x (all columns when x < 0), rows
+  // y - 2 .. y + 2 (all rows when y is INT32_MIN).
+  int PixelsOf(TColor c, int x = -1, int y = INT32_MIN) const {
+    const QImage& img = Window->MainGraph->MyBitmap;
+    const QRgb want = ColorToRgb(c) & 0xFFFFFF;
+    int n = 0;
+    for (int px = x < 0 ? 0 : x; px < (x < 0 ? img.width() : x + 1); ++px)
+      for (int py = y == INT32_MIN ? 0 : std::max(0, y - 2);
+           py < (y == INT32_MIN ? img.height() : std::min(img.height(), y + 3)); ++py)
+        n += (img.pixel(px, py) & 0xFFFFFF) == want;
+    return n;
+  }
+  void DragMarker(int xFrom, double t) {
+    TChart2D* g = Window->MainGraph;
+    const TAppearance& a = *g->Appearance();
+    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
+    const int x = g->PixelX(t);
+    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
+    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
+    QTest::mouseMove(g, QPoint(x, y));
+    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  }
+};
+
+} // namespace
+
+TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
+  StartUp();
+  Run("8");
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
+  TChart2D& g = *Window->MainGraph;
+  const QImage without = g.MyBitmap.copy();
+  EXPECT_EQ(Panel().cmbFit->currentText(), "None");
+  EXPECT_FALSE(Panel().Report().Angle[0].Fit);
+  EXPECT_EQ(PixelsOf(clFuchsia), 0);
+
+  ChooseFit("Damped sine");
+  ASSERT_TRUE(Panel().Report().Angle[0].Fit);
+  const TFitResult& f = *Panel().Report().Angle[0].Fit;
+  ASSERT_TRUE(f) << f.szReason;
+  const TBoardMotion motion(1);
+  EXPECT_NEAR(f.Parameter("T")->Value.dValue, motion.PendulumPeriod(),
+              0.005 * motion.PendulumPeriod());
+  // The whole run: t counts from its start, where the swing is the board's amplitude.
+  EXPECT_EQ(f.dTimeOrigin, 0);
+  EXPECT_NEAR(f.Parameter("A")->Value.dValue, motion.PendulumAmplitude(),
+              0.03 * motion.PendulumAmplitude());
+  EXPECT_LT(f.dRmse, 0.2);
+  const QString text = Panel().Text();
+  EXPECT_TRUE(text.contains("Fit: Damped sine, c + A exp(-t / tau) sin(2 pi t / T + phi)"))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains("  T = ")) << text.toStdString();
+  EXPECT_TRUE(text.contains("RMSE = ")) << text.toStdString();
+
+  // The fitted curve over the data, in its own colour, where the formula puts it.
+  for (double t : {0.5, 1.7, 3.1, 4.4, 6.2, 7.5})
+    EXPECT_GT(PixelsOf(clFuchsia, g.PixelX(t), g.PixelY(f.Evaluate(t))), 0) << "t = " << t;
+  EXPECT_GT(PixelsOf(clFuchsia), g.Appearance()->WorkWidth / 2);
+
+  Click(Panel().btnCopyResults);
+  EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+  // Named in the legend while it is shown.
+  Window->Legend1->trigger();
+  bool bNamed = false;
+  for (const TLegendEntry& e : Window->Legend.Entries(g))
+    bNamed = bNamed || (e.Name == "Angle 1 fit" && e.Color == clFuchsia);
+  EXPECT_TRUE(bNamed);
+  Window->Legend1->trigger();
+
+  // "None" again: the chart as it was, pixel for pixel, and no fit in the text.
+  ChooseFit("None");
+  EXPECT_EQ(g.MyBitmap, without);
+  EXPECT_FALSE(Panel().Text().contains("RMSE"));
+}
+
+TEST_F(AnalysisFitTest, FitFollowsTheMarkersRangeAndGoesWithThePanel) {
+  StartUp();
+  Run("6");
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
+  ChooseFit("Sine");
+  Click(Window->btnCursV);
+  TChart2D& g = *Window->MainGraph;
+  DragMarker(g.aCursor[0]->Position(), 1.0);
+  DragMarker(g.aCursor[1]->Position(), 4.0);
+  const TAnalysisReport& r = Panel().Report();
+  ASSERT_FALSE(r.Range.bWhole);
+  ASSERT_TRUE(r.Angle[0].Fit && *r.Angle[0].Fit) << Panel().Text().toStdString();
+  const TFitResult& f = *r.Angle[0].Fit;
+  // Fitted on the range: t from its first sample, the curve drawn between the markers only.
+  EXPECT_NEAR(f.dTimeOrigin, std::min(r.Range.dFrom, r.Range.dTo), dTimeStep);
+  EXPECT_NEAR(f.Parameter("T")->Value.dValue, TBoardMotion(1).PendulumPeriod(),
+              0.01 * TBoardMotion(1).PendulumPeriod());
+  const int from = g.PixelX(std::min(r.Range.dFrom, r.Range.dTo));
+  const int to = g.PixelX(std::max(r.Range.dFrom, r.Range.dTo));
+  int inside = 0, outside = 0;
+  for (int x = 0; x < g.MyBitmap.width(); ++x) {
+    const int n = PixelsOf(clFuchsia, x);
+    (x >= from - 1 && x <= to + 1 ? inside : outside) += n;
+  }
+  EXPECT_GT(inside, (to - from) / 2);
+  EXPECT_EQ(outside, 0);
+
+  // Hidden panel, no fitted curve; shown again, the fit is back.
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) == 0; }));
+  Click(Window->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) > 0; }));
+}
