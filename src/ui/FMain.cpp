@@ -125,6 +125,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   SetShortcuts();
   CreateViewCommands();
   CreateDataCommands();
+  CreateRateCommands();
   CreateTextSizeCommands();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
@@ -625,7 +626,10 @@ void TfrmMain::StartRealTimeExecute() {
     nYSynced = (i > 0 && bAcquiring) ? nLastRefresh + 1 : 0;
     nLastRefresh = i;
     // The samples so far, for the run's recovery copy.
-    if (i >= 0 && bAcquiring) Runs->RunProgress(i + 1);
+    if (i >= 0 && bAcquiring) {
+      Runs->RunProgress(i + 1);
+      ShowLiveNumbers(i);
+    }
     RefreshMainDisplayExecute();
     return !self.isNull();
   };
@@ -682,7 +686,8 @@ TReadoutWidgets TfrmMain::ReadoutWidgets() const {
   return {{lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY},
           Bevel2,
           gbxCurseurs,
-          ebxGroupFFT};
+          ebxGroupFFT,
+          dReadoutScale};
 }
 
 void TfrmMain::btnCursVClick() {

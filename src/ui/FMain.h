@@ -3,6 +3,7 @@
 // command of the program. Commands are named actions whose handlers carry the action's name
 // followed by Execute.
 #include "chart/Legend.h"
+#include "chart/SecondAxisCurves.h"
 #include "files/Dialogs.h"
 #include "files/FileNames.h"
 #include "ui/FitCurveLayer.h"
@@ -195,6 +196,18 @@ public:
   void SetTextSize(TTextSize Size);
   void TextSizeExecute();
 
+  // Beyond the design (FMainRates.cpp): the angular velocity and acceleration of either angle
+  // as further curves on a second vertical axis, off until chosen in the View menu.
+  QMenu* Rates1;
+  QAction* Omega1Curve;
+  QAction* Omega2Curve;
+  QAction* Alpha1Curve;
+  QAction* Alpha2Curve;
+  TSecondAxisCurves RateCurves;
+  void RatesExecute();
+  // The curves chosen, from the series shown; none during a run's recording.
+  void UpdateRates();
+
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
   // True once the start-up sequence has run.
@@ -250,14 +263,20 @@ private:
   void AnalysisPanelShown();
   // After each refresh of the curves: the live numbers of a run, or the panel's analysis.
   void AfterRefresh();
+  // At a run's refresh moment after sample i: the live numbers of the panel.
+  void ShowLiveNumbers(std::int32_t i);
   // Width the docks take from the window.
   int DockSpace() const;
   void CreateTextSizeCommands();
+  void CreateRateCommands();
+  bool RatesChosen() const;
+  std::uint64_t nRatesVersion = ~std::uint64_t{0};
   // The readout, the chart's text and lanes for the text size and the screen's pixel ratio;
   // then the chart below the readout.
   void ApplyTextSize();
   void PlaceChart();
   TTextSize FTextSize = tsNormal;
+  double dReadoutScale = 1; // the readout's measures for the text size
   std::uint64_t nDataVersion = 0;
 
   bool bShown = false;

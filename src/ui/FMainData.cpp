@@ -151,20 +151,24 @@ void TfrmMain::ShowFitCurves(bool bShown) {
 
 void TfrmMain::AfterRefresh() {
   ++nDataVersion;
+  UpdateRates();
   if (!AnalysisPanel) return;
   if (bInRun && bAcquiring) {
-    // The latest sample and the slope over the last few.
-    const TSignal& s = *MainGraph->Signal();
-    const std::int32_t i = s.NbPts() - 2;
-    double omega = 0;
-    const std::int32_t k = std::min<std::int32_t>(i, 4);
-    if (k > 0 && std::size_t(i) < aDataAngle1.size())
-      omega = (aDataAngle1[std::size_t(i)] - aDataAngle1[std::size_t(i - k)]) / (k * dTimeStep);
-    AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, true);
-    // The fit was of the last data.
+    // The live numbers come from the run's refresh moments (ShowLiveNumbers); the fit was of
+    // the last data.
     ShowFitCurves(false);
-  } else {
-    AnalysisPanel->EndLive();
-    UpdateAnalysis();
+    return;
   }
+  AnalysisPanel->EndLive();
+  UpdateAnalysis();
+}
+
+void TfrmMain::ShowLiveNumbers(std::int32_t i) {
+  if (!AnalysisPanel || i < 0) return;
+  // The latest sample and the slope over the last few.
+  double omega = 0;
+  const std::int32_t k = std::min<std::int32_t>(i, 4);
+  if (k > 0 && std::size_t(i) < aDataAngle1.size())
+    omega = (aDataAngle1[std::size_t(i)] - aDataAngle1[std::size_t(i - k)]) / (k * dTimeStep);
+  AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, true);
 }

@@ -18,13 +18,16 @@ namespace {
 
 struct TTextLayout {
   std::int32_t nAxisPoints;                  // axis numbers and unit texts
+  std::int32_t nLegendPoints;                // the legend's names
   std::int32_t nLeft, nTop, nRight, nBottom; // the chart's lanes (image pixels at ratio 1)
+  std::int32_t nSecondAxisRight;             // the right lane with the second axis's numbers
   double dWidgets;                           // readout and panel fonts
 };
 
 // Large gives axis digits of at least 14 pixels.
-constexpr TTextLayout kLayouts[3] = {
-    {5, 40, 25, 15, 50, 1.0}, {16, 80, 45, 30, 95, 1.5}, {21, 100, 55, 38, 120, 2.0}};
+constexpr TTextLayout kLayouts[3] = {{5, 8, 40, 25, 15, 50, 50, 1.0},
+                                     {16, 14, 80, 45, 30, 95, 110, 1.5},
+                                     {21, 18, 100, 55, 38, 120, 140, 2.0}};
 
 const QString kSettingsKey = QStringLiteral("View/TextSize");
 
@@ -88,15 +91,11 @@ void TfrmMain::ApplyTextSize() {
   const QFont italic = DesignFont(QStringLiteral("Arial"), Scaled(11, f), false, true);
   gbxCurseurs->setGeometry(1, 39, Scaled(432, f), Scaled(35, f));
   gbxCurseurs->setFont(italic);
-  const std::pair<QLabel*, int> labels[] = {{lblCursX1, 4},   {lblCursX2, 64},  {lblDeltaX, 124},
-                                            {lblCursY1, 208}, {lblCursY2, 278}, {lblDeltaY, 348}};
-  for (const auto& [label, x] : labels) {
+  for (QLabel* label : {lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY})
     label->setFont(italic);
-    label->move(Scaled(x, f), Scaled(16, f));
-    label->adjustSize();
-  }
   Bevel2->setGeometry(Scaled(198, f), Scaled(10, f), 2, Scaled(20, f));
-  ebxGroupFFT->move(gbxCurseurs->geometry().right() + 7, 39);
+  dReadoutScale = f;
+  LayOutReadout(ReadoutWidgets());
   if (AnalysisPanel) AnalysisPanel->SetTextScale(f);
 
   // The chart counts image pixels: at a screen ratio of 2 every length doubles, lines stay one
@@ -114,7 +113,9 @@ void TfrmMain::ApplyTextSize() {
   TAppearance& a = *MainGraph->Appearance();
   a.SetWorkXOrigin(Scaled(t.nLeft, r));
   a.SetWorkYOrigin(Scaled(t.nTop, r));
-  a.SetRightLane(Scaled(t.nRight, r));
+  a.SetRightLane(Scaled(RateCurves.Empty() ? t.nRight : t.nSecondAxisRight, r));
+  RateCurves.SetFontSize(t.nAxisPoints);
+  Legend.SetFontSize(t.nLegendPoints);
   a.SetBottomLane(Scaled(t.nBottom, r));
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr int kMinGap = 4;
 } // namespace
 
 void LayOutReadout(const TReadoutWidgets& w) {
+  auto scaled = [&](int v) { return static_cast<int>(std::lround(v * w.dScale)); };
   int shift = 0;
   int right = 0; // right edge of the last label placed
   auto place = [&](int designX, int width) {
@@ -35,12 +37,12 @@ void LayOutReadout(const TReadoutWidgets& w) {
     QLabel* l = w.Labels[i];
     l->adjustSize();
     if (i == 3) {
-      const int x = place(kBevelX, w.Bevel->width());
+      const int x = place(scaled(kBevelX), w.Bevel->width());
       w.Bevel->move(x, w.Bevel->y());
     }
-    l->move(place(kLabelX[i], l->width()), kLabelY);
+    l->move(place(scaled(kLabelX[i]), l->width()), scaled(kLabelY));
   }
-  const int width = std::max(kBoxWidth, right + kMinGap);
+  const int width = std::max(scaled(kBoxWidth), right + kMinGap);
   w.Box->resize(width, w.Box->height());
-  w.Next->move(w.Box->x() + width + kBoxGap, w.Next->y());
+  w.Next->move(w.Box->x() + width + scaled(kBoxGap), w.Next->y());
 }

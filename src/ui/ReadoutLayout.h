@@ -12,6 +12,7 @@ struct TReadoutWidgets {
   QWidget* Bevel = nullptr;
   QWidget* Box = nullptr;
   QWidget* Next = nullptr;
+  double dScale = 1; // the design's places and widths times this (the text size)
 };
 
 // Puts every widget at its design place, except that a label whose text runs into the next

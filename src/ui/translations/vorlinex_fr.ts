@@ -11,6 +11,54 @@
         <source>Copy results</source>
         <translation>Copier les résultats</translation>
     </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Parabola</source>
+        <translation>Parabole</translation>
+    </message>
+    <message>
+        <source>Sine</source>
+        <translation>Sinusoïde</translation>
+    </message>
+    <message>
+        <source>Damped sine</source>
+        <translation>Sinusoïde amortie</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Exponentielle</translation>
+    </message>
+    <message>
+        <source>Fit: %1, %2</source>
+        <translation>Ajustement : %1, %2</translation>
+    </message>
+    <message>
+        <source>Angle %1</source>
+        <translation>Angle %1</translation>
+    </message>
+    <message>
+        <source>No fit: %1</source>
+        <translation>Pas d&apos;ajustement : %1</translation>
+    </message>
+    <message>
+        <source>t from %1 s</source>
+        <translation>t depuis %1 s</translation>
+    </message>
+    <message>
+        <source>RMSE = %1 deg, chi2/nu = %2</source>
+        <translation>RMSE = %1 deg, chi2/nu = %2</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -341,6 +389,42 @@
     <message>
         <source>&amp;Analysis panel</source>
         <translation>Panneau d&apos;&amp;analyse</translation>
+    </message>
+    <message>
+        <source>&amp;Velocity and acceleration</source>
+        <translation>&amp;Vitesse et accélération</translation>
+    </message>
+    <message>
+        <source>&amp;Text size</source>
+        <translation>&amp;Taille du texte</translation>
+    </message>
+    <message>
+        <source>&amp;Normal</source>
+        <translation>&amp;Normale</translation>
+    </message>
+    <message>
+        <source>&amp;Large</source>
+        <translation>&amp;Grande</translation>
+    </message>
+    <message>
+        <source>&amp;Very large</source>
+        <translation>&amp;Très grande</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω1 (angle 1)</source>
+        <translation>Vitesse angulaire ω1 (angle 1)</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω2 (angle 2)</source>
+        <translation>Vitesse angulaire ω2 (angle 2)</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α1 (angle 1)</source>
+        <translation>Accélération angulaire α1 (angle 1)</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α2 (angle 2)</source>
+        <translation>Accélération angulaire α2 (angle 2)</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,109 @@
+// View > Velocity and acceleration: ω and α of either angle, from the analysis library's
+// derivative with its default window, drawn on a second vertical axis of their own at the
+// right of the chart. Off by default; with none chosen the chart is as before.
+#include "ui/FMain.h"
+
+#include "acquisition/Acquisition.h"
+#include "acquisition/Global.h"
+#include "analysis/Derivative.h"
+#include "chart/Chart2D.h"
+
+#include <algorithm>
+#include <span>
+
+namespace {
+
+struct TRateChoice {
+  const char* szName; // as the legend shows it, in every language
+  int nAngle;         // 0 or 1
+  bool bAcceleration;
+  TColor Color;
+};
+
+constexpr TRateChoice kRates[4] = {{"\u03C91", 0, false, clGreen},
+                                   {"\u03C92", 1, false, clTeal},
+                                   {"\u03B11", 0, true, clPurple},
+                                   {"\u03B12", 1, true, clOlive}};
+
+} // namespace
+
+void TfrmMain::CreateRateCommands() {
+  Rates1 = View1->addMenu(tr("&Velocity and acceleration"));
+  Rates1->setObjectName(QStringLiteral("Rates1"));
+  auto item = [&](const char* name, const char* caption) {
+    QAction* action = Rates1->addAction(tr(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setCheckable(true);
+    Bind(action, &TfrmMain::RatesExecute);
+    return action;
+  };
+  Omega1Curve = item("Omega1Curve", QT_TR_NOOP("Angular velocity ω1 (angle 1)"));
+  Omega2Curve = item("Omega2Curve", QT_TR_NOOP("Angular velocity ω2 (angle 2)"));
+  Alpha1Curve = item("Alpha1Curve", QT_TR_NOOP("Angular acceleration α1 (angle 1)"));
+  Alpha2Curve = item("Alpha2Curve", QT_TR_NOOP("Angular acceleration α2 (angle 2)"));
+  MainGraph->AddLayer(&RateCurves);
+}
+
+bool TfrmMain::RatesChosen() const {
+  return Omega1Curve->isChecked() || Omega2Curve->isChecked() || Alpha1Curve->isChecked() ||
+         Alpha2Curve->isChecked();
+}
+
+void TfrmMain::RatesExecute() {
+  nRatesVersion = ~std::uint64_t{0};
+  UpdateRates();
+}
+
+void TfrmMain::UpdateRates() {
+  // While a run records, the curves of the series before it would be wrong: none until its end.
+  if ((bInRun && bAcquiring) || !RatesChosen()) {
+    const bool bWasShown = !RateCurves.Empty();
+    RateCurves.SetCurves({}, {});
+    nRatesVersion = ~std::uint64_t{0};
+    if (bWasShown) {
+      ApplyTextSize();
+      if (!bInRun) ChangeMainDisplayExecute();
+    }
+    return;
+  }
+  if (nRatesVersion == nDataVersion) return;
+  nRatesVersion = nDataVersion;
+
+  // The samples of the display: every point but a run's trailing one.
+  const std::int32_t nPts = MainGraph->Signal()->NbPts();
+  const std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
+  const TDataArray* angles[2] = {&aDataAngle1, &aDataAngle2};
+  TDerivativeResult derivatives[2];
+  bool bComputed[2] = {false, false};
+  const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
+  std::vector<TSecondAxisCurves::TCurve> curves;
+  bool bVelocity = false, bAcceleration = false;
+  for (int k = 0; k < 4; ++k) {
+    if (!chosen[k]->isChecked()) continue;
+    const TRateChoice& r = kRates[k];
+    if (!bComputed[r.nAngle]) {
+      TSeries s;
+      s.Values =
+          std::span<const double>(angles[r.nAngle]->data(), std::min(n, angles[r.nAngle]->size()));
+      s.dTimeStep = dTimeStep;
+      derivatives[r.nAngle] = Differentiate(s);
+      bComputed[r.nAngle] = true;
+    }
+    const TDerivativeResult& d = derivatives[r.nAngle];
+    TSecondAxisCurves::TCurve curve;
+    curve.szName = r.szName;
+    curve.Color = r.Color;
+    curve.dTimeStep = dTimeStep;
+    curve.Y = r.bAcceleration ? d.aAcceleration : d.aVelocity;
+    (r.bAcceleration ? bAcceleration : bVelocity) = true;
+    curves.push_back(std::move(curve));
+  }
+  const std::string szUnit = bVelocity && bAcceleration ? "deg/s, deg/s\u00B2"
+                             : bAcceleration            ? "deg/s\u00B2"
+                                                        : "deg/s";
+  RateCurves.SetCurves(std::move(curves), szUnit);
+  RateCurves.FitChart(*MainGraph);
+  // The axis takes its room at the right.
+  ApplyTextSize();
+  ChangeMainDisplayExecute();
+}
