@@ -10,6 +10,7 @@
 #include "acquisition/VorlinaUSB.h"
 #include "chart/Chart2D.h"
 #include "files/Dialogs.h"
+#include "files/RecoveryStore.h"
 #include "ui/FMain.h"
 #include "ui/FParameters.h"
 
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
 #include <cstdlib>
@@ -131,6 +133,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("VORLINEX"));
   TSilentBox box;
   SetMessageBoxes(&box);
+  // The runs' recovery copies go to a folder of this process, removed at exit.
+  const QTemporaryDir recovery;
+  SetRecoveryFolder(recovery.path().toStdString());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,8 @@ TChart2D::TChart2D(QWidget* AOwner) : QWidget(AOwner) {
   LeftButtonPushed = false;
   // Moves arrive with the button up too: the pointer shape follows zoom mode.
   setMouseTracking(true);
+  // paintEvent covers every pixel: no background painted first under it.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   MyCanvas = &BitmapCanvas;
   SetCursorNumber(4);
   aPixels.resize(static_cast<std::size_t>(MySignal->NbCrv()));
@@ -205,15 +208,25 @@ void TChart2D::BuildColumns(std::int32_t nCurve) {
   const bool second = MyTriAxisEnabled && nCurve == 1;
   const TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
   auto& columns = aPixels.at(nCurve);
-  const double* x = s.XData.at(nCurve).data();
-  const double* y = s.YData.at(nCurve).data();
+  const TSampleRow& xRow = s.XData.at(nCurve);
+  const TSampleRow& yRow = s.YData.at(nCurve);
+  const double* x = xRow.data();
+  const double* y = yRow.data();
+  if (FColumnsKept.size() < aPixels.size()) FColumnsKept.resize(aPixels.size());
+  TColumnsKept& kept = FColumnsKept[static_cast<std::size_t>(nCurve)];
+  const std::size_t changed = std::min(xRow.TakeLowestChange(), yRow.TakeLowestChange());
   // The boundary search needs X not to decrease over the range, which the
   // visible-range scan of this curve has just checked.
-  if (FRangeCurve == nCurve && FRangeMonotone)
-    BuildColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns,
-                            s.YData.at(nCurve).Extremes());
+  const bool ordered = FRangeCurve == nCurve && FRangeMonotone;
+  if (ordered && kept.bValid && kept.Map == map && kept.IndiceMin == s.IndiceMin)
+    // A redraw during a run: only the columns of the new samples are found.
+    UpdateColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns, yRow.Extremes(),
+                             kept.IndiceMax, static_cast<std::int64_t>(changed));
+  else if (ordered)
+    BuildColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns, yRow.Extremes());
   else
     BuildColumnsBySample(x, y, s.IndiceMin, s.IndiceMax, map, columns);
+  kept = {ordered && s.IndiceMin <= s.IndiceMax, map, s.IndiceMin, s.IndiceMax};
   SpectralLineMode = static_cast<std::int64_t>(columns.size()) >= MyAppearance->WorkWidth;
 }
 
@@ -373,14 +386,22 @@ void TChart2D::paintEvent(QPaintEvent*) {
   bAuxFresh = false;
   QPainter p(this);
   const double dRatio = PixelRatio();
+  const QRectF image(MyAppearance->XOrigin / dRatio, MyAppearance->YOrigin / dRatio,
+                     MyAuxBitmap.width() / dRatio, MyAuxBitmap.height() / dRatio);
+  // What the image does not cover (a size not yet drawn) gets the background.
+  const QRect inner(
+      QPoint(static_cast<int>(std::ceil(image.left())), static_cast<int>(std::ceil(image.top()))),
+      QPoint(static_cast<int>(std::floor(image.right())) - 1,
+             static_cast<int>(std::floor(image.bottom())) - 1));
+  if (!inner.contains(rect()))
+    for (const QRect& r : QRegion(rect()).subtracted(QRegion(inner)))
+      p.fillRect(r, palette().brush(backgroundRole()));
   if (dRatio == 1) {
     p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
     return;
   }
   // One image pixel on one screen pixel.
-  p.drawImage(QRectF(MyAppearance->XOrigin / dRatio, MyAppearance->YOrigin / dRatio,
-                     MyAuxBitmap.width() / dRatio, MyAuxBitmap.height() / dRatio),
-              MyAuxBitmap);
+  p.drawImage(image, MyAuxBitmap);
 }
 
 void TChart2D::DrawBackground() {

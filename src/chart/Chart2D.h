@@ -8,6 +8,7 @@
 #include "chart/Appearance.h"
 #include "chart/Canvas.h"
 #include "chart/ChartTypes.h"
+#include "chart/ScaleChain.h"
 #include "chart/Signal.h"
 #include "chart/Zoom.h"
 #include "chart/ZoomHistory.h"
@@ -247,6 +248,15 @@ private:
   std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
   bool FRangeMonotone = false;     // its X never decreases over the range
   std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
+  // Per curve, what its columns were last built from, so that a redraw after a
+  // few new samples finds only their columns.
+  struct TColumnsKept {
+    bool bValid = false;
+    TScaleMap Map;
+    std::int32_t IndiceMin = 0;
+    std::int32_t IndiceMax = 0;
+  };
+  std::vector<TColumnsKept> FColumnsKept;
   std::vector<TBackgroundCurve> FBackgroundCurves;
   TZoomHistory MyHistory;
   std::vector<TChartLayer*> FLayers;

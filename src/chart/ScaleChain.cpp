@@ -134,18 +134,24 @@ inline void PrefetchColumn(const double* x, const double* y, std::int64_t next, 
   __builtin_prefetch(y + e);
 }
 
+// The first `keep` columns are already those of the range; the rest are found.
 void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
                      std::int32_t IndiceMax, const TScaleMap& map,
-                     std::vector<CHART2D_TColumn>& columns, const TMinMaxPyramid* yExtremes) {
+                     std::vector<CHART2D_TColumn>& columns, const TMinMaxPyramid* yExtremes,
+                     std::size_t keep = 0) {
   if (IndiceMax < IndiceMin) {
     BuildColumnsBySample(x, y, IndiceMin, IndiceMax, map, columns);
     return;
   }
   const std::int64_t bottom = static_cast<std::int64_t>(map.WorkY) + map.WorkHeight;
   const std::int64_t top = map.WorkY;
-  columns.clear();
+  columns.resize(std::min(keep, columns.size()));
   std::int32_t s = IndiceMin;
   std::int64_t run = 1; // length of the previous run
+  if (!columns.empty()) {
+    s = columns.back().IndiceMax + 1;
+    run = static_cast<std::int64_t>(columns.back().IndiceMax) - columns.back().IndiceMin + 1;
+  }
   while (s <= IndiceMax) {
     // X never decreases, so the samples on pixel p form one run from s. Its
     // end is first looked for where the previous run's length puts it (two
@@ -217,4 +223,19 @@ void BuildColumnsFromPyramid(const double* x, const double* y, std::int32_t Indi
                              std::vector<CHART2D_TColumn>& columns,
                              const TMinMaxPyramid& yExtremes) {
   ColumnsByColumn(x, y, IndiceMin, IndiceMax, map, columns, &yExtremes);
+}
+
+void UpdateColumnsFromPyramid(const double* x, const double* y, std::int32_t IndiceMin,
+                              std::int32_t IndiceMax, const TScaleMap& map,
+                              std::vector<CHART2D_TColumn>& columns,
+                              const TMinMaxPyramid& yExtremes, std::int32_t nLastIndiceMax,
+                              std::int64_t nFirstChanged) {
+  // A column stays when its samples and the first of the next column are
+  // unchanged (so it still ends where it did) and it was not the last one (which
+  // the end of the range may have cut short).
+  const std::int64_t limit = std::min<std::int64_t>({nFirstChanged - 1, nLastIndiceMax, IndiceMax});
+  std::size_t keep = columns.size();
+  while (keep > 0 && columns[keep - 1].IndiceMax >= limit)
+    --keep;
+  ColumnsByColumn(x, y, IndiceMin, IndiceMax, map, columns, &yExtremes, keep);
 }

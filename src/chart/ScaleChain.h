@@ -12,6 +12,7 @@ class TMinMaxPyramid;
 // One axis pair of the mapping: the zoom window's origins, the ratios (pixels
 // per unit) and the work area.
 struct TScaleMap {
+  bool operator==(const TScaleMap&) const = default;
   double OffsetX = 0;
   double RatioX = 0;
   double OffsetY = 0;
@@ -78,3 +79,13 @@ void BuildColumnsFromPyramid(const double* x, const double* y, std::int32_t Indi
                              std::int32_t IndiceMax, const TScaleMap& map,
                              std::vector<CHART2D_TColumn>& columns,
                              const TMinMaxPyramid& yExtremes);
+
+// The same columns as BuildColumnsFromPyramid after a few samples changed:
+// `columns` holds the last build's, on the same map from the same IndiceMin up
+// to nLastIndiceMax; no sample below nFirstChanged has changed since. Only the
+// columns from the first changed sample on are found again.
+void UpdateColumnsFromPyramid(const double* x, const double* y, std::int32_t IndiceMin,
+                              std::int32_t IndiceMax, const TScaleMap& map,
+                              std::vector<CHART2D_TColumn>& columns,
+                              const TMinMaxPyramid& yExtremes, std::int32_t nLastIndiceMax,
+                              std::int64_t nFirstChanged);

@@ -30,6 +30,7 @@ const TMinMaxPyramid& TSampleRow::Extremes() const {
 
 void TSampleRow::Resize(std::size_t n) {
   ++FVersion;
+  FChangedFrom = std::min({FChangedFrom, FData.size(), n});
   FExtremes.Resize(FData.size(), n);
   FData.resize(n, 0.0);
   FStamp.resize(n, 0);

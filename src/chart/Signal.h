@@ -43,6 +43,14 @@ public:
   // first call on (the Y values; the X values never ask for it).
   const TMinMaxPyramid& Extremes() const;
 
+  // The lowest index written (or added or cut off by a resize) since the last
+  // call, the size when none; the chart's columns keep what lies below it.
+  std::size_t TakeLowestChange() const {
+    const std::size_t lowest = FChangedFrom;
+    FChangedFrom = FData.size();
+    return lowest;
+  }
+
   // Resizes (surviving samples kept, new ones 0) and takes the snapshot.
   void Resize(std::size_t n);
   // The samples as they were at the last Resize.
@@ -56,6 +64,7 @@ private:
       FJournal.emplace_back(i, FData[i]);
     }
     if (i < FLowestWrite) FLowestWrite = i;
+    if (i < FChangedFrom) FChangedFrom = i;
     FExtremes.Touch(i);
   }
 
@@ -68,6 +77,7 @@ private:
   mutable std::int32_t FOrderedPrefix = 0;
   mutable std::size_t FLowestWrite = 0; // lowest index written since the prefix was found
   mutable TMinMaxPyramid FExtremes;
+  mutable std::size_t FChangedFrom = 0; // see TakeLowestChange
 };
 
 // The top row of the colour-spectrum image.

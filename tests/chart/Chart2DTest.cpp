@@ -2,6 +2,7 @@
 
 #include "chart/Cursor.h"
 #include "chart/Rules.h"
+#include "chart/ScaleChain.h"
 
 #include <QTemporaryDir>
 
@@ -365,6 +366,46 @@ TEST_F(ChartTest, ComposedImageFollowsTheCursorsAndKeptImagesStayAsTheyWere) {
   EXPECT_EQ(withCursor, withCursorPixels);
   EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(150), Row(40)), ColorToRgb(clBlue));
   EXPECT_EQ(chart->MyAuxBitmap.pixel(Col(50), Row(40)), 0xFFFFFFFFu);
+  chart->hide();
+}
+
+// A run grows the store one sample at a time and redraws every few samples:
+// the columns, found again only from the new samples on, are those of the
+// whole curve, also after a write in the middle (through the setter and the
+// arrays), a new view and a new size.
+TEST_F(ChartTest, ColumnsDuringARunAreThoseOfTheWholeCurve) {
+  chart->show();
+  TSignal& s = *chart->Signal();
+  s.SetNbPts(1);
+  s.SetWidth(60);
+  s.SetOffsetY(-200);
+  s.SetHeight(400);
+  auto check = [&](int i) {
+    for (int c = 0; c < 2; ++c) {
+      std::vector<CHART2D_TColumn> expected;
+      const TScaleMap map = MapOf(*chart->Appearance(), *chart->Zoom(), s, false);
+      const TVisibleRange r = FindVisibleRangeOf(s.XData[c].data(), s.NbPts(), map.OffsetX,
+                                                 map.OffsetX + chart->Zoom()->Width);
+      BuildColumnsBySample(s.XData[c].data(), s.YData[c].data(), r.IndiceMin, r.IndiceMax, map,
+                           expected);
+      ASSERT_EQ(chart->Columns(c), expected) << "sample " << i << ", curve " << c;
+    }
+  };
+  s.SetCurveState(1, true);
+  for (int i = 0; i < 6000; ++i) {
+    s.SetNbPts(i + 1);
+    for (int c = 0; c < 2; ++c) {
+      s.XData[c][i] = i * 0.01;
+      s.SetYData(c, i, 150 * std::sin(i * (c ? 0.013 : 0.002)) + (i % 3));
+    }
+    if (i % 20 != 0) continue;
+    if (i == 2000) s.YData[0][1500] = 190; // the middle of a column
+    if (i == 3000) s.SetYData(1, 10, -190);
+    if (i == 4000) chart->Zoom()->OffsetX = 5;
+    if (i == 5000) chart->resize(400, 250);
+    chart->Paint2D();
+    check(i);
+  }
   chart->hide();
 }
 

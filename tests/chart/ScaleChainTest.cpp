@@ -202,8 +202,10 @@ TEST(Columns, BoundarySearchMatchesSampleBySample) {
 // store's min/max pyramid, while the store changes under it between redraws:
 // appends one at a time and in bursts, writes in the middle through the setter
 // and through the arrays, runs of NaN, infinities, shrinks, and windows from
-// the full view down to a few samples. The ordered prefix, found again from
-// the lowest write only, must match a scan from the start.
+// the full view down to a few samples; and in windows that stay put from one
+// step to the next, the columns kept from the last step below the lowest
+// change. The ordered prefix, found again from the lowest write only, must
+// match a scan from the start.
 TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
   std::mt19937 rng(16);
   std::uniform_real_distribution<double> u(0, 1);
@@ -236,6 +238,22 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
       if (mode == 0 || (mode == 1 && rng() % 2)) s.SetYData(0, n + j, next());
     }
   };
+  // The whole run on 700 pixels, and a window of a few seconds near its start.
+  struct TKept {
+    TScaleMap Map;
+    double Width;
+    bool bValid = false;
+    std::int32_t IndiceMin = 0, IndiceMax = 0;
+    std::vector<CHART2D_TColumn> Columns;
+  };
+  std::vector<TKept> kept(2);
+  kept[0].Map = Map701x301();
+  kept[0].Width = 400;
+  kept[0].Map.RatioX = 700 / kept[0].Width;
+  kept[1].Map = Map701x301();
+  kept[1].Map.OffsetX = 3;
+  kept[1].Width = 4;
+  kept[1].Map.RatioX = 700 / kept[1].Width;
   for (int step = 0; step < 300; ++step) {
     const int n = s.NbPts();
     switch (rng() % 6) {
@@ -283,6 +301,26 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
     const int n2 = s.NbPts();
     longest = std::max(longest, n2);
     ASSERT_EQ(xr.OrderedPrefix(), MonotonePrefix(xr.data(), n2)) << "step " << step;
+    // Windows that stay put while the samples change, as during a run: the
+    // columns of the last step kept below the lowest change, the rest found.
+    const std::size_t changed = std::min(xr.TakeLowestChange(), yr.TakeLowestChange());
+    for (TKept& k : kept) {
+      const TVisibleRange r =
+          FindVisibleRangeOf(xr.data(), n2, k.Map.OffsetX, k.Map.OffsetX + k.Width);
+      ASSERT_TRUE(r.bMonotone);
+      std::vector<CHART2D_TColumn> a;
+      BuildColumnsBySample(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, k.Map, a);
+      if (k.bValid && r.IndiceMin == k.IndiceMin)
+        UpdateColumnsFromPyramid(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, k.Map, k.Columns,
+                                 yr.Extremes(), k.IndiceMax, static_cast<std::int64_t>(changed));
+      else
+        BuildColumnsFromPyramid(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, k.Map, k.Columns,
+                                yr.Extremes());
+      ASSERT_EQ(a, k.Columns) << "step " << step << ", fixed window at " << k.Map.OffsetX;
+      k.bValid = true;
+      k.IndiceMin = r.IndiceMin;
+      k.IndiceMax = r.IndiceMax;
+    }
     const double span = xr[static_cast<std::size_t>(n2 - 1)] - xr[0];
     for (int w = 0; w < 3; ++w) {
       TScaleMap m = Map701x301();
