@@ -2,6 +2,7 @@
 // and drawn as a thin line, before the signal's curves so that those stay on top.
 #include "chart/Chart2D.h"
 #include "chart/ScaleChain.h"
+#include "chart/ThinColumns.h"
 
 void TChart2D::DrawBackgroundCurves() {
   if (FBackgroundCurves.empty()) return;
@@ -26,27 +27,6 @@ void TChart2D::DrawBackgroundCurves() {
     c.Pen.Width = OnPaper() ? static_cast<std::int32_t>(Round(CoefX)) : 1;
     c.Pen.Style = psSolid;
     c.Brush.Style = bsClear;
-    auto valid = [&](std::size_t k) { return columns[k].Min <= columns[k].Max; };
-    auto avg = [&](std::size_t k) {
-      return static_cast<std::int32_t>(
-          (static_cast<std::int64_t>(columns[k].Min) + columns[k].Max) / 2);
-    };
-    runs.clear();
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (!valid(k)) continue;
-      const CHART2D_TColumn& ck = columns[k];
-      const std::int32_t x = ck.Abscisse + dx;
-      if (ck.Min <= bottom && ck.Max >= top) {
-        if (ck.Min == ck.Max)
-          c.SetPixel(x, ck.Min + dy, curve.Color);
-        else
-          runs.push_back({x, ck.Min + dy, ck.Max + dy});
-      }
-      if (k + 1 < columns.size() && valid(k + 1)) {
-        c.MoveTo(x, avg(k) + dy);
-        c.LineTo(columns[k + 1].Abscisse + dx, avg(k + 1) + dy);
-      }
-    }
-    c.VerticalRuns(runs);
+    DrawThinColumns(c, columns, curve.Color, dx, dy, top, bottom, runs);
   }
 }

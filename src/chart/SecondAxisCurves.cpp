@@ -4,6 +4,7 @@
 #include "chart/FloatFormat.h"
 #include "chart/Rules.h"
 #include "chart/ScaleChain.h"
+#include "chart/ThinColumns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,28 +88,7 @@ void TSecondAxisCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
     c.Pen.Width = Chart.OnPaper() ? static_cast<std::int32_t>(Round(Chart.CoefX)) : 1;
     c.Pen.Style = psSolid;
     c.Brush.Style = bsClear;
-    auto valid = [&](std::size_t k) { return columns[k].Min <= columns[k].Max; };
-    auto mid = [&](std::size_t k) {
-      return static_cast<std::int32_t>(
-          (static_cast<std::int64_t>(columns[k].Min) + columns[k].Max) / 2);
-    };
-    runs.clear();
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (!valid(k)) continue;
-      const CHART2D_TColumn& ck = columns[k];
-      const std::int32_t px = ck.Abscisse + dx;
-      if (ck.Min <= bottom && ck.Max >= top) {
-        if (ck.Min == ck.Max)
-          c.SetPixel(px, ck.Min + dy, curve.Color);
-        else
-          runs.push_back({px, ck.Min + dy, ck.Max + dy});
-      }
-      if (k + 1 < columns.size() && valid(k + 1)) {
-        c.MoveTo(px, mid(k) + dy);
-        c.LineTo(columns[k + 1].Abscisse + dx, mid(k + 1) + dy);
-      }
-    }
-    c.VerticalRuns(runs);
+    DrawThinColumns(c, columns, curve.Color, dx, dy, top, bottom, runs);
   }
 }
 
