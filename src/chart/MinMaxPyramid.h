@@ -9,6 +9,8 @@
 // Update, so a run that appends a few samples between two redraws rebuilds one
 // block of each level per redraw, however long the curve is.
 
+#include "chart/LargeArrayAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -93,7 +95,7 @@ private:
 
   bool FActive = false;
   bool FAllDirty = false;
-  std::vector<std::vector<TRange>> FLevels; // FLevels[0]: blocks of kBlock samples
-  std::vector<std::uint64_t> FDirtyBits;    // one bit per block of level 0
-  std::vector<std::uint32_t> FDirty;        // the blocks of level 0 touched, unsorted
+  std::vector<std::vector<TRange, TLargeArrayAllocator<TRange>>> FLevels; // [0]: kBlock samples
+  std::vector<std::uint64_t> FDirtyBits; // one bit per block of level 0
+  std::vector<std::uint32_t> FDirty;     // the blocks of level 0 touched, unsorted
 };
