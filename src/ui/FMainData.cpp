@@ -167,10 +167,12 @@ void TfrmMain::AfterRefresh() {
 
 void TfrmMain::ShowLiveNumbers(std::int32_t i) {
   if (!AnalysisPanel || i < 0) return;
+  // ω1 only when its curve is chosen: the digits then say what the chart will show.
+  const bool bOmega1 = Omega1Curve->isChecked();
   // The latest sample and the slope over the last few.
   double omega = 0;
   const std::int32_t k = std::min<std::int32_t>(i, 4);
   if (k > 0 && std::size_t(i) < aDataAngle1.size())
     omega = (aDataAngle1[std::size_t(i)] - aDataAngle1[std::size_t(i - k)]) / (k * dTimeStep);
-  AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, true);
+  AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, bOmega1);
 }

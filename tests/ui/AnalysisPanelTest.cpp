@@ -128,25 +128,32 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {
   StartUp();
   Click(Window->btnAnalyse);
-  QSet<QString> seen;
-  bool bVisibleDuring = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!bAcquiring) return;
-    seen.insert(Window->AnalysisPanel->lblLive->text());
-    bVisibleDuring = bVisibleDuring || Window->AnalysisPanel->lblLive->isVisible();
-  });
-  poll.start(1);
-  Run("3");
-  poll.stop();
-  EXPECT_TRUE(bVisibleDuring);
-  EXPECT_GE(seen.size(), 3) << "the digits follow the run";
-  for (const QString& text : seen) {
-    if (!text.isEmpty()) {
-      EXPECT_TRUE(text.contains(QString::fromUtf8("\u03C91"))) << text.toStdString();
+  // Both angles always; omega 1 only once its curve is chosen.
+  for (const bool bOmega1 : {false, true}) {
+    Window->Omega1Curve->setChecked(bOmega1);
+    QSet<QString> seen;
+    bool bVisibleDuring = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      // Hidden, the label may still hold the last run's digits.
+      if (!bAcquiring || !Window->AnalysisPanel->lblLive->isVisible()) return;
+      seen.insert(Window->AnalysisPanel->lblLive->text());
+      bVisibleDuring = true;
+    });
+    poll.start(1);
+    Run("3");
+    poll.stop();
+    EXPECT_TRUE(bVisibleDuring);
+    EXPECT_GE(seen.size(), 3) << "the digits follow the run";
+    for (const QString& text : seen) {
+      if (text.isEmpty()) continue;
+      EXPECT_TRUE(text.contains(QString::fromUtf8("\u03B81")) &&
+                  text.contains(QString::fromUtf8("\u03B82")))
+          << text.toStdString();
+      EXPECT_EQ(text.contains(QString::fromUtf8("\u03C91")), bOmega1) << text.toStdString();
     }
+    EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
   }
-  EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
 }
 
 TEST_F(AnalysisPanelTest, ClipboardHoldsTheGraphAndTheRows) {
