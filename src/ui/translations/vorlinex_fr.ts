@@ -2,6 +2,185 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Messages</name>
+    <message>
+        <source>No printer is set up for printing the chart</source>
+        <translation>Aucune imprimante n&apos;est configurée pour imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>The printer could not start the page; nothing was printed</source>
+        <translation>L&apos;imprimante n&apos;a pas pu commencer la page ; rien n&apos;a été imprimé</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture %1: the image could not be encoded as %2.</source>
+        <translation>Impossible d&apos;écrire l&apos;image %1 : elle n&apos;a pas pu être codée en %2.</translation>
+    </message>
+    <message>
+        <source>The colour-spectrum file %1 cannot be read as a BMP image.</source>
+        <translation>Le fichier de spectre de couleurs %1 ne peut pas être lu comme une image BMP.</translation>
+    </message>
+    <message>
+        <source>The colour-spectrum file %1 is %2 pixels wide; at least %3 are needed.</source>
+        <translation>Le fichier de spectre de couleurs %1 a une largeur de %2 pixels ; il en faut au moins %3.</translation>
+    </message>
+    <message>
+        <source>No run can be made with a time step of %1 s.</source>
+        <translation>Aucune acquisition n&apos;est possible avec un pas de temps de %1 s.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c&apos;est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a pipe (FIFO), not a regular file</source>
+        <translation>c&apos;est un tube (FIFO), pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file</source>
+        <translation>c&apos;est un périphérique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file</source>
+        <translation>c&apos;est une socket, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>aucun nom de fichier n&apos;a été donné</translation>
+    </message>
+    <message>
+        <source>the folder %1 does not exist</source>
+        <translation>le dossier %1 n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot replace the file %1: %2.</source>
+        <translation>Impossible de remplacer le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>The file was left as it was.</source>
+        <translation>Le fichier est resté tel qu&apos;il était.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Aucun fichier n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1: %2.</source>
+        <translation>Impossible d&apos;ouvrir le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: %2.</source>
+        <translation>Impossible de lire le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: it is %2 bytes long, more than the %3 it may be.</source>
+        <translation>Impossible de lire le fichier %1 : il fait %2 octets, plus que les %3 permis.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: it is longer than the %2 bytes it may be.</source>
+        <translation>Impossible de lire le fichier %1 : il dépasse les %2 octets permis.</translation>
+    </message>
+    <message>
+        <source>The file %1 is of an old format (version %2). Old file format.</source>
+        <translation>Le fichier %1 est d&apos;un ancien format (version %2). Ancien format de fichier.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a valid acquisition file: %2. Nothing was read.</source>
+        <translation>Le fichier %1 n&apos;est pas un fichier d&apos;acquisition valide : %2. Rien n&apos;a été lu.</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>infinite</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <source>minus infinity</source>
+        <translation>moins l&apos;infini</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short to hold its format version</source>
+        <translation>il fait %1 octets, trop peu pour contenir sa version de format</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, shorter than the %2-byte header</source>
+        <translation>il fait %1 octets, moins que l&apos;en-tête de %2 octets</translation>
+    </message>
+    <message>
+        <source>its point count %1 is not at least 1</source>
+        <translation>son nombre de points %1 n&apos;est pas d&apos;au moins 1</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but a file of %2 points is %3 bytes long (it is cut short)</source>
+        <translation>il fait %1 octets, mais un fichier de %2 points en fait %3 (il est tronqué)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but a file of %2 points is %3 bytes long</source>
+        <translation>il fait %1 octets, mais un fichier de %2 points en fait %3</translation>
+    </message>
+    <message>
+        <source>its time step is %1, not a positive number of seconds</source>
+        <translation>son pas de temps est %1, pas un nombre positif de secondes</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file %1</source>
+        <translation>Lecture au-delà de la fin du fichier %1</translation>
+    </message>
+    <message>
+        <source>Old file format.</source>
+        <translation>Ancien format de fichier.</translation>
+    </message>
+    <message>
+        <source>Cannot export to %1: the chart has %2 rows of values, a worksheet holds at most %3 below its titles</source>
+        <translation>Impossible d&apos;exporter vers %1 : le graphique a %2 lignes de valeurs, une feuille de calcul en contient au plus %3 sous ses titres</translation>
+    </message>
+    <message>
+        <source>No folder for recovery copies was found; runs are kept in memory only.</source>
+        <translation>Aucun dossier pour les copies de secours n&apos;a été trouvé ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used: %2; runs are kept in memory only.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2 ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used; runs are kept in memory only.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>a copy whose writing was not finished</source>
+        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée</translation>
+    </message>
+    <message>
+        <source>The recovery copy of run %1 could not be written: %2</source>
+        <translation>La copie de secours de l&apos;acquisition %1 n&apos;a pas pu être écrite : %2</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 could not be removed: %2</source>
+        <translation>La copie de secours %1 n&apos;a pas pu être supprimée : %2</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 could not be moved aside: %2</source>
+        <translation>La copie de secours %1 n&apos;a pas pu être mise de côté : %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is of an old format (version %2).</source>
+        <translation>Le fichier %1 est d&apos;un ancien format (version %2).</translation>
+    </message>
+    <message>
+        <source>The workbook was saved as %1, but %2 could not be deleted: %3</source>
+        <translation>Le classeur a été enregistré sous %1, mais %2 n&apos;a pas pu être supprimé : %3</translation>
+    </message>
+</context>
+<context>
     <name>TAnalysisPanel</name>
     <message>
         <source>Analysis</source>
