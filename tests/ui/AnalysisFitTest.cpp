@@ -77,7 +77,7 @@ TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
   ChooseFit("Damped sine");
   ASSERT_TRUE(Panel().Report().Angle[0].Fit);
   const TFitResult& f = *Panel().Report().Angle[0].Fit;
-  ASSERT_TRUE(f) << f.szReason;
+  ASSERT_TRUE(f) << f.Reason;
   const TBoardMotion motion(1);
   EXPECT_NEAR(f.Parameter("T")->Value.dValue, motion.PendulumPeriod(),
               0.005 * motion.PendulumPeriod());

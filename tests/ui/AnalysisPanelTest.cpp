@@ -106,7 +106,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   ASSERT_FALSE(r.Range.bWhole);
   EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
   EXPECT_NEAR(r.Range.dTo, tc + 2.25 * T, 0.05);
-  ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.szReason << "\n"
+  ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.Reason << "\n"
                                  << Window->AnalysisPanel->Text().toStdString();
   EXPECT_NEAR(r.Angle[0].Period.Period.dValue, T, 0.01 * T);
   EXPECT_EQ(r.Angle[0].Period.nFullPeriods, 2);

@@ -2,6 +2,181 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Analysis</name>
+    <message>
+        <source>the polynomial order %1 is outside 2 to 10 (an acceleration needs at least 2)</source>
+        <translation>l&apos;ordre du polynôme, %1, n&apos;est pas compris entre 2 et 10 (une accélération demande au moins 2)</translation>
+    </message>
+    <message>
+        <source>the window of %1 samples is not an odd number above the order %2</source>
+        <translation>la fenêtre de %1 échantillons n&apos;est pas un nombre impair supérieur à l&apos;ordre %2</translation>
+    </message>
+    <message>
+        <source>the range holds %1 samples, fewer than the window of %2</source>
+        <translation>l&apos;intervalle ne contient que %1 échantillons, moins que la fenêtre de %2</translation>
+    </message>
+    <message>
+        <source>viscous</source>
+        <translation>visqueux</translation>
+    </message>
+    <message>
+        <source>dry</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>quadratic</source>
+        <translation>quadratique</translation>
+    </message>
+    <message>
+        <source>undecided</source>
+        <translation>indéterminé</translation>
+    </message>
+    <message>
+        <source>viscous friction (force linear in the velocity): the amplitude decays exponentially</source>
+        <translation>frottement visqueux (force proportionnelle à la vitesse) : l&apos;amplitude décroît exponentiellement</translation>
+    </message>
+    <message>
+        <source>dry friction (constant force): the amplitude decays linearly</source>
+        <translation>frottement sec (force constante) : l&apos;amplitude décroît linéairement</translation>
+    </message>
+    <message>
+        <source>air drag (force in the square of the velocity): 1/A grows linearly in time</source>
+        <translation>résistance de l&apos;air (force proportionnelle au carré de la vitesse) : 1/A croît linéairement avec le temps</translation>
+    </message>
+    <message>
+        <source>no damping law fits clearly better than the others</source>
+        <translation>aucune loi d&apos;amortissement ne convient nettement mieux que les autres</translation>
+    </message>
+    <message>
+        <source>fewer than three extremes in the range (%1)</source>
+        <translation>moins de trois extremums dans l&apos;intervalle (%1)</translation>
+    </message>
+    <message>
+        <source>the amplitude does not decrease measurably over the range</source>
+        <translation>l&apos;amplitude ne décroît pas de façon mesurable sur l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>no period: %1</source>
+        <translation>pas de période : %1</translation>
+    </message>
+    <message>
+        <source>no law could be fitted to the envelope</source>
+        <translation>aucune loi n&apos;a pu être ajustée à l&apos;enveloppe</translation>
+    </message>
+    <message>
+        <source>the %1 and %2 laws fit the envelope about equally well (rms %3 and %4)</source>
+        <translation>les lois de frottement %1 et %2 décrivent l&apos;enveloppe à peu près aussi bien (écarts quadratiques moyens %3 et %4)</translation>
+    </message>
+    <message>
+        <source>%1; rms of the amplitudes about it %2, next best %3 %4</source>
+        <translation>%1 ; écart quadratique moyen des amplitudes à cette loi %2, loi suivante : frottement %3, %4</translation>
+    </message>
+    <message>
+        <source>the data do not rise or fall steadily as an exponential does</source>
+        <translation>les données ne croissent ni ne décroissent régulièrement comme le fait une exponentielle</translation>
+    </message>
+    <message>
+        <source>the data change too steadily for an exponential (a straight line fits)</source>
+        <translation>les données varient trop régulièrement pour une exponentielle (une droite convient)</translation>
+    </message>
+    <message>
+        <source>no period to start from: %1</source>
+        <translation>aucune période de départ : %1</translation>
+    </message>
+    <message>
+        <source>the fit did not converge in %1 evaluations</source>
+        <translation>l&apos;ajustement n&apos;a pas convergé en %1 évaluations</translation>
+    </message>
+    <message>
+        <source>the fit could not start from the values found in the data</source>
+        <translation>l&apos;ajustement n&apos;a pas pu partir des valeurs trouvées dans les données</translation>
+    </message>
+    <message>
+        <source>the parameters cannot be told apart on this range</source>
+        <translation>les paramètres ne peuvent pas être distingués sur cet intervalle</translation>
+    </message>
+    <message>
+        <source>the angle never crosses its rest level (%1) by more than the noise: no oscillation in the range</source>
+        <translation>l&apos;angle ne dépasse jamais son niveau de repos (%1) de plus que le bruit : pas d&apos;oscillation dans l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 rising crossing of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage montant par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 rising crossings of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages montants par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>the crossing times give no period</source>
+        <translation>les instants de passage ne donnent pas de période</translation>
+    </message>
+    <message>
+        <source>the time step %1 s is not a positive number</source>
+        <translation>le pas de temps %1 s n&apos;est pas un nombre positif</translation>
+    </message>
+    <message>
+        <source>the time range is not finite</source>
+        <translation>l&apos;intervalle de temps n&apos;est pas fini</translation>
+    </message>
+    <message>
+        <source>the run has no samples</source>
+        <translation>la mesure ne contient aucun échantillon</translation>
+    </message>
+    <message>
+        <source>the range ends (%1 s) before it starts (%2 s)</source>
+        <translation>l&apos;intervalle se termine (%1 s) avant de commencer (%2 s)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 s holds no sample of %3</source>
+        <translation>l&apos;intervalle de %1 à %2 s ne contient aucun échantillon de %3</translation>
+    </message>
+    <message>
+        <source>the run (%1 to %2 s)</source>
+        <translation>la mesure (de %1 à %2 s)</translation>
+    </message>
+    <message>
+        <source>the range holds %1 sample, fewer than the %2 needed</source>
+        <translation>l&apos;intervalle contient %1 échantillon, moins que les %2 nécessaires</translation>
+    </message>
+    <message>
+        <source>the range holds %1 samples, fewer than the %2 needed</source>
+        <translation>l&apos;intervalle contient %1 échantillons, moins que les %2 nécessaires</translation>
+    </message>
+    <message>
+        <source>sample %1 (t = %2 s) is not a number</source>
+        <translation>l&apos;échantillon %1 (t = %2 s) n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>sample %1 (t = %2 s) is infinite</source>
+        <translation>l&apos;échantillon %1 (t = %2 s) est infini</translation>
+    </message>
+    <message>
+        <source>the angle is constant (%1) over the range</source>
+        <translation>l&apos;angle est constant (%1) sur l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>the spectrum has no peak above %1 Hz</source>
+        <translation>le spectre n&apos;a aucun pic au-dessus de %1 Hz</translation>
+    </message>
+    <message>
+        <source>one peak only: no beat</source>
+        <translation>un seul pic : pas de battement</translation>
+    </message>
+    <message>
+        <source>the two peaks are too far apart for a beat</source>
+        <translation>les deux pics sont trop éloignés pour un battement</translation>
+    </message>
+    <message>
+        <source>one sample gives no scatter</source>
+        <translation>un seul échantillon ne donne pas de dispersion</translation>
+    </message>
+    <message>
+        <source>a slope with an uncertainty needs three samples</source>
+        <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>No printer is set up for printing the chart</source>
