@@ -486,6 +486,24 @@
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Erreur inconnue.</translation>
+    </message>
+</context>
+<context>
+    <name>TQtFileDialog</name>
+    <message>
+        <source>%1
+This file does not exist.
+Do you want to create it?</source>
+        <translation>%1
+Ce fichier n&apos;existe pas.
+Voulez-vous le créer ?</translation>
+    </message>
+</context>
+<context>
     <name>TQtMessageBox</name>
     <message>
         <source>Save each</source>
@@ -564,6 +582,13 @@
     <message>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAngleDisplay</name>
+    <message>
+        <source>Starting Angle Display</source>
+        <translation>Affichage de l&apos;angle de départ</translation>
     </message>
 </context>
 <context>
@@ -779,6 +804,10 @@
     <message>
         <source>Angular acceleration α2 (angle 2)</source>
         <translation>Accélération angulaire α2 (angle 2)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not an acquisition file: its name does not end in &quot;.vlx&quot;.</source>
+        <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,6 @@
-// The analysis panel in the French window, through the real window on the simulated board: the
-// analysis library's reasons and descriptions, composed with their numbers, read in French;
-// the English window keeps its texts.
+// The French window beyond its menus, through the real window on the simulated board: the
+// analysis library's reasons and descriptions in the panel, composed with their numbers, and the
+// error handler's messages; the English window keeps its texts.
 #include "UiTestSupport.h"
 
 #include "BoardMotion.h"
@@ -9,6 +9,7 @@
 #include "chart/Cursor.h"
 #include "files/RunRecord.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/ErrorHandler.h"
 #include "ui/Translation.h"
 
 #include <QComboBox>
@@ -24,7 +25,7 @@
 
 namespace {
 
-class AnalysisFrenchTest : public MainWindowTest {
+class FrenchWindowTest : public MainWindowTest {
 protected:
   void TearDown() override {
     RemoveTranslations();
@@ -87,7 +88,7 @@ protected:
 
 } // namespace
 
-TEST_F(AnalysisFrenchTest, LibrarysReasonsAndLawsReadInFrench) {
+TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
   ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
   StartUp();
   Click(Window->btnAnalyse);
@@ -119,7 +120,7 @@ TEST_F(AnalysisFrenchTest, LibrarysReasonsAndLawsReadInFrench) {
   contains(" décrivent l'enveloppe à peu près aussi bien (écarts quadratiques moyens ");
 }
 
-TEST_F(AnalysisFrenchTest, EnglishWindowKeepsItsTexts) {
+TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {
   StartUp();
   Click(Window->btnAnalyse);
   OpenRun(3);
@@ -138,4 +139,27 @@ TEST_F(AnalysisFrenchTest, EnglishWindowKeepsItsTexts) {
                       "the rest level)\n"),
             std::string::npos)
       << part;
+}
+
+TEST_F(FrenchWindowTest, ErrorMessagesReadInFrench) {
+  ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
+  StartUp();
+  const std::string notes =
+      (std::filesystem::path(dir.path().toStdString()) / "notes.txt").string();
+  auto openNotes = [&] { Window->OpenFile(QString::fromStdString(notes)); };
+  Boxes.Shown.clear();
+  RunCommand(Window.get(), openNotes);
+  RunCommand(Window.get(), [] { throw 42; });
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_EQ(Boxes.Shown[0].Text, "Le fichier « " + notes +
+                                     " » n'est pas un fichier d'acquisition : son nom ne se "
+                                     "termine pas par « .vlx ».");
+  EXPECT_EQ(Boxes.Shown[1].Text, "Erreur inconnue.");
+  RemoveTranslations();
+  Boxes.Shown.clear();
+  RunCommand(Window.get(), openNotes);
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_EQ(Boxes.Shown[0].Text, "The file \"" + notes +
+                                     "\" is not an acquisition file: its name does not end in "
+                                     "\".vlx\".");
 }
