@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QLocale>
 #include <QTimer>
 
@@ -106,6 +107,9 @@ void TfrmMain::btnAnalyseClick() {
 }
 
 void TfrmMain::AnalysisPanelShown() {
+  // The chart is sized from the central area's width, which the window's layout sets only when
+  // it next runs: run it now, or the chart may keep the width it had beside the panel.
+  if (layout()) layout()->activate();
   ChangeMainDisplayExecute();
   UpdateAnalysis();
 }

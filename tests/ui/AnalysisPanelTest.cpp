@@ -55,17 +55,6 @@ protected:
     ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
     ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
   }
-  // Drags the marker nearest to the pointer onto the time t.
-  void DragMarker(int xFrom, double t) {
-    TChart2D* g = Window->MainGraph;
-    const TAppearance& a = *g->Appearance();
-    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
-    const int x = a.WorkOrigin.X + int(std::lround((t - g->Zoom()->OffsetX) * g->Signal()->RatioX));
-    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
-    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
-    QTest::mouseMove(g, QPoint(x, y));
-    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  }
   QTemporaryDir dir;
 };
 
@@ -122,7 +111,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 
   // Hidden again, the chart takes the whole width back.
   Click(Window->btnAnalyse);
-  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width();
+  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width() << " of " << nFullWidth;
 }
 
 TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {

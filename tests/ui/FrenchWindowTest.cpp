@@ -45,16 +45,6 @@ protected:
     ASSERT_GE(i, 0);
     combo->setCurrentIndex(i);
   }
-  void DragMarker(int xFrom, double t) {
-    TChart2D* g = Window->MainGraph;
-    const TAppearance& a = *g->Appearance();
-    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
-    const int x = g->PixelX(t);
-    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
-    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
-    QTest::mouseMove(g, QPoint(x, y));
-    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  }
   // A run of 8 s, opened as the user would: angle 1 a pendulum of period 1 s that crosses its
   // rest level upwards at every whole second, its amplitude falling from 40 deg with the time
   // constant dTau (viscous friction; none when infinite); angle 2 at rest at 12.5 deg.
