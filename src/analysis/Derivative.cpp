@@ -90,16 +90,22 @@ TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Opti
   TDerivativeResult r;
   r.nOrder = Options.nOrder;
   if (Options.nOrder < 2 || Options.nOrder > 10) {
-    r.Fail("the polynomial order " + std::to_string(Options.nOrder) +
-           " is outside 2 to 10 (an acceleration needs at least 2)");
+    r.Fail(TMessage(
+               QT_TRANSLATE_NOOP(
+                   "Analysis",
+                   "the polynomial order %1 is outside 2 to 10 (an acceleration needs at least 2)"))
+               .Arg(Options.nOrder));
     return r;
   }
   if (Options.nWindow != 0 && (Options.nWindow < Options.nOrder + 1 || Options.nWindow % 2 == 0)) {
-    r.Fail("the window of " + std::to_string(Options.nWindow) +
-           " samples is not an odd number above the order " + std::to_string(Options.nOrder));
+    r.Fail(TMessage(
+               QT_TRANSLATE_NOOP(
+                   "Analysis", "the window of %1 samples is not an odd number above the order %2"))
+               .Arg(Options.nWindow)
+               .Arg(Options.nOrder));
     return r;
   }
-  if (std::string why = CheckSeries(S, 3, false); !why.empty()) {
+  if (TMessage why = CheckSeries(S, 3, false); !why.Empty()) {
     r.Fail(why);
     return r;
   }
@@ -125,8 +131,10 @@ TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Opti
   }
   const std::size_t m = std::size_t(r.nWindow / 2);
   if (S.Size() < 2 * m + 1) {
-    r.Fail("the range holds " + std::to_string(S.Size()) + " samples, fewer than the window of " +
-           std::to_string(r.nWindow));
+    r.Fail(TMessage(QT_TRANSLATE_NOOP("Analysis",
+                                      "the range holds %1 samples, fewer than the window of %2"))
+               .Arg(S.Size())
+               .Arg(r.nWindow));
     return r;
   }
   const Eigen::VectorXd w1 = Weights(int(m), Options.nOrder, 1);
@@ -145,7 +153,7 @@ TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Opti
 
 TDerivativeResult CentralDifference(const TSeries& S) {
   TDerivativeResult r;
-  if (std::string why = CheckSeries(S, 3, false); !why.empty()) {
+  if (TMessage why = CheckSeries(S, 3, false); !why.Empty()) {
     r.Fail(why);
     return r;
   }

@@ -9,29 +9,33 @@
 const char* DampingLawName(TDampingLaw Law) {
   switch (Law) {
   case TDampingLaw::dlViscous:
-    return "viscous";
+    return QT_TRANSLATE_NOOP("Analysis", "viscous");
   case TDampingLaw::dlDry:
-    return "dry";
+    return QT_TRANSLATE_NOOP("Analysis", "dry");
   case TDampingLaw::dlQuadratic:
-    return "quadratic";
+    return QT_TRANSLATE_NOOP("Analysis", "quadratic");
   case TDampingLaw::dlUndecided:
     break;
   }
-  return "undecided";
+  return QT_TRANSLATE_NOOP("Analysis", "undecided");
 }
 
 const char* DampingLawDescription(TDampingLaw Law) {
   switch (Law) {
   case TDampingLaw::dlViscous:
-    return "viscous friction (force linear in the velocity): the amplitude decays exponentially";
+    return QT_TRANSLATE_NOOP(
+        "Analysis",
+        "viscous friction (force linear in the velocity): the amplitude decays exponentially");
   case TDampingLaw::dlDry:
-    return "dry friction (constant force): the amplitude decays linearly";
+    return QT_TRANSLATE_NOOP("Analysis",
+                             "dry friction (constant force): the amplitude decays linearly");
   case TDampingLaw::dlQuadratic:
-    return "air drag (force in the square of the velocity): 1/A grows linearly in time";
+    return QT_TRANSLATE_NOOP(
+        "Analysis", "air drag (force in the square of the velocity): 1/A grows linearly in time");
   case TDampingLaw::dlUndecided:
     break;
   }
-  return "no damping law fits clearly better than the others";
+  return QT_TRANSLATE_NOOP("Analysis", "no damping law fits clearly better than the others");
 }
 
 TEnvelopeResult MeasureEnvelope(const TSeries& S) {
@@ -106,13 +110,13 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
                                 const TPeriodResult& Period) {
   TEnvelopeResult r;
   r.dRestLevel = Oscillation.dRestLevel;
-  auto fail = [&](const std::string& szWhy) {
-    r.Fail(szWhy);
-    r.StartAmplitude = r.Tau = r.LogDecrement = r.QualityFactor = TQuantity::None(szWhy);
-    r.szLawReason = szWhy;
+  auto fail = [&](const TMessage& Why) {
+    r.Fail(Why);
+    r.StartAmplitude = r.Tau = r.LogDecrement = r.QualityFactor = TQuantity::None(Why);
+    r.LawReason = Why;
     return r;
   };
-  if (!Oscillation) return fail(Oscillation.szReason);
+  if (!Oscillation) return fail(Oscillation.Reason);
   std::vector<double> t;
   for (const TExtreme& e : Oscillation.aExtremes) {
     const double A = std::abs(e.dValue - Oscillation.dRestLevel);
@@ -121,8 +125,9 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
     t.push_back(e.dTime - S.dStartTime);
   }
   if (r.aAmplitudes.size() < 3)
-    return fail("fewer than three extremes in the range (" + std::to_string(r.aAmplitudes.size()) +
-                ")");
+    return fail(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "fewer than three extremes in the range (%1)"))
+            .Arg(r.aAmplitudes.size()));
 
   TLineFit logLine;
   r.aLaws = {CheckLaw(TDampingLaw::dlViscous, t, r.aAmplitudes, &logLine),
@@ -131,15 +136,17 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
 
   // tau from ln A = a - t/tau.
   if (!std::isfinite(logLine.b) || !(logLine.b < 0) || -logLine.b < 2 * logLine.ub) {
-    r.Tau = TQuantity::None("the amplitude does not decrease measurably over the range");
+    r.Tau = TQuantity::None(TMessage(QT_TRANSLATE_NOOP(
+        "Analysis", "the amplitude does not decrease measurably over the range")));
   } else {
     const double tau = -1 / logLine.b;
     r.Tau = TQuantity::Of(tau, logLine.ub / (logLine.b * logLine.b));
   }
   if (!r.Tau.Known()) {
-    r.LogDecrement = r.QualityFactor = TQuantity::None(r.Tau.szWhyNot);
+    r.LogDecrement = r.QualityFactor = TQuantity::None(r.Tau.WhyNot);
   } else if (!Period.Period.Known()) {
-    r.LogDecrement = r.QualityFactor = TQuantity::None("no period: " + Period.szReason);
+    r.LogDecrement = r.QualityFactor = TQuantity::None(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "no period: %1")).Arg(Period.Reason));
   } else {
     const double T = Period.Period.dValue, tau = r.Tau.dValue;
     const double rel = std::hypot(Period.Period.dUncertainty / T, r.Tau.dUncertainty / tau);
@@ -161,19 +168,26 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
     uMean += p.dUncertainty * p.dUncertainty;
   uMean = std::sqrt(uMean / double(r.aAmplitudes.size()));
   if (!best.bOk) {
-    r.szLawReason = "no law could be fitted to the envelope";
+    r.LawReason = TMessage(QT_TRANSLATE_NOOP("Analysis", "no law could be fitted to the envelope"));
   } else if (second.bOk &&
              !(second.dResidualRms > 1.5 * best.dResidualRms && second.dResidualRms > 2 * uMean)) {
-    r.szLawReason = std::string("the ") + DampingLawName(best.Law) + " and " +
-                    DampingLawName(second.Law) + " laws fit the envelope about equally well (rms " +
-                    FormatNumber(best.dResidualRms, 3) + " and " +
-                    FormatNumber(second.dResidualRms, 3) + ")";
+    r.LawReason =
+        TMessage(QT_TRANSLATE_NOOP(
+                     "Analysis",
+                     "the %1 and %2 laws fit the envelope about equally well (rms %3 and %4)"))
+            .Arg(TMessage(DampingLawName(best.Law)))
+            .Arg(TMessage(DampingLawName(second.Law)))
+            .Number(best.dResidualRms, 3)
+            .Number(second.dResidualRms, 3);
   } else {
     r.BestLaw = best.Law;
-    r.szLawReason = std::string(DampingLawDescription(best.Law)) +
-                    "; rms of the amplitudes about it " + FormatNumber(best.dResidualRms, 3) +
-                    ", next best " + DampingLawName(second.Law) + " " +
-                    FormatNumber(second.dResidualRms, 3);
+    r.LawReason =
+        TMessage(
+            QT_TRANSLATE_NOOP("Analysis", "%1; rms of the amplitudes about it %2, next best %3 %4"))
+            .Arg(TMessage(DampingLawDescription(best.Law)))
+            .Number(best.dResidualRms, 3)
+            .Arg(TMessage(DampingLawName(second.Law)))
+            .Number(second.dResidualRms, 3);
   }
   r.StartAmplitude =
       r.BestLaw == TDampingLaw::dlUndecided ? r.aLaws[0].StartAmplitude : best.StartAmplitude;

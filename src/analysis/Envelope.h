@@ -43,7 +43,7 @@ struct TEnvelopeResult : TAnalysisResult {
   TQuantity QualityFactor;        // Q = pi tau / T
   std::array<TLawCheck, 3> aLaws; // viscous, dry, quadratic
   TDampingLaw BestLaw = TDampingLaw::dlUndecided;
-  std::string szLawReason; // why the law is undecided, or how it was told
+  TMessage LawReason; // why the law is undecided, or how it was told
 };
 
 // The amplitudes are the refined extremes measured from the rest level. tau

@@ -319,10 +319,11 @@ double WrapPhase(double phi) {
   return phi <= -std::numbers::pi ? phi + TWO_PI : phi;
 }
 
-// Starting values from the landmarks of the data; an empty vector and the
-// reason when there are none.
+// Starting values from the landmarks of the data and szHow they were found;
+// an empty vector and the reason in WhyNot when there are none.
 std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
-                                   const TFitLandmarks* pLandmarks, std::string& szHow) {
+                                   const TFitLandmarks* pLandmarks, std::string& szHow,
+                                   TMessage& WhyNot) {
   const double duration = S.EndTime() - S.dStartTime;
   if (Model == TFitModel::fmExponential) {
     // Three means, at the start, the middle and the end: for c + A e^(-t/tau)
@@ -338,12 +339,14 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
     const double y1 = meanAt(0), y2 = meanAt(mid), y3 = meanAt(n - w);
     const double ratio = (y3 - y2) / (y2 - y1);
     if (!(ratio > 0) || ratio == 1 || !std::isfinite(ratio)) {
-      szHow = "the data do not rise or fall steadily as an exponential does";
+      WhyNot = TMessage(QT_TRANSLATE_NOOP(
+          "Analysis", "the data do not rise or fall steadily as an exponential does"));
       return {};
     }
     const double tau = -double(mid) * S.dTimeStep / std::log(ratio);
     if (std::abs(tau) > 100 * duration) {
-      szHow = "the data change too steadily for an exponential (a straight line fits)";
+      WhyNot = TMessage(QT_TRANSLATE_NOOP(
+          "Analysis", "the data change too steadily for an exponential (a straight line fits)"));
       return {};
     }
     const Eigen::VectorXd ca =
@@ -368,7 +371,8 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
   if (!std::isfinite(T)) {
     const TSpectrumResult spectrum = ComputeSpectrum(S, osc.dNoise);
     if (!spectrum || spectrum.aPeaks.empty()) {
-      szHow = "no period to start from: " + (osc ? period.szReason : osc.szReason);
+      WhyNot = TMessage(QT_TRANSLATE_NOOP("Analysis", "no period to start from: %1"))
+                   .Arg(osc ? period.Reason : osc.Reason);
       return {};
     }
     T = 1 / spectrum.aPeaks[0].Frequency.dValue;
@@ -456,15 +460,14 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   r.dTimeOrigin = S.dStartTime;
   const TModelInfo& info = Info(Model);
   const int k = int(info.aParameters.size());
-  auto fail = [&](const std::string& szWhy) {
-    r.Fail(szWhy);
+  auto fail = [&](const TMessage& Why) {
+    r.Fail(Why);
     for (const auto& [name, unit] : info.aParameters)
-      r.aParameters.push_back({name, unit, TQuantity::None(szWhy)});
+      r.aParameters.push_back({name, unit, TQuantity::None(Why)});
     return r;
   };
   const bool bLinear = Model == TFitModel::fmLine || Model == TFitModel::fmParabola;
-  if (std::string why = CheckSeries(S, std::size_t(k) + 2, !bLinear); !why.empty())
-    return fail(why);
+  if (TMessage why = CheckSeries(S, std::size_t(k) + 2, !bLinear); !why.Empty()) return fail(why);
   const std::size_t n = S.Size();
 
   Eigen::VectorXd x(k);
@@ -486,8 +489,9 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
       x[c] = s[c] / std::pow(D, c);
     szHow = "linear least squares";
   } else {
-    const std::vector<double> start = StartingValues(Model, S, pLandmarks, szHow);
-    if (start.empty()) return fail(szHow);
+    TMessage whyNot;
+    const std::vector<double> start = StartingValues(Model, S, pLandmarks, szHow, whyNot);
+    if (start.empty()) return fail(whyNot);
     for (int c = 0; c < k; ++c)
       x[c] = start[std::size_t(c)];
     thread_local TSearch search;
@@ -500,9 +504,12 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
     r.nEvaluations = int(lm.nfev());
     if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
-      return fail("the fit did not converge in " + std::to_string(lm.nfev()) + " evaluations");
+      return fail(
+          TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit did not converge in %1 evaluations"))
+              .Arg(lm.nfev()));
     if (status == Eigen::LevenbergMarquardtSpace::ImproperInputParameters || !x.allFinite())
-      return fail("the fit could not start from the values found in the data");
+      return fail(TMessage(QT_TRANSLATE_NOOP(
+          "Analysis", "the fit could not start from the values found in the data")));
     szHow = "Levenberg-Marquardt from starting values found in the data (" + szHow + ")";
   }
 
@@ -526,7 +533,9 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   r.nDof = n - std::size_t(k);
   const double s2 = ss / double(r.nDof);
   const Eigen::FullPivLU<Eigen::MatrixXd> lu(JtJ);
-  if (!lu.isInvertible()) return fail("the parameters cannot be told apart on this range");
+  if (!lu.isInvertible())
+    return fail(TMessage(
+        QT_TRANSLATE_NOOP("Analysis", "the parameters cannot be told apart on this range")));
   const Eigen::MatrixXd cov = lu.inverse() * s2;
 
   // One sign of A and one period per phase.

@@ -164,7 +164,7 @@ double RoughPeriod(const std::vector<TCrossing>& c) {
 
 TOscillation FindOscillation(const TSeries& S) {
   TOscillation osc;
-  if (std::string why = CheckSeries(S, 5, true); !why.empty()) {
+  if (TMessage why = CheckSeries(S, 5, true); !why.Empty()) {
     osc.Fail(why);
     return osc;
   }
@@ -201,8 +201,10 @@ TOscillation FindOscillation(const TSeries& S) {
   osc.aCrossings = std::move(pass.aCrossings);
   osc.aExtremes = std::move(pass.aExtremes);
   if (osc.aCrossings.empty()) {
-    osc.Fail("the angle never crosses its rest level (" + FormatNumber(c) +
-             ") by more than the noise: no oscillation in the range");
+    osc.Fail(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "the angle never crosses its rest level (%1) by "
+                                               "more than the noise: no oscillation in the range"))
+            .Number(c));
     return osc;
   }
   osc.bOk = true;

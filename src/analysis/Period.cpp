@@ -12,13 +12,13 @@ TPeriodResult MeasurePeriod(const TSeries& S) {
 TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
   TPeriodResult r;
   r.dRestLevel = Oscillation.dRestLevel;
-  auto fail = [&](const std::string& szWhy) {
-    r.Fail(szWhy);
-    r.Period = TQuantity::None(szWhy);
+  auto fail = [&](const TMessage& Why) {
+    r.Fail(Why);
+    r.Period = TQuantity::None(Why);
     r.Frequency = r.Period;
     return r;
   };
-  if (!Oscillation) return fail(Oscillation.szReason);
+  if (!Oscillation) return fail(Oscillation.Reason);
   std::vector<double> k, t, uTime;
   for (const TCrossing& c : Oscillation.aCrossings)
     if (c.bRising) {
@@ -29,10 +29,18 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
   r.aRisingCrossings = t;
   r.nFullPeriods = std::max(0, int(t.size()) - 1);
   if (t.size() < 3)
-    return fail("fewer than two full periods in the range (" + std::to_string(t.size()) +
-                " rising crossing" + (t.size() == 1 ? "" : "s") + " of the rest level)");
+    return fail(
+        TMessage(t.size() == 1
+                     ? QT_TRANSLATE_NOOP("Analysis", "fewer than two full periods in the "
+                                                     "range (%1 rising crossing of the rest "
+                                                     "level)")
+                     : QT_TRANSLATE_NOOP("Analysis", "fewer than two full periods in the "
+                                                     "range (%1 rising crossings of the "
+                                                     "rest level)"))
+            .Arg(t.size()));
   const TLineFit line = FitLine(k, t);
-  if (!line.bOk || !(line.b > 0)) return fail("the crossing times give no period");
+  if (!line.bOk || !(line.b > 0))
+    return fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the crossing times give no period")));
   // The scatter of the times about the line, but never less than their own
   // uncertainty from the sample noise (three crossings can line up by chance).
   double sumU2 = 0;

@@ -16,20 +16,28 @@ std::string FormatNumber(double d, int nDigits) {
   return s == "-0" ? "0" : s;
 }
 
-std::string SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out) {
+namespace {
+
+TMessage BadTimeStep(double dTimeStep) {
+  return TMessage(QT_TRANSLATE_NOOP("Analysis", "the time step %1 s is not a positive number"))
+      .Number(dTimeStep);
+}
+
+} // namespace
+
+TMessage SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out) {
   Out = S;
   Out.Values = {};
-  const std::string szRun =
-      "the run (" + FormatNumber(S.dStartTime) + " to " + FormatNumber(S.EndTime()) + " s)";
   if (std::isinf(dFrom) && dFrom < 0) dFrom = NO_VALUE;
   if (std::isinf(dTo) && dTo > 0) dTo = NO_VALUE;
-  if (std::isinf(dFrom) || std::isinf(dTo)) return "the time range is not finite";
-  if (S.Values.empty()) return "the run has no samples";
-  if (!(S.dTimeStep > 0) || !std::isfinite(S.dTimeStep))
-    return "the time step " + FormatNumber(S.dTimeStep) + " s is not a positive number";
+  if (std::isinf(dFrom) || std::isinf(dTo))
+    return TMessage(QT_TRANSLATE_NOOP("Analysis", "the time range is not finite"));
+  if (S.Values.empty()) return TMessage(QT_TRANSLATE_NOOP("Analysis", "the run has no samples"));
+  if (!(S.dTimeStep > 0) || !std::isfinite(S.dTimeStep)) return BadTimeStep(S.dTimeStep);
   if (!std::isnan(dFrom) && !std::isnan(dTo) && dTo < dFrom)
-    return "the range ends (" + FormatNumber(dTo) + " s) before it starts (" + FormatNumber(dFrom) +
-           " s)";
+    return TMessage(QT_TRANSLATE_NOOP("Analysis", "the range ends (%1 s) before it starts (%2 s)"))
+        .Number(dTo)
+        .Number(dFrom);
   // A little slack, so that a bound typed as a sample's time selects it
   // whatever the rounding of the decimal.
   const double dSlack = 1e-6 * S.dTimeStep;
@@ -38,32 +46,41 @@ std::string SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries&
     dFirst = std::max(dFirst, std::ceil((dFrom - S.dStartTime - dSlack) / S.dTimeStep));
   if (!std::isnan(dTo))
     dLast = std::min(dLast, std::floor((dTo - S.dStartTime + dSlack) / S.dTimeStep));
-  if (dFirst > dLast) {
-    const std::string szRange = "the range " +
-                                FormatNumber(std::isnan(dFrom) ? S.dStartTime : dFrom) + " to " +
-                                FormatNumber(std::isnan(dTo) ? S.EndTime() : dTo) + " s";
-    return szRange + " holds no sample of " + szRun;
-  }
+  if (dFirst > dLast)
+    return TMessage(QT_TRANSLATE_NOOP("Analysis", "the range %1 to %2 s holds no sample of %3"))
+        .Number(std::isnan(dFrom) ? S.dStartTime : dFrom)
+        .Number(std::isnan(dTo) ? S.EndTime() : dTo)
+        .Arg(TMessage(QT_TRANSLATE_NOOP("Analysis", "the run (%1 to %2 s)"))
+                 .Number(S.dStartTime)
+                 .Number(S.EndTime()));
   const auto first = std::size_t(dFirst), last = std::size_t(dLast);
   Out.Values = S.Values.subspan(first, last - first + 1);
   Out.dStartTime = S.Time(first);
   return {};
 }
 
-std::string CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation) {
-  if (!(S.dTimeStep > 0) || !std::isfinite(S.dTimeStep))
-    return "the time step " + FormatNumber(S.dTimeStep) + " s is not a positive number";
+TMessage CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation) {
+  if (!(S.dTimeStep > 0) || !std::isfinite(S.dTimeStep)) return BadTimeStep(S.dTimeStep);
   if (S.Size() < nMinimum)
-    return "the range holds " + std::to_string(S.Size()) + " sample" + (S.Size() == 1 ? "" : "s") +
-           ", fewer than the " + std::to_string(nMinimum) + " needed";
+    return TMessage(S.Size() == 1
+                        ? QT_TRANSLATE_NOOP("Analysis",
+                                            "the range holds %1 sample, fewer than the %2 needed")
+                        : QT_TRANSLATE_NOOP("Analysis",
+                                            "the range holds %1 samples, fewer than the %2 needed"))
+        .Arg(S.Size())
+        .Arg(nMinimum);
   for (std::size_t i = 0; i < S.Size(); ++i)
     if (!std::isfinite(S.Values[i]))
-      return "sample " + std::to_string(i) + " (t = " + FormatNumber(S.Time(i)) + " s) is " +
-             (std::isnan(S.Values[i]) ? "not a number" : "infinite");
+      return TMessage(std::isnan(S.Values[i])
+                          ? QT_TRANSLATE_NOOP("Analysis", "sample %1 (t = %2 s) is not a number")
+                          : QT_TRANSLATE_NOOP("Analysis", "sample %1 (t = %2 s) is infinite"))
+          .Arg(i)
+          .Number(S.Time(i));
   if (bNeedVariation && !S.Values.empty()) {
     const double d0 = S.Values[0];
     if (std::all_of(S.Values.begin(), S.Values.end(), [&](double v) { return v == d0; }))
-      return "the angle is constant (" + FormatNumber(d0) + ") over the range";
+      return TMessage(QT_TRANSLATE_NOOP("Analysis", "the angle is constant (%1) over the range"))
+          .Number(d0);
   }
   return {};
 }

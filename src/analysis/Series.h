@@ -3,6 +3,8 @@
 // fixed time step, and results that carry an uncertainty and say how they were
 // computed, or say why there is none. Plain C++: no Qt here.
 
+#include "analysis/Message.h"
+
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -32,40 +34,41 @@ struct TSeries {
 };
 
 // A value with its standard uncertainty (one standard deviation). A quantity
-// without a value has NaN in both and the reason in szWhyNot.
+// without a value has NaN in both and the reason in WhyNot.
 struct TQuantity {
   double dValue = NO_VALUE;
   double dUncertainty = NO_VALUE;
-  std::string szWhyNot;
+  TMessage WhyNot;
 
   bool Known() const { return std::isfinite(dValue); }
   static TQuantity Of(double dValue, double dUncertainty) { return {dValue, dUncertainty, {}}; }
-  static TQuantity None(std::string szWhy) { return {NO_VALUE, NO_VALUE, std::move(szWhy)}; }
+  static TQuantity None(TMessage Why) { return {NO_VALUE, NO_VALUE, std::move(Why)}; }
 };
 
 // The common part of each result: either a result, with szMethod telling how
-// it was computed, or none, with szReason telling the user why.
+// it was computed (in English: it goes into files), or none, with Reason
+// telling the user why.
 struct TAnalysisResult {
   bool bOk = false;
-  std::string szReason;
+  TMessage Reason;
   std::string szMethod;
 
   explicit operator bool() const { return bOk; }
-  void Fail(std::string szWhy) {
+  void Fail(TMessage Why) {
     bOk = false;
-    szReason = std::move(szWhy);
+    Reason = std::move(Why);
   }
 };
 
 // The samples of S whose time lies in [dFrom, dTo] seconds (a NaN bound is
-// open). Returns the empty text on success, otherwise why the range selects
+// open). Returns an empty message on success, otherwise why the range selects
 // nothing (outside the run, reversed, not a number).
-std::string SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out);
+TMessage SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out);
 
 // Empty when S can be analysed, otherwise why not: fewer than nMinimum
 // samples, a time step that is not a positive number, a sample that is not a
 // finite number, or (with bNeedVariation) all samples equal.
-std::string CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation);
+TMessage CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation);
 
 // The scatter of the samples about a smooth curve, from their second
 // differences (which a slow motion leaves near zero): their median absolute

@@ -10,12 +10,12 @@
 
 TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise) {
   TSpectrumResult r;
-  auto fail = [&](const std::string& szWhy) {
-    r.Fail(szWhy);
-    r.BeatPeriod = TQuantity::None(szWhy);
+  auto fail = [&](const TMessage& Why) {
+    r.Fail(Why);
+    r.BeatPeriod = TQuantity::None(Why);
     return r;
   };
-  if (std::string why = CheckSeries(S, 16, true); !why.empty()) return fail(why);
+  if (TMessage why = CheckSeries(S, 16, true); !why.Empty()) return fail(why);
   const std::size_t n = S.Size();
   double mean = 0;
   for (double v : S.Values)
@@ -81,7 +81,9 @@ TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise) {
   TCandidate top{0, -1};
   for (std::size_t k = kFirst; k < kEnd; ++k)
     if (isMaximum(k) && r.aMagnitude[k] > top.m) top = {k, r.aMagnitude[k]};
-  if (top.m < 0) return fail("the spectrum has no peak above " + FormatNumber(cell, 3) + " Hz");
+  if (top.m < 0)
+    return fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the spectrum has no peak above %1 Hz"))
+                    .Number(cell, 3));
   // A second peak: the strongest maximum off the first's main lobe, if it is
   // a real mode rather than a side lobe (a Hann window's highest side lobe is
   // 3 % of its peak).
@@ -113,13 +115,15 @@ TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise) {
     r.aPeaks.push_back(p);
   }
   if (r.aPeaks.size() < 2) {
-    r.BeatPeriod = TQuantity::None("one peak only: no beat");
+    r.BeatPeriod =
+        TQuantity::None(TMessage(QT_TRANSLATE_NOOP("Analysis", "one peak only: no beat")));
   } else {
     const TQuantity& f1 = r.aPeaks[0].Frequency;
     const TQuantity& f2 = r.aPeaks[1].Frequency;
     const double d = std::abs(f1.dValue - f2.dValue);
     if (d > 0.25 * 0.5 * (f1.dValue + f2.dValue)) {
-      r.BeatPeriod = TQuantity::None("the two peaks are too far apart for a beat");
+      r.BeatPeriod = TQuantity::None(
+          TMessage(QT_TRANSLATE_NOOP("Analysis", "the two peaks are too far apart for a beat")));
     } else {
       const double ud = std::hypot(f1.dUncertainty, f2.dUncertainty);
       r.BeatPeriod = TQuantity::Of(1 / d, ud / (d * d));

@@ -45,7 +45,7 @@ TLineFit FitLine(std::span<const double> x, std::span<const double> y, std::span
 
 TStatistics ComputeStatistics(const TSeries& S) {
   TStatistics st;
-  if (std::string why = CheckSeries(S, 1, false); !why.empty()) {
+  if (TMessage why = CheckSeries(S, 1, false); !why.Empty()) {
     st.Fail(why);
     return st;
   }
@@ -79,7 +79,7 @@ TStatistics ComputeStatistics(const TSeries& S) {
   } else {
     st.dIntegral = 0;
     st.Mean = TQuantity::Of(mean, NO_VALUE);
-    st.Mean.szWhyNot = "one sample gives no scatter";
+    st.Mean.WhyNot = TMessage(QT_TRANSLATE_NOOP("Analysis", "one sample gives no scatter"));
   }
   if (n >= 3) {
     const double dn = double(n), dt = S.dTimeStep;
@@ -95,7 +95,8 @@ TStatistics ComputeStatistics(const TSeries& S) {
     st.Slope = TQuantity::Of(b / dt, std::sqrt(s2 / sxx) / dt);
     st.Intercept = TQuantity::Of(a, std::sqrt(s2 * (1 / dn + mi * mi / sxx)));
   } else {
-    st.Slope = TQuantity::None("a slope with an uncertainty needs three samples");
+    st.Slope = TQuantity::None(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "a slope with an uncertainty needs three samples")));
     st.Intercept = st.Slope;
   }
   st.bOk = true;

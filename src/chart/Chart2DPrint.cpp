@@ -6,6 +6,7 @@
 #include "chart/Printer.h"
 #include "chart/Rules.h"
 #include "files/AtomicFile.h"
+#include "files/Message.h"
 
 #include <QImage>
 #include <QPainter>
@@ -46,7 +47,9 @@ TChartPrinterScope::~TChartPrinterScope() {
 
 void TChart2D::Print() {
   QPaintDevice* printer = Target.pDevice;
-  if (!printer) throw std::runtime_error("No printer is set up for printing the chart");
+  if (!printer)
+    throw std::runtime_error(
+        Message(QT_TRANSLATE_NOOP("Messages", "No printer is set up for printing the chart")));
   const double dFirstLine = Target.bLandscape ? kFirstLineLandscapeCm : kFirstLinePortraitCm;
   // CmToPixelsX/Y measure with the resolution of the device printed on.
   SetPrinterResolution(printer->logicalDpiX(), printer->logicalDpiY());
@@ -57,7 +60,8 @@ void TChart2D::Print() {
   paper.SetPrinter(true);
   // Beginning the page fails, for example, when a PDF file cannot be created.
   if (QPainter* painter = paper.Painter(); painter == nullptr || !painter->isActive())
-    throw std::runtime_error("The printer could not start the page; nothing was printed");
+    throw std::runtime_error(Message(QT_TRANSLATE_NOOP(
+        "Messages", "The printer could not start the page; nothing was printed")));
   // Font sizes in points keep their size on paper.
   paper.Font.PixelsPerInch = printer->logicalDpiY();
   MyCanvas = &paper;
@@ -195,7 +199,8 @@ void TChart2D::SaveComposedImage(const std::string& szFileName, const char* szFo
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (!bitmap.save(&buffer, szFormat))
-    throw EInOutError("Cannot write the picture \"" + DisplayFileName(szFileName) +
-                      "\": the image could not be encoded as " + szFormat + ".");
+    throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot write the picture %1: the "
+                                                            "image could not be encoded as %2."),
+                              {QuotedFileName(szFileName), szFormat}));
   WriteFileAtomic(szFileName, std::string_view(bytes.constData(), size_t(bytes.size())));
 }

@@ -1,5 +1,8 @@
 #include "chart/Spectrum.h"
 
+#include "files/AtomicFile.h"
+#include "files/Message.h"
+
 #include <QImage>
 #include <QString>
 
@@ -10,12 +13,15 @@ TSpectrumBitmap ReadSpectrumBitmap(const std::string& szPath) {
   QImage image;
   // The format is forced: a file of another kind is refused even when Qt could read it.
   if (!image.load(QString::fromStdString(szPath), "BMP"))
-    throw std::runtime_error("The colour-spectrum file \"" + szPath +
-                             "\" cannot be read as a BMP image.");
+    throw std::runtime_error(Message(
+        QT_TRANSLATE_NOOP("Messages", "The colour-spectrum file %1 cannot be read as a BMP image."),
+        {QuotedFileName(szPath)}));
   if (image.width() < SPECTRUM_ENTRIES)
-    throw std::runtime_error("The colour-spectrum file \"" + szPath + "\" is " +
-                             std::to_string(image.width()) + " pixels wide; at least " +
-                             std::to_string(SPECTRUM_ENTRIES) + " are needed.");
+    throw std::runtime_error(Message(
+        QT_TRANSLATE_NOOP("Messages",
+                          "The colour-spectrum file %1 is %2 pixels wide; at least %3 are "
+                          "needed."),
+        {QuotedFileName(szPath), std::to_string(image.width()), std::to_string(SPECTRUM_ENTRIES)}));
   TSpectrumBitmap bitmap;
   bitmap.Width = image.width();
   bitmap.Height = image.height();

@@ -4,6 +4,7 @@
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
+#include "files/Message.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +32,9 @@ int32_t RunSampleCount(double dTime, double dStep) {
   const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
   // The board is told both phases together, in groups: keep the sum in range.
   if (!(dGroups >= 1 && dGroups <= std::numeric_limits<int32_t>::max() / 8))
-    throw std::runtime_error("No run can be made with a time step of " + std::to_string(dStep) +
-                             " s.");
+    throw std::runtime_error(
+        Message(QT_TRANSLATE_NOOP("Messages", "No run can be made with a time step of %1 s."),
+                {std::to_string(dStep)}));
   return static_cast<int32_t>(dGroups) * 4;
 }
 

@@ -1,5 +1,7 @@
 #include "files/AtomicFile.h"
 
+#include "files/Message.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,10 +36,6 @@ std::string ErrnoText(int nErrno) {
   return std::strerror(nErrno);
 }
 
-std::string Quoted(std::string_view szFileName) {
-  return "\"" + DisplayFileName(szFileName) + "\"";
-}
-
 std::string FolderOf(const std::string& szPath) {
   const size_t nSlash = szPath.find_last_of('/');
   if (nSlash == std::string::npos) return ".";
@@ -52,11 +50,14 @@ std::string BaseOf(const std::string& szPath) {
 
 // What a file that is not a regular file is, in words.
 std::string KindOf(mode_t nMode) {
-  if (S_ISDIR(nMode)) return "it is a folder, not a file";
-  if (S_ISFIFO(nMode)) return "it is a pipe (FIFO), not a regular file";
-  if (S_ISCHR(nMode) || S_ISBLK(nMode)) return "it is a device, not a regular file";
-  if (S_ISSOCK(nMode)) return "it is a socket, not a regular file";
-  return "it is not a regular file";
+  if (S_ISDIR(nMode)) return Message(QT_TRANSLATE_NOOP("Messages", "it is a folder, not a file"));
+  if (S_ISFIFO(nMode))
+    return Message(QT_TRANSLATE_NOOP("Messages", "it is a pipe (FIFO), not a regular file"));
+  if (S_ISCHR(nMode) || S_ISBLK(nMode))
+    return Message(QT_TRANSLATE_NOOP("Messages", "it is a device, not a regular file"));
+  if (S_ISSOCK(nMode))
+    return Message(QT_TRANSLATE_NOOP("Messages", "it is a socket, not a regular file"));
+  return Message(QT_TRANSLATE_NOOP("Messages", "it is not a regular file"));
 }
 
 // The bytes that may be written now before the injected fault strikes.
@@ -137,9 +138,10 @@ std::string DisplayFileName(std::string_view sz) {
 TAtomicFile::TAtomicFile(std::string szFileName)
     : FFileName(std::move(szFileName)), FTarget(FFileName) {
   auto refuse = [&](const std::string& szWhy) {
-    throw EInOutError("Cannot write the file " + Quoted(FFileName) + ": " + szWhy + ".");
+    throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot write the file %1: %2."),
+                              {QuotedFileName(FFileName), szWhy}));
   };
-  if (FFileName.empty()) refuse("no file name was given");
+  if (FFileName.empty()) refuse(Message(QT_TRANSLATE_NOOP("Messages", "no file name was given")));
   // A symbolic link stays a link: the file it leads to is replaced.
   struct stat st {};
   if (::lstat(FTarget.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -167,7 +169,9 @@ TAtomicFile::TAtomicFile(std::string szFileName)
   }
   if (FFd < 0) {
     FTempName.clear();
-    if (nErrno == ENOENT) refuse("the folder \"" + DisplayFileName(szFolder) + "\" does not exist");
+    if (nErrno == ENOENT)
+      refuse(Message(QT_TRANSLATE_NOOP("Messages", "the folder %1 does not exist"),
+                     {QuotedFileName(szFolder)}));
     refuse(ErrnoText(nErrno));
   }
   // A replaced file keeps its permissions and, where allowed, its owner.
@@ -189,11 +193,17 @@ void TAtomicFile::Cancel() noexcept {
   FTempName.clear();
 }
 
-void TAtomicFile::Fail(const std::string& szWhat, int nErrno) {
+void TAtomicFile::Fail(bool bReplace, int nErrno) {
   Cancel();
-  throw EInOutError("Cannot " + szWhat + " the file " + Quoted(FFileName) + ": " +
-                    ErrnoText(nErrno) + "." +
-                    (bTargetExisted ? " The file was left as it was." : " No file was written."));
+  const std::string szFirst =
+      bReplace ? Message(QT_TRANSLATE_NOOP("Messages", "Cannot replace the file %1: %2."),
+                         {QuotedFileName(FFileName), ErrnoText(nErrno)})
+               : Message(QT_TRANSLATE_NOOP("Messages", "Cannot write the file %1: %2."),
+                         {QuotedFileName(FFileName), ErrnoText(nErrno)});
+  throw EInOutError(szFirst + " " +
+                    (bTargetExisted
+                         ? Message(QT_TRANSLATE_NOOP("Messages", "The file was left as it was."))
+                         : Message(QT_TRANSLATE_NOOP("Messages", "No file was written."))));
 }
 
 void TAtomicFile::Write(std::string_view Bytes) {
@@ -204,14 +214,14 @@ void TAtomicFile::Write(std::string_view Bytes) {
     const size_t nNow = AllowedByFault(FFileName, nLeft);
     if (nNow == 0) {
       const auto fault = FaultFor(FFileName);
-      Fail("write", fault ? fault->nErrno : EIO);
+      Fail(false, fault ? fault->nErrno : EIO);
     }
     const ssize_t r = ::write(FFd, p, nNow);
     if (r < 0) {
       if (errno == EINTR) continue;
-      Fail("write", errno);
+      Fail(false, errno);
     }
-    if (r == 0) Fail("write", ENOSPC); // no progress on a regular file: nowhere to put it
+    if (r == 0) Fail(false, ENOSPC); // no progress on a regular file: nowhere to put it
     CountFaultBytes(FFileName, uint64_t(r));
     p += r;
     nLeft -= size_t(r);
@@ -223,15 +233,15 @@ void TAtomicFile::Commit() {
   if (FFd < 0) {
     // A library wrote the temporary by name: open it again to sync it.
     FFd = ::open(FTempName.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-    if (FFd < 0) Fail("write", errno);
+    if (FFd < 0) Fail(false, errno);
   }
   // A full disk often shows only here: the data is not all on it until synced.
-  if (const auto fault = FaultFor(FFileName); fault && fault->bOnSync) Fail("write", fault->nErrno);
-  if (::fsync(FFd) != 0) Fail("write", errno);
+  if (const auto fault = FaultFor(FFileName); fault && fault->bOnSync) Fail(false, fault->nErrno);
+  if (::fsync(FFd) != 0) Fail(false, errno);
   const int fd = FFd;
   FFd = -1;
-  if (::close(fd) != 0 && errno != EINTR) Fail("write", errno);
-  if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) Fail("replace", errno);
+  if (::close(fd) != 0 && errno != EINTR) Fail(false, errno);
+  if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) Fail(true, errno);
   FTempName.clear();
   // The rename itself on the disk; where a folder cannot be synced the file is there anyway.
   const int dir = ::open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -251,17 +261,19 @@ TReadFile::TReadFile(std::string szFileName) : FFileName(std::move(szFileName)) 
   // Non-blocking, so that a FIFO without a writer does not hang the open.
   FFd = ::open(FFileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (FFd < 0)
-    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + ErrnoText(errno) + ".");
+    throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot open the file %1: %2."),
+                              {QuotedFileName(FFileName), ErrnoText(errno)}));
   struct stat st {};
   if (::fstat(FFd, &st) != 0) {
     const int nErrno = errno;
     CloseQuietly(FFd);
-    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + ErrnoText(nErrno) + ".");
+    throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot open the file %1: %2."),
+                              {QuotedFileName(FFileName), ErrnoText(nErrno)}));
   }
   if (!S_ISREG(st.st_mode)) {
     CloseQuietly(FFd);
-    throw EInOutError("Cannot open the file " + Quoted(FFileName) + ": " + KindOf(st.st_mode) +
-                      ".");
+    throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot open the file %1: %2."),
+                              {QuotedFileName(FFileName), KindOf(st.st_mode)}));
   }
   FSize = uint64_t(st.st_size);
 }
@@ -283,8 +295,8 @@ std::string TReadFile::Read(uint64_t Count) {
     const ssize_t r = ::read(FFd, out.data() + nGot, out.size() - nGot);
     if (r < 0) {
       if (errno == EINTR) continue;
-      throw EInOutError("Cannot read the file " + Quoted(FFileName) + ": " + ErrnoText(errno) +
-                        ".");
+      throw EInOutError(Message(QT_TRANSLATE_NOOP("Messages", "Cannot read the file %1: %2."),
+                                {QuotedFileName(FFileName), ErrnoText(errno)}));
     }
     if (r == 0) break;
     nGot += size_t(r);
@@ -296,14 +308,18 @@ std::string TReadFile::Read(uint64_t Count) {
 std::string ReadWholeFile(const std::string& szFileName, uint64_t nMaxBytes) {
   TReadFile file(szFileName);
   if (file.Size() > nMaxBytes)
-    throw EInOutError("Cannot read the file " + Quoted(szFileName) + ": it is " +
-                      std::to_string(file.Size()) + " bytes long, more than the " +
-                      std::to_string(nMaxBytes) + " it may be.");
+    throw EInOutError(Message(
+        QT_TRANSLATE_NOOP(
+            "Messages",
+            "Cannot read the file %1: it is %2 bytes long, more than the %3 it may be."),
+        {QuotedFileName(szFileName), std::to_string(file.Size()), std::to_string(nMaxBytes)}));
   // One byte more than allowed tells a file that grew meanwhile.
   std::string data = file.Read(nMaxBytes == UINT64_MAX ? nMaxBytes : nMaxBytes + 1);
   if (data.size() > nMaxBytes)
-    throw EInOutError("Cannot read the file " + Quoted(szFileName) + ": it is longer than the " +
-                      std::to_string(nMaxBytes) + " bytes it may be.");
+    throw EInOutError(Message(
+        QT_TRANSLATE_NOOP("Messages",
+                          "Cannot read the file %1: it is longer than the %2 bytes it may be."),
+        {QuotedFileName(szFileName), std::to_string(nMaxBytes)}));
   return data;
 }
 
@@ -312,4 +328,8 @@ void SetWriteFault(std::optional<TWriteFault> Fault) {
   gFault = Fault;
   gWrittenSinceFault = 0;
   bFaultSet.store(Fault.has_value());
+}
+
+std::string QuotedFileName(std::string_view szFileName) {
+  return "\"" + DisplayFileName(szFileName) + "\"";
 }

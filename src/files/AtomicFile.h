@@ -23,6 +23,8 @@ public:
 // A file name as it may be shown to the user: valid UTF-8 as it is, every
 // byte that is not (and control characters) as \xNN.
 std::string DisplayFileName(std::string_view szFileName);
+// The same between double quotes, as messages name a file.
+std::string QuotedFileName(std::string_view szFileName);
 
 // A new content of one file, written to a temporary file in the same folder
 // and put in place by Commit. Destroyed without a Commit, it removes the
@@ -51,7 +53,8 @@ public:
   const std::string& TemporaryName() const { return FTempName; }
 
 private:
-  [[noreturn]] void Fail(const std::string& szWhat, int nErrno);
+  // bReplace: the rename failed, else a write or the sync.
+  [[noreturn]] void Fail(bool bReplace, int nErrno);
   std::string FFileName; // as given, for messages
   std::string FTarget;   // the file replaced: the end of a symbolic link
   std::string FTempName;

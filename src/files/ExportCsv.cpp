@@ -36,9 +36,9 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
       s.dStartTime = R > 0 ? signal.XData[0][0] : 0;
       derived[k] = Differentiate(s, Options.Derivative);
       if (pszNote)
-        *pszNote += "angle " + std::to_string(k + 1) + ": " +
-                    (derived[k] ? derived[k].szMethod : "no derivative: " + derived[k].szReason) +
-                    "\n";
+        *pszNote +=
+            "angle " + std::to_string(k + 1) + ": " +
+            (derived[k] ? derived[k].szMethod : "no derivative: " + derived[k].Reason.Str()) + "\n";
     }
   }
   bytes += "\n";

@@ -6,6 +6,7 @@
 #include "chart/Cursor.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
+#include "files/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>
@@ -135,9 +136,10 @@ void OpenAcqFileInto(TChart2D& Chart, const char* szFileName) {
   std::memcpy(&nVersion, file.Bytes().data(), sizeof nVersion); // the reader checked 4 bytes
   // The window only tells the user so; here nothing could be shown of it.
   if (nVersion <= 2)
-    throw EAcqFileError("The file \"" + DisplayFileName(szFileName) +
-                        "\" is of an old format (version " + std::to_string(nVersion) +
-                        "). Old file format.");
+    throw EAcqFileError(
+        Message(QT_TRANSLATE_NOOP("Messages",
+                                  "The file %1 is of an old format (version %2). Old file format."),
+                {QuotedFileName(szFileName), std::to_string(nVersion)}));
   TransferAcqFile(file, Chart, false);
   CompleteOpen(
       Chart, true, [&] { ChangeXValues(Chart); },

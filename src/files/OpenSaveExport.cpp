@@ -8,6 +8,7 @@
 #include "chart/Rules.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
+#include "files/Message.h"
 #include "files/UOleExcel.h"
 
 #include <QBuffer>
@@ -49,8 +50,10 @@ private:
 };
 
 [[noreturn]] void Refuse(const std::string& szFileName, const std::string& szWhy) {
-  throw EAcqFileError("The file \"" + DisplayFileName(szFileName) +
-                      "\" is not a valid acquisition file: " + szWhy + ". Nothing was read.");
+  throw EAcqFileError(
+      Message(QT_TRANSLATE_NOOP(
+                  "Messages", "The file %1 is not a valid acquisition file: %2. Nothing was read."),
+              {QuotedFileName(szFileName), szWhy}));
 }
 
 int32_t Int32At(const std::string& Bytes, size_t nOffset) {
@@ -104,8 +107,10 @@ namespace {
 
 // The step as the refusal names it.
 std::string StepText(double d) {
-  if (std::isnan(d)) return "not a number";
-  if (std::isinf(d)) return d > 0 ? "infinite" : "minus infinity";
+  if (std::isnan(d)) return Message(QT_TRANSLATE_NOOP("Messages", "not a number"));
+  if (std::isinf(d))
+    return d > 0 ? Message(QT_TRANSLATE_NOOP("Messages", "infinite"))
+                 : Message(QT_TRANSLATE_NOOP("Messages", "minus infinity"));
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.17g s", d);
   return buf;
@@ -118,25 +123,41 @@ void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& 
   if (Head.size() < std::min<uint64_t>(nSize, ACQ_HEADER_SIZE)) nSize = Head.size();
   if (nSize < sizeof(int32_t))
     Refuse(szFileName,
-           "it is " + std::to_string(nSize) + " bytes long, too short to hold its format version");
+           Message(QT_TRANSLATE_NOOP("Messages",
+                                     "it is %1 bytes long, too short to hold its format version"),
+                   {std::to_string(nSize)}));
   // An old format is told apart by its version alone (TransferAcqFile says so).
   if (Int32At(Head, 0) <= 2) return;
   if (nSize < ACQ_HEADER_SIZE)
-    Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, shorter than the " +
-                           std::to_string(ACQ_HEADER_SIZE) + "-byte header");
+    Refuse(szFileName,
+           Message(QT_TRANSLATE_NOOP("Messages",
+                                     "it is %1 bytes long, shorter than the %2-byte header"),
+                   {std::to_string(nSize), std::to_string(ACQ_HEADER_SIZE)}));
   int32_t N = Int32At(Head, 4);
-  if (N < 1) Refuse(szFileName, "its point count " + std::to_string(N) + " is not at least 1");
+  if (N < 1)
+    Refuse(szFileName,
+           Message(QT_TRANSLATE_NOOP("Messages", "its point count %1 is not at least 1"),
+                   {std::to_string(N)}));
   uint64_t nExpected = ACQ_HEADER_SIZE + ACQ_BYTES_PER_POINT * uint64_t(N);
   if (nSize != nExpected)
-    Refuse(szFileName, "it is " + std::to_string(nSize) + " bytes long, but a file of " +
-                           std::to_string(N) + " points is " + std::to_string(nExpected) +
-                           " bytes long" + (nSize < nExpected ? " (it is cut short)" : ""));
+    Refuse(
+        szFileName,
+        nSize < nExpected
+            ? Message(QT_TRANSLATE_NOOP("Messages", "it is %1 bytes long, but a file of %2 points "
+                                                    "is %3 bytes long (it is cut short)"),
+                      {std::to_string(nSize), std::to_string(N), std::to_string(nExpected)})
+            : Message(
+                  QT_TRANSLATE_NOOP(
+                      "Messages", "it is %1 bytes long, but a file of %2 points is %3 bytes long"),
+                  {std::to_string(nSize), std::to_string(N), std::to_string(nExpected)}));
   double dStep;
   std::memcpy(&dStep, Head.data() + 8, sizeof dStep);
   // Every time on the axis and in the exports is a multiple of it.
   if (!(std::isfinite(dStep) && dStep > 0))
     Refuse(szFileName,
-           "its time step is " + StepText(dStep) + ", not a positive number of seconds");
+           Message(QT_TRANSLATE_NOOP("Messages",
+                                     "its time step is %1, not a positive number of seconds"),
+                   {StepText(dStep)}));
 }
 
 } // namespace
@@ -166,7 +187,8 @@ void TAcqFile::Transfer(void* Buffer, size_t Count, bool bWrite) {
     return;
   }
   if (FBytes.size() - FPos < Count)
-    throw EAcqFileError("Read beyond end of file \"" + DisplayFileName(FFileName) + "\"");
+    throw EAcqFileError(Message(QT_TRANSLATE_NOOP("Messages", "Read beyond end of file %1"),
+                                {QuotedFileName(FFileName)}));
   std::memcpy(Buffer, FBytes.data() + FPos, Count);
   FPos += Count;
 }
@@ -191,8 +213,8 @@ bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
   int32_t nVersion = nFileVersion;
   TransferBlock(&nVersion, sizeof nVersion);
   if (!bWrite && nVersion <= 2) {
-    MessageBoxes().Show("", "Old file format.", TMsgDlgType::mtInformation,
-                        mbAbort | mbRetry | mbIgnore);
+    MessageBoxes().Show("", Message(QT_TRANSLATE_NOOP("Messages", "Old file format.")),
+                        TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
     return false;
   }
   // From here on the state is the file's.
@@ -319,9 +341,10 @@ void WriteExcelExport(const std::string& szFileName, TChart2D& Chart) {
   const TExportTexts texts = ReadTexts(Chart);
   // Refused before the application starts, so no file is touched.
   if (int64_t(R) + 1 > EXCEL_MAX_ROWS)
-    throw EInOutError("Cannot export to \"" + szFileName + "\": the chart has " +
-                      std::to_string(R) + " rows of values, a worksheet holds at most " +
-                      std::to_string(EXCEL_MAX_ROWS - 1) + " below its titles");
+    throw EInOutError(Message(
+        QT_TRANSLATE_NOOP("Messages", "Cannot export to %1: the chart has %2 rows of values, "
+                                      "a worksheet holds at most %3 below its titles"),
+        {QuotedFileName(szFileName), std::to_string(R), std::to_string(EXCEL_MAX_ROWS - 1)}));
   if (ExcelStart() == -1) return;
   ExcelNewSheet();
   ExcelSetSheetName("Données KORVANDEL");

@@ -2,6 +2,7 @@
 
 #include "acquisition/Global.h"
 #include "files/AtomicFile.h"
+#include "files/Message.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -67,7 +68,8 @@ void SetRecoveryFolder(const std::string& szFolder) {
 
 TRecoveryStore::TRecoveryStore(std::string szFolder) : FFolder(std::move(szFolder)) {
   if (FFolder.empty()) {
-    FErrors.push_back("No folder for recovery copies was found; runs are kept in memory only.");
+    FErrors.push_back(Message(QT_TRANSLATE_NOOP(
+        "Messages", "No folder for recovery copies was found; runs are kept in memory only.")));
   } else {
     const std::string name = "session-" +
                              QDateTime::currentDateTime().toString(kStampFormat).toStdString() +
@@ -78,9 +80,13 @@ TRecoveryStore::TRecoveryStore(std::string szFolder) : FFolder(std::move(szFolde
     FLock = std::make_unique<QLockFile>(QString::fromStdString((session / kLockName).string()));
     FLock->setStaleLockTime(0);
     if (ec || !FLock->tryLock(0)) {
-      FErrors.push_back("The recovery folder \"" + session.string() + "\" cannot be used" +
-                        (ec ? ": " + ErrorText(ec) : std::string()) +
-                        "; runs are kept in memory only.");
+      FErrors.push_back(
+          ec ? Message(QT_TRANSLATE_NOOP("Messages", "The recovery folder %1 cannot be used: %2; "
+                                                     "runs are kept in memory only."),
+                       {QuotedFileName(session.string()), ErrorText(ec)})
+             : Message(QT_TRANSLATE_NOOP("Messages", "The recovery folder %1 cannot be used; runs "
+                                                     "are kept in memory only."),
+                       {QuotedFileName(session.string())}));
       FLock.reset();
     } else {
       FSession = session.string();
@@ -145,7 +151,7 @@ TLeftovers TRecoveryStore::FindLeftovers() {
         }
       } else {
         // The temporary file of a write the program did not finish.
-        szReason = "a copy whose writing was not finished";
+        szReason = Message(QT_TRANSLATE_NOOP("Messages", "a copy whose writing was not finished"));
       }
       // Kept aside, never removed: the user is told where.
       std::error_code mv;
@@ -346,22 +352,26 @@ void TRecoveryStore::Execute(const TJob& Job) {
     try {
       WriteFileAtomic(Job.szPath, AcqFileBytes(*Job.Record));
     } catch (const std::exception& e) {
-      szError = "The recovery copy of run " + std::to_string(Job.nRun) +
-                " could not be written: " + e.what();
+      szError = Message(
+          QT_TRANSLATE_NOOP("Messages", "The recovery copy of run %1 could not be written: %2"),
+          {std::to_string(Job.nRun), e.what()});
     }
     break;
   case TJobKind::jkRemove:
     fs::remove(Job.szPath, ec);
     if (ec)
-      szError = "The recovery copy \"" + Job.szPath + "\" could not be removed: " + ErrorText(ec);
+      szError =
+          Message(QT_TRANSLATE_NOOP("Messages", "The recovery copy %1 could not be removed: %2"),
+                  {QuotedFileName(Job.szPath), ErrorText(ec)});
     break;
   case TJobKind::jkDiscard:
     if (fs::exists(Job.szPath, ec)) {
       fs::create_directories(fs::path(FFolder) / "discarded", ec);
       fs::rename(Job.szPath, DiscardedPath(Job.szPath), ec);
       if (ec)
-        szError =
-            "The recovery copy \"" + Job.szPath + "\" could not be moved aside: " + ErrorText(ec);
+        szError = Message(
+            QT_TRANSLATE_NOOP("Messages", "The recovery copy %1 could not be moved aside: %2"),
+            {QuotedFileName(Job.szPath), ErrorText(ec)});
     }
     TrimDiscarded();
     break;

@@ -3,6 +3,7 @@
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
+#include "files/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>
@@ -93,8 +94,9 @@ TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName) 
   size_t nPos = 0;
   const auto nVersion = Get<int32_t>(b, nPos);
   if (nVersion <= 2)
-    throw EAcqFileError("The file \"" + szFileName + "\" is of an old format (version " +
-                        std::to_string(nVersion) + ").");
+    throw EAcqFileError(
+        Message(QT_TRANSLATE_NOOP("Messages", "The file %1 is of an old format (version %2)."),
+                {QuotedFileName(szFileName), std::to_string(nVersion)}));
   const auto N = Get<int32_t>(b, nPos);
   TRunRecord r;
   r.dTimeStep = Get<double>(b, nPos);

@@ -1,6 +1,8 @@
 #include "files/UOleExcel.h"
 
+#include "files/AtomicFile.h"
 #include "files/Dialogs.h"
+#include "files/Message.h"
 
 #include <charconv>
 #include <filesystem>
@@ -73,8 +75,10 @@ void ExcelSaveAs(const std::string& szFileName) {
   std::error_code ec;
   if (P != szFileName && std::filesystem::exists(path, ec) && !std::filesystem::remove(path, ec) &&
       ec)
-    throw EOleError("The workbook was saved as \"" + P + "\", but \"" + szFileName +
-                    "\" could not be deleted: " + ec.message());
+    throw EOleError(
+        Message(QT_TRANSLATE_NOOP("Messages", "The workbook was saved as %1, but %2 could not be "
+                                              "deleted: %3"),
+                {QuotedFileName(P), QuotedFileName(szFileName), ec.message()}));
 }
 
 void ExcelRelease() {

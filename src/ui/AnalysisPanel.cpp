@@ -1,5 +1,7 @@
 #include "ui/AnalysisPanel.h"
 
+#include "ui/MessageText.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -113,12 +115,14 @@ QString TAnalysisPanel::FitText() const {
     const TAngleReport& a = FReport.Angle[k];
     t += QLatin1Char('\n') + tr("Angle %1").arg(k + 1) + QLatin1Char('\n');
     if (!a.Fit) {
-      t += QStringLiteral("  ") + QString::fromStdString(a.szWhyNot) + QLatin1Char('\n');
+      t += QStringLiteral("  ") + QString::fromStdString(TranslateMessage(a.WhyNot, point)) +
+           QLatin1Char('\n');
       continue;
     }
     const TFitResult& f = *a.Fit;
     if (!f) {
-      t += QStringLiteral("  ") + tr("No fit: %1").arg(QString::fromStdString(f.szReason)) +
+      t += QStringLiteral("  ") +
+           tr("No fit: %1").arg(QString::fromStdString(TranslateMessage(f.Reason, point))) +
            QLatin1Char('\n');
       continue;
     }

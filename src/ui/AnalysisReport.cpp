@@ -1,5 +1,7 @@
 #include "ui/AnalysisReport.h"
 
+#include "ui/MessageText.h"
+
 #include <QCoreApplication>
 
 #include <cmath>
@@ -55,7 +57,8 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
 } // namespace
 
 std::string ValueWithUncertainty(const TQuantity& q, const std::string& szDecimal) {
-  if (!q.Known()) return q.szWhyNot.empty() ? "-" : "- (" + q.szWhyNot + ")";
+  if (!q.Known())
+    return q.WhyNot.Empty() ? "-" : "- (" + TranslateMessage(q.WhyNot, szDecimal) + ")";
   if (!std::isfinite(q.dUncertainty) || q.dUncertainty <= 0) return Number(q.dValue, szDecimal);
   const int nDecimals = 1 - static_cast<int>(std::floor(std::log10(q.dUncertainty)));
   return Fixed(q.dValue, nDecimals, szDecimal) + " \u00B1 " +
@@ -85,16 +88,16 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     TSeries s = all;
     TAngleReport& a = r.Angle[k];
     if (!Range.bWhole)
-      a.szWhyNot = SelectTimeRange(all, std::min(Range.dFrom, Range.dTo),
-                                   std::max(Range.dFrom, Range.dTo), s);
+      a.WhyNot = SelectTimeRange(all, std::min(Range.dFrom, Range.dTo),
+                                 std::max(Range.dFrom, Range.dTo), s);
     if (k == 0) {
-      r.nPoints = a.szWhyNot.empty() ? s.Size() : 0;
+      r.nPoints = a.WhyNot.Empty() ? s.Size() : 0;
       t += " " + Tr(TReportText::tr("(%1 points)").arg(r.nPoints)) + "\n";
     }
     t += "\n" + Tr(TReportText::tr("Angle %1").arg(k + 1)) + "\n";
-    if (a.szWhyNot.empty()) a.szWhyNot = CheckSeries(s, 2, false);
-    if (!a.szWhyNot.empty()) {
-      t += "  " + a.szWhyNot + "\n";
+    if (a.WhyNot.Empty()) a.WhyNot = CheckSeries(s, 2, false);
+    if (!a.WhyNot.Empty()) {
+      t += "  " + TranslateMessage(a.WhyNot, d) + "\n";
       continue;
     }
     a.Statistics = ComputeStatistics(s);
@@ -113,7 +116,8 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                   .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
            "\n";
     } else {
-      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.szReason))) + "\n";
+      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(TranslateMessage(a.Period.Reason, d)))) +
+           "\n";
     }
     if (a.Envelope) {
       t += "  " +
@@ -126,9 +130,13 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                        Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
            "\n";
       t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
-           (a.Envelope.szLawReason.empty() ? "" : " (" + a.Envelope.szLawReason + ")") + "\n";
+           (a.Envelope.LawReason.Empty() ? ""
+                                         : " (" + TranslateMessage(a.Envelope.LawReason, d) + ")") +
+           "\n";
     } else if (a.Period) {
-      t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.szReason))) + "\n";
+      t += "  " +
+           Tr(TReportText::tr("Amplitude: %1").arg(Q(TranslateMessage(a.Envelope.Reason, d)))) +
+           "\n";
     }
     const TStatistics& st = a.Statistics;
     if (st) {

@@ -19,7 +19,7 @@ struct TAnalysisRange {
 };
 
 struct TAngleReport {
-  std::string szWhyNot; // why nothing could be measured on the range, else empty
+  TMessage WhyNot; // why nothing could be measured on the range, else empty
   TStatistics Statistics;
   TPeriodResult Period;
   TEnvelopeResult Envelope;

@@ -3,6 +3,7 @@
 #include "files/Dialogs.h"
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 void ShowCommandError(QWidget* parent, const std::exception_ptr& error) {
@@ -14,7 +15,8 @@ void ShowCommandError(QWidget* parent, const std::exception_ptr& error) {
     text = e.what();
   } catch (...) {
   }
-  if (text.empty()) text = "Unknown error.";
+  if (text.empty())
+    text = QCoreApplication::translate("TApplication", "Unknown error.").toStdString();
   MessageBoxes().Show(MessageCaption(), text, TMsgDlgType::mtError, mbOK);
 }
 

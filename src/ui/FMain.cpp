@@ -4,6 +4,7 @@
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
+#include "analysis/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
 #include "chart/FloatFormat.h"
@@ -821,9 +822,12 @@ void TfrmMain::OpenFile(const std::string& szPath) {
   if (!ConfirmDiscardRun()) return;
   const std::string path = AbsoluteFileName(szPath);
   // The Open command takes only this extension; a name given by hand is told so.
+  // The name goes in as bytes: it need not be valid UTF-8.
   if (ExtractFileExt(path) != ".vlx")
-    throw std::runtime_error("The file \"" + DisplayFileName(path) +
-                             "\" is not an acquisition file: its name does not end in \".vlx\".");
+    throw std::runtime_error(FillPattern(
+        tr("The file \"%1\" is not an acquisition file: its name does not end in \".vlx\".")
+            .toStdString(),
+        {DisplayFileName(path)}));
   TGivenFileDialog given(path);
   Runs->BeforeOpen();
   if (::OpenCCDLine(

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLayout>
 #include <QLocale>
 #include <QTimer>
 
@@ -106,6 +107,9 @@ void TfrmMain::btnAnalyseClick() {
 }
 
 void TfrmMain::AnalysisPanelShown() {
+  // The chart is sized from the central area's width, which the window's layout sets only when
+  // it next runs: run it now, or the chart may keep the width it had beside the panel.
+  if (layout()) layout()->activate();
   ChangeMainDisplayExecute();
   UpdateAnalysis();
 }
@@ -167,10 +171,12 @@ void TfrmMain::AfterRefresh() {
 
 void TfrmMain::ShowLiveNumbers(std::int32_t i) {
   if (!AnalysisPanel || i < 0) return;
+  // ω1 only when its curve is chosen: the digits then say what the chart will show.
+  const bool bOmega1 = Omega1Curve->isChecked();
   // The latest sample and the slope over the last few.
   double omega = 0;
   const std::int32_t k = std::min<std::int32_t>(i, 4);
   if (k > 0 && std::size_t(i) < aDataAngle1.size())
     omega = (aDataAngle1[std::size_t(i)] - aDataAngle1[std::size_t(i - k)]) / (k * dTimeStep);
-  AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, true);
+  AnalysisPanel->ShowLive(aAngle[0], aAngle[1], omega, bOmega1);
 }

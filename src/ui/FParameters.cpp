@@ -11,7 +11,7 @@ TfrmAngleDisplay* frmAngleDisplay = nullptr;
 TfrmAngleDisplay::TfrmAngleDisplay(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("frmAngleDisplay"));
-  setWindowTitle(QStringLiteral("Starting Angle Display"));
+  setWindowTitle(tr("Starting Angle Display"));
   setFixedSize(475, 230);
   // A display only: the keys (the run key among them) stay with the main window.
   setAttribute(Qt::WA_ShowWithoutActivating);

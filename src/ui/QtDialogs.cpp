@@ -2,6 +2,7 @@
 
 #include "files/FileNames.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -37,7 +38,9 @@ bool TQtFileDialog::Execute() {
     if (!bSave && (Options & ofCreatePrompt) && !QFileInfo::exists(chosen)) {
       auto answer = QMessageBox::question(
           FParent, dialog.windowTitle(),
-          QString("%1\nThis file does not exist.\nDo you want to create it?").arg(chosen),
+          QCoreApplication::translate("TQtFileDialog",
+                                      "%1\nThis file does not exist.\nDo you want to create it?")
+              .arg(chosen),
           QMessageBox::Yes | QMessageBox::No);
       if (answer != QMessageBox::Yes) continue;
     }

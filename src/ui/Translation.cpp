@@ -1,5 +1,7 @@
 #include "ui/Translation.h"
 
+#include "files/Message.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -8,7 +10,12 @@
 
 namespace {
 std::vector<QTranslator*> aInstalled;
+
+// The messages of the writers below the window, in its language.
+std::string TranslatedMessage(const char* szPattern) {
+  return QCoreApplication::translate("Messages", szPattern).toStdString();
 }
+} // namespace
 
 bool InstallTranslations(const QLocale& locale) {
   if (locale.language() != QLocale::French) return false;
@@ -27,10 +34,12 @@ bool InstallTranslations(const QLocale& locale) {
     aInstalled.push_back(qt);
   } else
     delete qt;
+  SetMessageTranslator(&TranslatedMessage);
   return true;
 }
 
 void RemoveTranslations() {
+  SetMessageTranslator(nullptr);
   for (QTranslator* t : aInstalled) {
     QCoreApplication::removeTranslator(t);
     delete t;

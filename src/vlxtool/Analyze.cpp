@@ -88,7 +88,7 @@ std::string JsonNumber(double d) {
 std::string JsonQuantity(const TQuantity& q, const char* szUnit) {
   std::string s = "{\"value\": " + JsonNumber(q.dValue) + ", \"u\": " + JsonNumber(q.dUncertainty);
   if (szUnit && *szUnit) s += ", \"unit\": " + JsonString(szUnit);
-  if (!q.Known()) s += ", \"why\": " + JsonString(q.szWhyNot);
+  if (!q.Known()) s += ", \"why\": " + JsonString(q.WhyNot.Str());
   return s + "}";
 }
 
@@ -106,10 +106,10 @@ std::string Note(const TRow& r) {
     if (!sz.empty() && std::find(notes.begin(), notes.end(), sz) == notes.end())
       notes.push_back(sz);
   };
-  if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.szWhyNot);
-  if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.szWhyNot);
-  if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.szLawReason);
-  if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->szReason);
+  if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.WhyNot.Str());
+  if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.WhyNot.Str());
+  if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.LawReason.Str());
+  if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->Reason.Str());
   std::string out;
   for (const std::string& n : notes)
     out += (out.empty() ? "" : "; ") + n;
@@ -168,12 +168,12 @@ std::string JsonTable(const std::vector<TRow>& rows) {
            ",\n   \"log_decrement\": " + JsonQuantity(E.LogDecrement, "") +
            ",\n   \"quality_factor\": " + JsonQuantity(E.QualityFactor, "") +
            ",\n   \"damping_law\": " + JsonString(DampingLawName(E.BestLaw)) +
-           ", \"damping_law_note\": " + JsonString(E.szLawReason) + ", \"law_rms_deg\": {";
+           ", \"damping_law_note\": " + JsonString(E.LawReason.Str()) + ", \"law_rms_deg\": {";
     for (std::size_t k = 0; k < E.aLaws.size(); ++k)
       out += std::string(k ? ", " : "") + JsonString(DampingLawName(TDampingLaw(k + 1))) + ": " +
              JsonNumber(E.aLaws[k].dResidualRms);
-    out += "},\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.szReason) +
-           ", \"envelope\": " + JsonString(E ? E.szMethod : E.szReason) + "}";
+    out += "},\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
+           ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) + "}";
     if (r.A.Fit) {
       const TFitResult& F = *r.A.Fit;
       out += ",\n   \"fit\": {\"model\": " + JsonString(FitModelName(F.Model)) +
@@ -184,7 +184,7 @@ std::string JsonTable(const std::vector<TRow>& rows) {
                JsonQuantity(F.aParameters[k].Value, F.aParameters[k].szUnit.c_str());
       out += "}, \"rmse\": " + JsonNumber(F.dRmse) +
              ", \"chi2_per_dof\": " + JsonNumber(F.dChi2PerDof) +
-             ", \"method\": " + JsonString(F ? F.szMethod : F.szReason) + "}";
+             ", \"method\": " + JsonString(F ? F.szMethod : F.Reason.Str()) + "}";
     }
     out += "}";
   }
@@ -249,7 +249,7 @@ int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std:
         TRow row;
         row.szFile = szInput;
         row.nAngle = k + 1;
-        if (std::string why = SelectTimeRange(whole, dFrom, dTo, row.Series); !why.empty())
+        if (std::string why = SelectTimeRange(whole, dFrom, dTo, row.Series).Str(); !why.empty())
           throw EInOutError("Cannot analyse \"" + szInput + "\": " + why);
         row.A = AnalyseAngle(row.Series, options);
         fileRows.push_back(std::move(row));

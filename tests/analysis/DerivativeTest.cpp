@@ -30,7 +30,7 @@ TEST(Derivative, DefaultWindowOnAQuantisedSine) {
   const std::vector<double> v = SampleMotion([&](double t) { return A * std::sin(w * t); }, 20);
   const TSeries s = SeriesOf(v);
   const TDerivativeResult sg = Differentiate(s);
-  ASSERT_TRUE(sg) << sg.szReason;
+  ASSERT_TRUE(sg) << sg.Reason;
   EXPECT_TRUE(sg.bDefaultWindow);
   EXPECT_EQ(sg.nWindow, DefaultDerivativeWindow(1.5, 0.01));
   EXPECT_NE(sg.szMethod.find("default window of " + std::to_string(sg.nWindow) + " samples"),
@@ -54,7 +54,7 @@ TEST(Derivative, EdgesAreFlaggedNotComputed) {
   o.nWindow = 7;
   o.nOrder = 2;
   const TDerivativeResult r = Differentiate(SeriesOf(v), o);
-  ASSERT_TRUE(r) << r.szReason;
+  ASSERT_TRUE(r) << r.Reason;
   EXPECT_EQ(r.nEdge, 3u);
   EXPECT_FALSE(r.bDefaultWindow);
   for (std::size_t i = 0; i < v.size(); ++i) {
@@ -110,7 +110,7 @@ TEST(Derivative, BadOptionsAndInput) {
     o.nOrder = c.nOrder;
     const TDerivativeResult r = Differentiate(SeriesOf(*c.v), o);
     EXPECT_FALSE(r) << c.name;
-    EXPECT_NE(r.szReason.find(c.reason), std::string::npos) << c.name << ": " << r.szReason;
+    EXPECT_NE(r.Reason.Str().find(c.reason), std::string::npos) << c.name << ": " << r.Reason;
     EXPECT_TRUE(r.aVelocity.empty()) << c.name;
   }
 }

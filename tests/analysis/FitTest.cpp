@@ -21,7 +21,7 @@ std::vector<double> PendulumRun(uint32_t nSeed) {
 TEST(Fit, DampedSineWithinThreeUncertainties) {
   const std::vector<double> v = PendulumRun(21);
   const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
-  ASSERT_TRUE(r) << r.szReason;
+  ASSERT_TRUE(r) << r.Reason;
   ASSERT_EQ(r.aParameters.size(), 5u);
   for (const auto& [name, truth] : kPendulumTruth) {
     const TFitParameter* p = r.Parameter(name);
@@ -42,7 +42,7 @@ TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
   for (uint32_t seed = 100; seed < 150; ++seed) {
     const std::vector<double> v = PendulumRun(seed);
     const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
-    ASSERT_TRUE(r) << seed << ": " << r.szReason;
+    ASSERT_TRUE(r) << seed << ": " << r.Reason;
     for (const TFitParameter& p : r.aParameters) {
       values[p.szName].push_back(p.Value.dValue);
       stated[p.szName].push_back(p.Value.dUncertainty);
@@ -93,7 +93,7 @@ TEST(Fit, EachModelOnItsOwnCurve) {
   for (const TCase& c : cases) {
     const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, 9);
     const TFitResult r = FitCurve(SeriesOf(v), c.model);
-    ASSERT_TRUE(r) << FitModelName(c.model) << ": " << r.szReason;
+    ASSERT_TRUE(r) << FitModelName(c.model) << ": " << r.Reason;
     EXPECT_EQ(FitParameterNames(c.model).size(), r.aParameters.size());
     for (const auto& [name, truth] : c.truth) {
       const TFitParameter* p = r.Parameter(name);
@@ -145,7 +145,7 @@ TEST(Fit, FewCrossingsStartFromTheSpectrum) {
   const std::vector<double> v =
       SampleMotion([](double t) { return 15 * std::sin(2 * PI * t / 4 + 0.3); }, 6.4, 0.05, 3);
   const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmSine);
-  ASSERT_TRUE(r) << r.szReason;
+  ASSERT_TRUE(r) << r.Reason;
   EXPECT_NE(r.szMethod.find("spectrum"), std::string::npos) << r.szMethod;
   EXPECT_NEAR(r.Parameter("T")->Value.dValue, 4, 3 * r.Parameter("T")->Value.dUncertainty);
   EXPECT_NEAR(r.Parameter("phi")->Value.dValue, 0.3, 3 * r.Parameter("phi")->Value.dUncertainty);
@@ -170,7 +170,7 @@ TEST(Fit, BadInputGivesNoParameters) {
   for (const TCase& c : cases) {
     const TFitResult r = FitCurve(SeriesOf(*c.v), c.model);
     EXPECT_FALSE(r) << c.name;
-    EXPECT_NE(r.szReason.find(c.reason), std::string::npos) << c.name << ": " << r.szReason;
+    EXPECT_NE(r.Reason.Str().find(c.reason), std::string::npos) << c.name << ": " << r.Reason;
     ASSERT_FALSE(r.aParameters.empty());
     for (const TFitParameter& p : r.aParameters)
       EXPECT_FALSE(p.Value.Known()) << c.name;

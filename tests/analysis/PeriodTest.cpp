@@ -15,7 +15,7 @@ std::vector<double> PendulumRun(uint32_t nSeed, double dRest = 0, double dDurati
 TEST(Period, DampedPendulumWithinTwoUncertainties) {
   const std::vector<double> v = PendulumRun(7);
   const TPeriodResult r = MeasurePeriod(SeriesOf(v));
-  ASSERT_TRUE(r) << r.szReason;
+  ASSERT_TRUE(r) << r.Reason;
   EXPECT_LE(std::abs(r.Period.dValue - 1.5) / 1.5, 2e-4) << r.Period.dValue;
   EXPECT_LE(std::abs(r.Period.dValue - 1.5), 2 * r.Period.dUncertainty)
       << r.Period.dValue << " +- " << r.Period.dUncertainty;
@@ -45,7 +45,7 @@ TEST(Period, RestLevelIsTheCentreNotTheMean) {
   // first, largest half swing, the rest level must not be.
   const std::vector<double> v = PendulumRun(3, 12.3, 8.0);
   const TOscillation osc = FindOscillation(SeriesOf(v));
-  ASSERT_TRUE(osc) << osc.szReason;
+  ASSERT_TRUE(osc) << osc.Reason;
   EXPECT_NEAR(osc.dRestLevel, 12.3, 0.05);
   double mean = 0;
   for (double x : v)
@@ -86,8 +86,8 @@ TEST(Period, TooShortOrNoOscillationSaysWhy) {
   for (const TCase& c : cases) {
     const TPeriodResult r = MeasurePeriod(SeriesOf(c.v));
     EXPECT_FALSE(r) << c.name;
-    EXPECT_NE(r.szReason.find(c.reason), std::string::npos) << c.name << ": " << r.szReason;
+    EXPECT_NE(r.Reason.Str().find(c.reason), std::string::npos) << c.name << ": " << r.Reason;
     EXPECT_FALSE(r.Period.Known()) << c.name;
-    EXPECT_EQ(r.Period.szWhyNot, r.szReason) << c.name;
+    EXPECT_EQ(r.Period.WhyNot.Str(), r.Reason.Str()) << c.name;
   }
 }

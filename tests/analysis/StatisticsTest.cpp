@@ -10,7 +10,7 @@
 TEST(Statistics, HandWorkedRange) {
   const std::vector<double> v = {1, 2, 4, 7};
   const TStatistics st = ComputeStatistics(SeriesOf(v, 0.5));
-  ASSERT_TRUE(st) << st.szReason;
+  ASSERT_TRUE(st) << st.Reason;
   EXPECT_EQ(st.N, 4u);
   EXPECT_DOUBLE_EQ(st.Mean.dValue, 3.5);
   EXPECT_DOUBLE_EQ(st.dStdDev, std::sqrt(7.0));
@@ -44,7 +44,7 @@ TEST(Statistics, SmallAndBadRanges) {
   ASSERT_TRUE(st2);
   EXPECT_EQ(st2.Mean.dValue, 2);
   EXPECT_FALSE(st2.Slope.Known());
-  EXPECT_FALSE(st2.Slope.szWhyNot.empty());
+  EXPECT_FALSE(st2.Slope.WhyNot.Empty());
 
   const std::vector<double> flat(50, 12.5);
   const TStatistics stFlat = ComputeStatistics(SeriesOf(flat));
@@ -55,7 +55,7 @@ TEST(Statistics, SmallAndBadRanges) {
   const std::vector<double> withNaN = {1, 2, NAN, 4};
   const TStatistics stNaN = ComputeStatistics(SeriesOf(withNaN));
   EXPECT_FALSE(stNaN);
-  EXPECT_NE(stNaN.szReason.find("sample 2"), std::string::npos) << stNaN.szReason;
+  EXPECT_NE(stNaN.Reason.Str().find("sample 2"), std::string::npos) << stNaN.Reason;
   EXPECT_FALSE(ComputeStatistics(SeriesOf({})));
 }
 
@@ -82,7 +82,7 @@ TEST(Series, TimeRangeSelectsTheSamplesInside) {
   };
   for (const TCase& c : cases) {
     TSeries out;
-    const std::string why = SelectTimeRange(s, c.from, c.to, out);
+    const std::string why = SelectTimeRange(s, c.from, c.to, out).Str();
     if (std::isnan(c.first)) {
       EXPECT_NE(why.find(c.reason), std::string::npos) << c.from << " " << why;
       EXPECT_EQ(out.Size(), 0u);

@@ -49,16 +49,6 @@ protected:
         n += (img.pixel(px, py) & 0xFFFFFF) == want;
     return n;
   }
-  void DragMarker(int xFrom, double t) {
-    TChart2D* g = Window->MainGraph;
-    const TAppearance& a = *g->Appearance();
-    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
-    const int x = g->PixelX(t);
-    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
-    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
-    QTest::mouseMove(g, QPoint(x, y));
-    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  }
 };
 
 } // namespace
@@ -77,7 +67,7 @@ TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
   ChooseFit("Damped sine");
   ASSERT_TRUE(Panel().Report().Angle[0].Fit);
   const TFitResult& f = *Panel().Report().Angle[0].Fit;
-  ASSERT_TRUE(f) << f.szReason;
+  ASSERT_TRUE(f) << f.Reason;
   const TBoardMotion motion(1);
   EXPECT_NEAR(f.Parameter("T")->Value.dValue, motion.PendulumPeriod(),
               0.005 * motion.PendulumPeriod());

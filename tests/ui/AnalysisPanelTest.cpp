@@ -55,17 +55,6 @@ protected:
     ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
     ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
   }
-  // Drags the marker nearest to the pointer onto the time t.
-  void DragMarker(int xFrom, double t) {
-    TChart2D* g = Window->MainGraph;
-    const TAppearance& a = *g->Appearance();
-    const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
-    const int x = a.WorkOrigin.X + int(std::lround((t - g->Zoom()->OffsetX) * g->Signal()->RatioX));
-    QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
-    QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
-    QTest::mouseMove(g, QPoint(x, y));
-    QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
-  }
   QTemporaryDir dir;
 };
 
@@ -106,7 +95,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   ASSERT_FALSE(r.Range.bWhole);
   EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
   EXPECT_NEAR(r.Range.dTo, tc + 2.25 * T, 0.05);
-  ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.szReason << "\n"
+  ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.Reason << "\n"
                                  << Window->AnalysisPanel->Text().toStdString();
   EXPECT_NEAR(r.Angle[0].Period.Period.dValue, T, 0.01 * T);
   EXPECT_EQ(r.Angle[0].Period.nFullPeriods, 2);
@@ -122,31 +111,38 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 
   // Hidden again, the chart takes the whole width back.
   Click(Window->btnAnalyse);
-  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width();
+  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width() << " of " << nFullWidth;
 }
 
 TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {
   StartUp();
   Click(Window->btnAnalyse);
-  QSet<QString> seen;
-  bool bVisibleDuring = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!bAcquiring) return;
-    seen.insert(Window->AnalysisPanel->lblLive->text());
-    bVisibleDuring = bVisibleDuring || Window->AnalysisPanel->lblLive->isVisible();
-  });
-  poll.start(1);
-  Run("3");
-  poll.stop();
-  EXPECT_TRUE(bVisibleDuring);
-  EXPECT_GE(seen.size(), 3) << "the digits follow the run";
-  for (const QString& text : seen) {
-    if (!text.isEmpty()) {
-      EXPECT_TRUE(text.contains(QString::fromUtf8("\u03C91"))) << text.toStdString();
+  // Both angles always; omega 1 only once its curve is chosen.
+  for (const bool bOmega1 : {false, true}) {
+    Window->Omega1Curve->setChecked(bOmega1);
+    QSet<QString> seen;
+    bool bVisibleDuring = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      // Hidden, the label may still hold the last run's digits.
+      if (!bAcquiring || !Window->AnalysisPanel->lblLive->isVisible()) return;
+      seen.insert(Window->AnalysisPanel->lblLive->text());
+      bVisibleDuring = true;
+    });
+    poll.start(1);
+    Run("3");
+    poll.stop();
+    EXPECT_TRUE(bVisibleDuring);
+    EXPECT_GE(seen.size(), 3) << "the digits follow the run";
+    for (const QString& text : seen) {
+      if (text.isEmpty()) continue;
+      EXPECT_TRUE(text.contains(QString::fromUtf8("\u03B81")) &&
+                  text.contains(QString::fromUtf8("\u03B82")))
+          << text.toStdString();
+      EXPECT_EQ(text.contains(QString::fromUtf8("\u03C91")), bOmega1) << text.toStdString();
     }
+    EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
   }
-  EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
 }
 
 TEST_F(AnalysisPanelTest, ClipboardHoldsTheGraphAndTheRows) {

@@ -265,6 +265,54 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   RemoveTranslations();
 }
 
+TEST_F(ViewCommandsTest, FrenchWindowNamesFileErrorsInFrench) {
+  // A file that holds a version and six bytes: too short for the 28-byte header.
+  const std::string shortFile = Path("short.vlx");
+  {
+    std::ofstream out(shortFile, std::ios::binary);
+    const std::int32_t version = 3;
+    out.write(reinterpret_cast<const char*>(&version), sizeof version);
+    out << "abcdef";
+  }
+  const std::string missing = Path("missing");
+  auto errors = [&] {
+    StartUp();
+    auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
+    open->Type(shortFile);
+    Window->OpenDialog = std::move(open);
+    Click(Window->btnOuvrir);
+    Run("1");
+    ScriptedSave().Type(missing + "/run.vlx");
+    Click(Window->btnEnregistrer);
+    std::vector<std::string> texts;
+    for (const auto& box : Boxes.Shown)
+      if (box.Icon == TMsgDlgType::mtError) texts.push_back(box.Text);
+    Boxes.Shown.clear();
+    Window.reset();
+    return texts;
+  };
+  const std::string quotedShort = "\"" + shortFile + "\"";
+  const std::string quotedRun = "\"" + missing + "/run.vlx\"";
+  const std::string quotedMissing = "\"" + missing + "\"";
+  EXPECT_EQ(errors(),
+            (std::vector<std::string>{
+                "The file " + quotedShort +
+                    " is not a valid acquisition file: it is 10 bytes long, shorter than the "
+                    "28-byte header. Nothing was read.",
+                "Cannot write the file " + quotedRun + ": the folder " + quotedMissing +
+                    " does not exist."}));
+
+  ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
+  const std::vector<std::string> french = errors();
+  RemoveTranslations();
+  EXPECT_EQ(french, (std::vector<std::string>{
+                        "Le fichier " + quotedShort +
+                            " n'est pas un fichier d'acquisition valide : il fait 10 octets, "
+                            "moins que l'en-tête de 28 octets. Rien n'a été lu.",
+                        "Impossible d'écrire le fichier " + quotedRun + " : le dossier " +
+                            quotedMissing + " n'existe pas."}));
+}
+
 TEST(TranslationTest, OtherLanguagesStayInEnglish) {
   EXPECT_FALSE(InstallTranslations(QLocale(QLocale::German, QLocale::Germany)));
   EXPECT_FALSE(InstallTranslations(QLocale(QLocale::English, QLocale::UnitedStates)));

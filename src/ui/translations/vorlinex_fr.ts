@@ -2,6 +2,360 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Analysis</name>
+    <message>
+        <source>the polynomial order %1 is outside 2 to 10 (an acceleration needs at least 2)</source>
+        <translation>l&apos;ordre du polynôme, %1, n&apos;est pas compris entre 2 et 10 (une accélération demande au moins 2)</translation>
+    </message>
+    <message>
+        <source>the window of %1 samples is not an odd number above the order %2</source>
+        <translation>la fenêtre de %1 échantillons n&apos;est pas un nombre impair supérieur à l&apos;ordre %2</translation>
+    </message>
+    <message>
+        <source>the range holds %1 samples, fewer than the window of %2</source>
+        <translation>l&apos;intervalle ne contient que %1 échantillons, moins que la fenêtre de %2</translation>
+    </message>
+    <message>
+        <source>viscous</source>
+        <translation>visqueux</translation>
+    </message>
+    <message>
+        <source>dry</source>
+        <translation>sec</translation>
+    </message>
+    <message>
+        <source>quadratic</source>
+        <translation>quadratique</translation>
+    </message>
+    <message>
+        <source>undecided</source>
+        <translation>indéterminé</translation>
+    </message>
+    <message>
+        <source>viscous friction (force linear in the velocity): the amplitude decays exponentially</source>
+        <translation>frottement visqueux (force proportionnelle à la vitesse) : l&apos;amplitude décroît exponentiellement</translation>
+    </message>
+    <message>
+        <source>dry friction (constant force): the amplitude decays linearly</source>
+        <translation>frottement sec (force constante) : l&apos;amplitude décroît linéairement</translation>
+    </message>
+    <message>
+        <source>air drag (force in the square of the velocity): 1/A grows linearly in time</source>
+        <translation>résistance de l&apos;air (force proportionnelle au carré de la vitesse) : 1/A croît linéairement avec le temps</translation>
+    </message>
+    <message>
+        <source>no damping law fits clearly better than the others</source>
+        <translation>aucune loi d&apos;amortissement ne convient nettement mieux que les autres</translation>
+    </message>
+    <message>
+        <source>fewer than three extremes in the range (%1)</source>
+        <translation>moins de trois extremums dans l&apos;intervalle (%1)</translation>
+    </message>
+    <message>
+        <source>the amplitude does not decrease measurably over the range</source>
+        <translation>l&apos;amplitude ne décroît pas de façon mesurable sur l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>no period: %1</source>
+        <translation>pas de période : %1</translation>
+    </message>
+    <message>
+        <source>no law could be fitted to the envelope</source>
+        <translation>aucune loi n&apos;a pu être ajustée à l&apos;enveloppe</translation>
+    </message>
+    <message>
+        <source>the %1 and %2 laws fit the envelope about equally well (rms %3 and %4)</source>
+        <translation>les lois de frottement %1 et %2 décrivent l&apos;enveloppe à peu près aussi bien (écarts quadratiques moyens %3 et %4)</translation>
+    </message>
+    <message>
+        <source>%1; rms of the amplitudes about it %2, next best %3 %4</source>
+        <translation>%1 ; écart quadratique moyen des amplitudes à cette loi %2, loi suivante : frottement %3, %4</translation>
+    </message>
+    <message>
+        <source>the data do not rise or fall steadily as an exponential does</source>
+        <translation>les données ne croissent ni ne décroissent régulièrement comme le fait une exponentielle</translation>
+    </message>
+    <message>
+        <source>the data change too steadily for an exponential (a straight line fits)</source>
+        <translation>les données varient trop régulièrement pour une exponentielle (une droite convient)</translation>
+    </message>
+    <message>
+        <source>no period to start from: %1</source>
+        <translation>aucune période de départ : %1</translation>
+    </message>
+    <message>
+        <source>the fit did not converge in %1 evaluations</source>
+        <translation>l&apos;ajustement n&apos;a pas convergé en %1 évaluations</translation>
+    </message>
+    <message>
+        <source>the fit could not start from the values found in the data</source>
+        <translation>l&apos;ajustement n&apos;a pas pu partir des valeurs trouvées dans les données</translation>
+    </message>
+    <message>
+        <source>the parameters cannot be told apart on this range</source>
+        <translation>les paramètres ne peuvent pas être distingués sur cet intervalle</translation>
+    </message>
+    <message>
+        <source>the angle never crosses its rest level (%1) by more than the noise: no oscillation in the range</source>
+        <translation>l&apos;angle ne dépasse jamais son niveau de repos (%1) de plus que le bruit : pas d&apos;oscillation dans l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 rising crossing of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage montant par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 rising crossings of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages montants par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>the crossing times give no period</source>
+        <translation>les instants de passage ne donnent pas de période</translation>
+    </message>
+    <message>
+        <source>the time step %1 s is not a positive number</source>
+        <translation>le pas de temps %1 s n&apos;est pas un nombre positif</translation>
+    </message>
+    <message>
+        <source>the time range is not finite</source>
+        <translation>l&apos;intervalle de temps n&apos;est pas fini</translation>
+    </message>
+    <message>
+        <source>the run has no samples</source>
+        <translation>la mesure ne contient aucun échantillon</translation>
+    </message>
+    <message>
+        <source>the range ends (%1 s) before it starts (%2 s)</source>
+        <translation>l&apos;intervalle se termine (%1 s) avant de commencer (%2 s)</translation>
+    </message>
+    <message>
+        <source>the range %1 to %2 s holds no sample of %3</source>
+        <translation>l&apos;intervalle de %1 à %2 s ne contient aucun échantillon de %3</translation>
+    </message>
+    <message>
+        <source>the run (%1 to %2 s)</source>
+        <translation>la mesure (de %1 à %2 s)</translation>
+    </message>
+    <message>
+        <source>the range holds %1 sample, fewer than the %2 needed</source>
+        <translation>l&apos;intervalle contient %1 échantillon, moins que les %2 nécessaires</translation>
+    </message>
+    <message>
+        <source>the range holds %1 samples, fewer than the %2 needed</source>
+        <translation>l&apos;intervalle contient %1 échantillons, moins que les %2 nécessaires</translation>
+    </message>
+    <message>
+        <source>sample %1 (t = %2 s) is not a number</source>
+        <translation>l&apos;échantillon %1 (t = %2 s) n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>sample %1 (t = %2 s) is infinite</source>
+        <translation>l&apos;échantillon %1 (t = %2 s) est infini</translation>
+    </message>
+    <message>
+        <source>the angle is constant (%1) over the range</source>
+        <translation>l&apos;angle est constant (%1) sur l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>the spectrum has no peak above %1 Hz</source>
+        <translation>le spectre n&apos;a aucun pic au-dessus de %1 Hz</translation>
+    </message>
+    <message>
+        <source>one peak only: no beat</source>
+        <translation>un seul pic : pas de battement</translation>
+    </message>
+    <message>
+        <source>the two peaks are too far apart for a beat</source>
+        <translation>les deux pics sont trop éloignés pour un battement</translation>
+    </message>
+    <message>
+        <source>one sample gives no scatter</source>
+        <translation>un seul échantillon ne donne pas de dispersion</translation>
+    </message>
+    <message>
+        <source>a slope with an uncertainty needs three samples</source>
+        <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>No printer is set up for printing the chart</source>
+        <translation>Aucune imprimante n&apos;est configurée pour imprimer le graphique</translation>
+    </message>
+    <message>
+        <source>The printer could not start the page; nothing was printed</source>
+        <translation>L&apos;imprimante n&apos;a pas pu commencer la page ; rien n&apos;a été imprimé</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture %1: the image could not be encoded as %2.</source>
+        <translation>Impossible d&apos;écrire l&apos;image %1 : elle n&apos;a pas pu être codée en %2.</translation>
+    </message>
+    <message>
+        <source>The colour-spectrum file %1 cannot be read as a BMP image.</source>
+        <translation>Le fichier de spectre de couleurs %1 ne peut pas être lu comme une image BMP.</translation>
+    </message>
+    <message>
+        <source>The colour-spectrum file %1 is %2 pixels wide; at least %3 are needed.</source>
+        <translation>Le fichier de spectre de couleurs %1 a une largeur de %2 pixels ; il en faut au moins %3.</translation>
+    </message>
+    <message>
+        <source>No run can be made with a time step of %1 s.</source>
+        <translation>Aucune acquisition n&apos;est possible avec un pas de temps de %1 s.</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>c&apos;est un dossier, pas un fichier</translation>
+    </message>
+    <message>
+        <source>it is a pipe (FIFO), not a regular file</source>
+        <translation>c&apos;est un tube (FIFO), pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file</source>
+        <translation>c&apos;est un périphérique, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file</source>
+        <translation>c&apos;est une socket, pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n&apos;est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>Cannot write the file %1: %2.</source>
+        <translation>Impossible d&apos;écrire le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>aucun nom de fichier n&apos;a été donné</translation>
+    </message>
+    <message>
+        <source>the folder %1 does not exist</source>
+        <translation>le dossier %1 n&apos;existe pas</translation>
+    </message>
+    <message>
+        <source>Cannot replace the file %1: %2.</source>
+        <translation>Impossible de remplacer le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>The file was left as it was.</source>
+        <translation>Le fichier est resté tel qu&apos;il était.</translation>
+    </message>
+    <message>
+        <source>No file was written.</source>
+        <translation>Aucun fichier n&apos;a été écrit.</translation>
+    </message>
+    <message>
+        <source>Cannot open the file %1: %2.</source>
+        <translation>Impossible d&apos;ouvrir le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: %2.</source>
+        <translation>Impossible de lire le fichier %1 : %2.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: it is %2 bytes long, more than the %3 it may be.</source>
+        <translation>Impossible de lire le fichier %1 : il fait %2 octets, plus que les %3 permis.</translation>
+    </message>
+    <message>
+        <source>Cannot read the file %1: it is longer than the %2 bytes it may be.</source>
+        <translation>Impossible de lire le fichier %1 : il dépasse les %2 octets permis.</translation>
+    </message>
+    <message>
+        <source>The file %1 is of an old format (version %2). Old file format.</source>
+        <translation>Le fichier %1 est d&apos;un ancien format (version %2). Ancien format de fichier.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a valid acquisition file: %2. Nothing was read.</source>
+        <translation>Le fichier %1 n&apos;est pas un fichier d&apos;acquisition valide : %2. Rien n&apos;a été lu.</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>n&apos;est pas un nombre</translation>
+    </message>
+    <message>
+        <source>infinite</source>
+        <translation>infini</translation>
+    </message>
+    <message>
+        <source>minus infinity</source>
+        <translation>moins l&apos;infini</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short to hold its format version</source>
+        <translation>il fait %1 octets, trop peu pour contenir sa version de format</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, shorter than the %2-byte header</source>
+        <translation>il fait %1 octets, moins que l&apos;en-tête de %2 octets</translation>
+    </message>
+    <message>
+        <source>its point count %1 is not at least 1</source>
+        <translation>son nombre de points %1 n&apos;est pas d&apos;au moins 1</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but a file of %2 points is %3 bytes long (it is cut short)</source>
+        <translation>il fait %1 octets, mais un fichier de %2 points en fait %3 (il est tronqué)</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but a file of %2 points is %3 bytes long</source>
+        <translation>il fait %1 octets, mais un fichier de %2 points en fait %3</translation>
+    </message>
+    <message>
+        <source>its time step is %1, not a positive number of seconds</source>
+        <translation>son pas de temps est %1, pas un nombre positif de secondes</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file %1</source>
+        <translation>Lecture au-delà de la fin du fichier %1</translation>
+    </message>
+    <message>
+        <source>Old file format.</source>
+        <translation>Ancien format de fichier.</translation>
+    </message>
+    <message>
+        <source>Cannot export to %1: the chart has %2 rows of values, a worksheet holds at most %3 below its titles</source>
+        <translation>Impossible d&apos;exporter vers %1 : le graphique a %2 lignes de valeurs, une feuille de calcul en contient au plus %3 sous ses titres</translation>
+    </message>
+    <message>
+        <source>No folder for recovery copies was found; runs are kept in memory only.</source>
+        <translation>Aucun dossier pour les copies de secours n&apos;a été trouvé ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used: %2; runs are kept in memory only.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2 ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used; runs are kept in memory only.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé ; les acquisitions sont gardées en mémoire seulement.</translation>
+    </message>
+    <message>
+        <source>a copy whose writing was not finished</source>
+        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée</translation>
+    </message>
+    <message>
+        <source>The recovery copy of run %1 could not be written: %2</source>
+        <translation>La copie de secours de l&apos;acquisition %1 n&apos;a pas pu être écrite : %2</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 could not be removed: %2</source>
+        <translation>La copie de secours %1 n&apos;a pas pu être supprimée : %2</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 could not be moved aside: %2</source>
+        <translation>La copie de secours %1 n&apos;a pas pu être mise de côté : %2</translation>
+    </message>
+    <message>
+        <source>The file %1 is of an old format (version %2).</source>
+        <translation>Le fichier %1 est d&apos;un ancien format (version %2).</translation>
+    </message>
+    <message>
+        <source>The workbook was saved as %1, but %2 could not be deleted: %3</source>
+        <translation>Le classeur a été enregistré sous %1, mais %2 n&apos;a pas pu être supprimé : %3</translation>
+    </message>
+</context>
+<context>
     <name>TAnalysisPanel</name>
     <message>
         <source>Analysis</source>
@@ -132,6 +486,24 @@
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>Unknown error.</source>
+        <translation>Erreur inconnue.</translation>
+    </message>
+</context>
+<context>
+    <name>TQtFileDialog</name>
+    <message>
+        <source>%1
+This file does not exist.
+Do you want to create it?</source>
+        <translation>%1
+Ce fichier n&apos;existe pas.
+Voulez-vous le créer ?</translation>
+    </message>
+</context>
+<context>
     <name>TQtMessageBox</name>
     <message>
         <source>Save each</source>
@@ -210,6 +582,13 @@
     <message>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmAngleDisplay</name>
+    <message>
+        <source>Starting Angle Display</source>
+        <translation>Affichage de l&apos;angle de départ</translation>
     </message>
 </context>
 <context>
@@ -425,6 +804,10 @@
     <message>
         <source>Angular acceleration α2 (angle 2)</source>
         <translation>Accélération angulaire α2 (angle 2)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not an acquisition file: its name does not end in &quot;.vlx&quot;.</source>
+        <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
     </message>
 </context>
 </TS>

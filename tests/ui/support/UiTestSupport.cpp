@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "acquisition/Global.h"
+#include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "files/RecoveryStore.h"
 
@@ -96,4 +97,15 @@ void MainWindowTest::EnterTotalTime(const QString& text) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClicks(edit, text);
   QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void MainWindowTest::DragMarker(int xFrom, double t) {
+  TChart2D* g = Window->MainGraph;
+  const TAppearance& a = *g->Appearance();
+  const int y = a.WorkOrigin.Y + a.WorkHeight / 2;
+  const int x = g->PixelX(t);
+  QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, QPoint(xFrom, y));
+  QTest::mouseMove(g, QPoint((xFrom + x) / 2, y));
+  QTest::mouseMove(g, QPoint(x, y));
+  QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
 }

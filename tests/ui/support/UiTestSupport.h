@@ -52,6 +52,9 @@ protected:
   void Click(QWidget* button);
   // Types a text into the total-time box and presses Enter.
   void EnterTotalTime(const QString& text);
+  // Drags a vertical marker with the mouse from the column xFrom to the time t, across the
+  // middle of the work area.
+  void DragMarker(int xFrom, double t);
 
   TAnsweringMessageBox Boxes;
   // Each test's recovery copies go to a folder of its own.
