@@ -178,6 +178,7 @@ void Canvas::SetTarget(QPaintDevice* device) {
 }
 
 void Canvas::End() {
+  Flush();
   if (FPainter) {
     FPainter->end();
     FPainter.reset();
@@ -201,6 +202,7 @@ QPainter* Canvas::Painter() {
 }
 
 void Canvas::BeginPainter() {
+  Flush(); // whoever paints next comes after what is gathered
   if (FPainter || FDevice == nullptr) return;
   if (FImage != nullptr && FImage->isNull()) return;
   FPainter = std::make_unique<QPainter>(FDevice);
@@ -252,6 +254,7 @@ void Canvas::FillRect(const TRect& r) {
 }
 
 void Canvas::DirectFill(const TRect& r, std::uint32_t rgb) {
+  Flush();
   const std::int32_t l = std::max(r.Left, 0), t = std::max(r.Top, 0);
   const std::int32_t rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
   if (rr <= l || b <= t) return;
@@ -287,6 +290,22 @@ void Canvas::VerticalRuns(std::span<const TVerticalRun> runs) {
     return;
   }
   const std::uint32_t rgb = ColorToRgb(Pen.Color);
+  if (bBatching) {
+    Adopt(rgb);
+    FPending.insert(FPending.end(), runs.begin(), runs.end());
+  } else {
+    WriteRuns(runs, rgb);
+  }
+  if (!runs.empty()) PenPos = {runs.back().X, runs.back().Bottom};
+}
+
+void Canvas::Flush() {
+  if (FPending.empty()) return;
+  WriteRuns(FPending, FPendingRgb);
+  FPending.clear();
+}
+
+void Canvas::WriteRuns(std::span<const TVerticalRun> runs, std::uint32_t rgb) {
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
   const std::int32_t W = FWidth, H = FHeight;
@@ -319,7 +338,6 @@ void Canvas::VerticalRuns(std::span<const TVerticalRun> runs) {
     }
     i = j;
   }
-  if (!runs.empty()) PenPos = {runs.back().X, runs.back().Bottom};
 }
 
 void Canvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -350,8 +368,14 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
   const std::int32_t W = FWidth, H = FHeight;
+  const bool batch = bBatching;
+  if (batch) Adopt(rgb);
   if (X1 == X2 && X1 >= 0 && X1 < W) {
     std::int32_t a = forward ? Y1 : Y2 + 1, b = forward ? Y2 : Y1 + 1; // rows [a, b)
+    if (batch) {
+      FPending.push_back({X1, a, b});
+      return;
+    }
     a = std::max(a, 0);
     b = std::min(b, H);
     std::uint32_t* p = bits + a * stride + X1;
@@ -430,6 +454,24 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     const int round = xinc > 0 ? 32 : 0;
     if (y != ys) {
       x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
+      if (batch) {
+        // One pixel a row, its column never going back: vertical runs.
+        TVerticalRun run{0, 0, 0};
+        do {
+          const int px = x >> 16;
+          if (px >= 0 && y >= 0 && px < W && y < H && !(skip && px == skipX && y == skipY)) {
+            if (px == run.X && y == run.Bottom) {
+              ++run.Bottom;
+            } else {
+              if (run.Bottom > run.Top) FPending.push_back(run);
+              run = {px, y, y + 1};
+            }
+          }
+          x += xinc;
+        } while (++y < ys);
+        if (run.Bottom > run.Top) FPending.push_back(run);
+        return;
+      }
       do {
         plot(x >> 16, y);
         x += xinc;
@@ -531,6 +573,11 @@ void Canvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
 }
 
 void Canvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
+  if (Direct() && bBatching) {
+    Adopt(ColorToRgb(color));
+    FPending.push_back({x, y, y + 1});
+    return;
+  }
   if (Direct()) {
     if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
       FBits[static_cast<std::ptrdiff_t>(y) * FStride + x] = ColorToRgb(color);
@@ -542,6 +589,7 @@ void Canvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
 }
 
 TColor Canvas::GetPixel(std::int32_t x, std::int32_t y) {
+  Flush();
   if (FImage == nullptr || x < 0 || y < 0 || x >= FWidth || y >= FHeight) return clBlack;
   return RgbToColor(FImage->pixel(x, y));
 }
@@ -575,6 +623,7 @@ std::int32_t Canvas::TextHeight(const std::string& text) {
 }
 
 void Canvas::Draw(std::int32_t x, std::int32_t y, const QImage& image) {
+  Flush();
   if (Direct() && image.format() == FImage->format() && !bPrinter) {
     const std::int32_t l = std::max(x, 0), t = std::max(y, 0);
     const std::int32_t r = std::min(x + image.width(), FWidth);

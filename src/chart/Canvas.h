@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 class QImage;
 class QPaintDevice;
@@ -106,6 +107,16 @@ public:
   // The painter on the target, begun on demand, state not synchronised.
   QPainter* Painter();
 
+  // Between these, the direct path gathers single pixels, vertical runs and
+  // steep 1-pixel lines of one colour and writes them together, a band of rows
+  // at a time (see VerticalRuns): pixels of one colour come out the same in
+  // any order. Any other operation, or another colour, writes them first.
+  void BeginBatch() { bBatching = true; }
+  void EndBatch() {
+    Flush();
+    bBatching = false;
+  }
+
 private:
   bool Direct() const;
   void BeginPainter();
@@ -117,6 +128,16 @@ private:
                   std::uint32_t rgb);
   void PainterLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
   void DirectFill(const TRect& r, std::uint32_t rgb);
+  void WriteRuns(std::span<const TVerticalRun> runs, std::uint32_t rgb);
+  // The gathered pixels written; what comes next may overwrite or read them.
+  void Flush();
+  // A direct write in rgb is about to be made or gathered.
+  void Adopt(std::uint32_t rgb) {
+    if (rgb != FPendingRgb) {
+      Flush();
+      FPendingRgb = rgb;
+    }
+  }
 
   QImage* FImage = nullptr;
   QPaintDevice* FDevice = nullptr;
@@ -127,4 +148,7 @@ private:
   std::int32_t FHeight = 0;
   bool bDirect = true;
   bool bPrinter = false;
+  bool bBatching = false;
+  std::vector<TVerticalRun> FPending; // gathered while batching, in FPendingRgb
+  std::uint32_t FPendingRgb = 0;
 };

@@ -467,6 +467,7 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
   };
   const std::size_t n = col.size();
   FRuns.clear();
+  c.BeginBatch();
   const bool linked = s.Link() == LINKED;
   // A column whose values are all NaN has Min > Max: a gap, nothing drawn
   // there nor joined to it.
@@ -496,6 +497,7 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
   }
 
   c.VerticalRuns(FRuns);
+  c.EndBatch();
   FRuns.clear();
 
   if (!MarkedPoints.empty()) {

@@ -5,10 +5,11 @@ void DrawThinColumns(Canvas& c, const std::vector<CHART2D_TColumn>& columns, TCo
                      std::vector<TVerticalRun>& runs) {
   auto valid = [&](std::size_t k) { return columns[k].Min <= columns[k].Max; };
   auto mid = [&](std::size_t k) {
-    return static_cast<std::int32_t>(
-        (static_cast<std::int64_t>(columns[k].Min) + columns[k].Max) / 2);
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(columns[k].Min) + columns[k].Max) /
+                                     2);
   };
   runs.clear();
+  c.BeginBatch();
   for (std::size_t k = 0; k < columns.size(); ++k) {
     if (!valid(k)) continue;
     const CHART2D_TColumn& ck = columns[k];
@@ -25,4 +26,5 @@ void DrawThinColumns(Canvas& c, const std::vector<CHART2D_TColumn>& columns, TCo
     }
   }
   c.VerticalRuns(runs);
+  c.EndBatch();
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <utility>
@@ -167,6 +168,58 @@ TEST_F(CanvasTest, VerticalRunsMatchQPainterPixelForPixel) {
       c.VerticalRuns(runs);
     }
     ASSERT_EQ(a, b) << "trial " << trial;
+  }
+}
+
+// In a batch the direct path gathers pixels, runs and steep lines and writes
+// them later: with two colours over each other, fills and reads in between,
+// the image is still the one QPainter draws op by op.
+TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
+  std::mt19937 rng(9);
+  const int W = 80, H = 200;
+  for (int trial = 0; trial < 300; ++trial) {
+    const std::uint32_t seed = rng();
+    QImage a = White(W, H), b = White(W, H);
+    TColor readA = 0, readB = 0;
+    for (auto [im, direct] : {std::pair{&a, true}, std::pair{&b, false}}) {
+      std::mt19937 ops(seed);
+      std::uniform_int_distribution<int> x(-5, W + 4), y(-60, H + 60);
+      Canvas c(im);
+      c.SetDirectPixels(direct);
+      c.BeginBatch();
+      TColor& read = direct ? readA : readB;
+      for (int k = 0; k < 40; ++k) {
+        c.Pen.Color = ops() % 4 == 0 ? clRed : 150;
+        const int X = x(ops), Y = y(ops);
+        switch (ops() % 6) {
+        case 0:
+          c.SetPixel(X, Y, c.Pen.Color);
+          break;
+        case 1: {
+          const TVerticalRun run{X, Y, Y + static_cast<int>(ops() % 150)};
+          c.VerticalRuns(std::span(&run, 1));
+          break;
+        }
+        case 2: // steep, as between neighbouring columns
+          c.MoveTo(X, Y);
+          c.LineTo(X + static_cast<int>(ops() % 5) - 2, y(ops));
+          break;
+        case 3:
+          c.MoveTo(X, Y);
+          c.LineTo(x(ops), y(ops));
+          break;
+        case 4:
+          c.Brush.Color = clYellow;
+          c.FillRect({X, Y, X + 7, Y + 9});
+          break;
+        default:
+          read = read * 31 + c.GetPixel(std::clamp(X, 0, W - 1), std::clamp(Y, 0, H - 1));
+        }
+      }
+      c.EndBatch();
+    }
+    ASSERT_EQ(a, b) << "trial " << trial;
+    ASSERT_EQ(readA, readB) << "trial " << trial;
   }
 }
 
