@@ -455,21 +455,30 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     if (y != ys) {
       x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
       if (batch) {
-        // One pixel a row, its column never going back: vertical runs.
-        TVerticalRun run{0, 0, 0};
-        do {
-          const int px = x >> 16;
-          if (px >= 0 && y >= 0 && px < W && y < H && !(skip && px == skipX && y == skipY)) {
-            if (px == run.X && y == run.Bottom) {
-              ++run.Bottom;
+        // One pixel a row, at column (x + k * xinc) >> 16 on row y + k: the
+        // rows of each column are found by division, not walked, and gathered
+        // as vertical runs (rows outside the image are cut when written).
+        const std::int64_t x0 = x, inc = xinc;
+        const std::int64_t count = ys - y;
+        for (std::int64_t k = 0; k < count;) {
+          const std::int64_t col = (x0 + k * inc) >> 16;
+          std::int64_t end = count; // the first k on another column
+          if (inc > 0)
+            end = std::min(count, (((col + 1) << 16) - x0 + inc - 1) / inc);
+          else if (inc < 0)
+            end = std::min(count, (x0 - (col << 16)) / -inc + 1);
+          if (col >= 0 && col < W) {
+            const auto c = static_cast<std::int32_t>(col);
+            const auto a = static_cast<std::int32_t>(y + k), b = static_cast<std::int32_t>(y + end);
+            if (skip && c == skipX && a <= skipY && skipY < b) {
+              if (a < skipY) FPending.push_back({c, a, skipY});
+              if (skipY + 1 < b) FPending.push_back({c, skipY + 1, b});
             } else {
-              if (run.Bottom > run.Top) FPending.push_back(run);
-              run = {px, y, y + 1};
+              FPending.push_back({c, a, b});
             }
           }
-          x += xinc;
-        } while (++y < ys);
-        if (run.Bottom > run.Top) FPending.push_back(run);
+          k = end;
+        }
         return;
       }
       do {

@@ -204,9 +204,9 @@ TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
           c.MoveTo(X, Y);
           c.LineTo(X + static_cast<int>(ops() % 5) - 2, y(ops));
           break;
-        case 3:
+        case 3: // anywhere, now and then far outside
           c.MoveTo(X, Y);
-          c.LineTo(x(ops), y(ops));
+          c.LineTo(x(ops), ops() % 5 == 0 ? -(1 << 29) : y(ops));
           break;
         case 4:
           c.Brush.Color = clYellow;
