@@ -292,11 +292,28 @@ void Canvas::VerticalRuns(std::span<const TVerticalRun> runs) {
   const std::uint32_t rgb = ColorToRgb(Pen.Color);
   if (bBatching) {
     Adopt(rgb);
-    FPending.insert(FPending.end(), runs.begin(), runs.end());
+    for (const TVerticalRun& r : runs)
+      Gather(r);
   } else {
     WriteRuns(runs, rgb);
   }
   if (!runs.empty()) PenPos = {runs.back().X, runs.back().Bottom};
+}
+
+void Canvas::Gather(const TVerticalRun& r) {
+  if (r.Top >= r.Bottom) return;
+  // A curve's column and the ends of the links on either side of it mostly
+  // cover the same rows: joined, each pixel is written once.
+  const std::size_t n = FPending.size();
+  for (std::size_t k = n; k > 0 && k + 2 > n; --k) {
+    TVerticalRun& p = FPending[k - 1];
+    if (p.X == r.X && r.Top <= p.Bottom && p.Top <= r.Bottom) {
+      p.Top = std::min(p.Top, r.Top);
+      p.Bottom = std::max(p.Bottom, r.Bottom);
+      return;
+    }
+  }
+  FPending.push_back(r);
 }
 
 void Canvas::Flush() {
@@ -373,7 +390,7 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   if (X1 == X2 && X1 >= 0 && X1 < W) {
     std::int32_t a = forward ? Y1 : Y2 + 1, b = forward ? Y2 : Y1 + 1; // rows [a, b)
     if (batch) {
-      FPending.push_back({X1, a, b});
+      Gather({X1, a, b});
       return;
     }
     a = std::max(a, 0);
@@ -471,10 +488,10 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
             const auto c = static_cast<std::int32_t>(col);
             const auto a = static_cast<std::int32_t>(y + k), b = static_cast<std::int32_t>(y + end);
             if (skip && c == skipX && a <= skipY && skipY < b) {
-              if (a < skipY) FPending.push_back({c, a, skipY});
-              if (skipY + 1 < b) FPending.push_back({c, skipY + 1, b});
+              if (a < skipY) Gather({c, a, skipY});
+              if (skipY + 1 < b) Gather({c, skipY + 1, b});
             } else {
-              FPending.push_back({c, a, b});
+              Gather({c, a, b});
             }
           }
           k = end;
@@ -584,7 +601,7 @@ void Canvas::Ellipse(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
 void Canvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
   if (Direct() && bBatching) {
     Adopt(ColorToRgb(color));
-    FPending.push_back({x, y, y + 1});
+    Gather({x, y, y + 1});
     return;
   }
   if (Direct()) {

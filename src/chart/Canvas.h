@@ -129,6 +129,8 @@ private:
   void PainterLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
   void DirectFill(const TRect& r, std::uint32_t rgb);
   void WriteRuns(std::span<const TVerticalRun> runs, std::uint32_t rgb);
+  // Adds a run to those gathered, joined to one of the last two when they meet.
+  void Gather(const TVerticalRun& r);
   // The gathered pixels written; what comes next may overwrite or read them.
   void Flush();
   // A direct write in rgb is about to be made or gathered.

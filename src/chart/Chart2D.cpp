@@ -469,6 +469,9 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
   FRuns.clear();
   c.BeginBatch();
   const bool linked = s.Link() == LINKED;
+  // Markers may be drawn in another colour: the columns then come after all
+  // of them, as they always have.
+  const bool marked = linked && s.PointForm[nCurve] != AUCUN;
   // A column whose values are all NaN has Min > Max: a gap, nothing drawn
   // there nor joined to it.
   auto valid = [&](std::size_t k) { return col[k].Min <= col[k].Max; };
@@ -480,8 +483,13 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
       if (ck.Min == ck.Max) {
         c.SetPixel(x, ck.Min + dy, color);
       } else {
-        // Drawn together after the loop: one colour, so the order is free.
-        FRuns.push_back({x, ck.Min + dy, ck.Max + dy});
+        // Otherwise gathered with the links beside it (one colour, so the
+        // order is free), which mostly cover the same rows.
+        const TVerticalRun run{x, ck.Min + dy, ck.Max + dy};
+        if (marked)
+          FRuns.push_back(run);
+        else
+          c.VerticalRuns(std::span(&run, 1));
       }
     }
     if (!linked) {

@@ -243,11 +243,10 @@ private:
   std::int32_t MaxCrv = 0;
   bool FirstShow = true;
   std::int32_t NearestCursor = -1;
-  bool bAuxFresh = false;          // MyAuxBitmap composed by Paint, not yet shown
-  QImage FComposed;                // the composed image when something is drawn over MyBitmap
-  std::int32_t FRangeCurve = -1;   // curve of the last FindVisibleRange
-  bool FRangeMonotone = false;     // its X never decreases over the range
-  std::vector<TVerticalRun> FRuns; // the column segments of the curve being drawn
+  bool bAuxFresh = false;        // MyAuxBitmap composed by Paint, not yet shown
+  QImage FComposed;              // the composed image when something is drawn over MyBitmap
+  std::int32_t FRangeCurve = -1; // curve of the last FindVisibleRange
+  bool FRangeMonotone = false;   // its X never decreases over the range
   // Per curve, what its columns were last built from, so that a redraw after a
   // few new samples finds only their columns.
   struct TColumnsKept {
@@ -259,6 +258,7 @@ private:
   std::vector<TColumnsKept> FColumnsKept;
   std::vector<TBackgroundCurve> FBackgroundCurves;
   TZoomHistory MyHistory;
+  std::vector<TVerticalRun> FRuns; // a marked curve's column segments, drawn last
   std::vector<TChartLayer*> FLayers;
   bool bWheelZooming = false; // the last change of view was a wheel step
   mutable bool bPrinterDpiKnown = false;

@@ -188,9 +188,12 @@ TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
       c.SetDirectPixels(direct);
       c.BeginBatch();
       TColor& read = direct ? readA : readB;
+      int X = x(ops);
       for (int k = 0; k < 40; ++k) {
         c.Pen.Color = ops() % 4 == 0 ? clRed : 150;
-        const int X = x(ops), Y = y(ops);
+        // Often the same column again, as a curve's column and its links.
+        if (ops() % 2) X = x(ops);
+        const int Y = y(ops);
         switch (ops() % 6) {
         case 0:
           c.SetPixel(X, Y, c.Pen.Color);
