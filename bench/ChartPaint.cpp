@@ -49,11 +49,17 @@ std::unique_ptr<TChart2D> MakeChart(int n, int w, int h) {
   return chart;
 }
 
+// A full refresh: the first samples written again (unchanged) through the
+// store's setter, so that every column is found again, as after new data.
 void BM_Paint2D(benchmark::State& state) {
   auto chart = MakeChart(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                          static_cast<int>(state.range(2)));
-  for (auto _ : state)
+  TSignal& s = *chart->Signal();
+  for (auto _ : state) {
+    for (int c = 0; c < 2; ++c)
+      s.SetYData(c, 0, s.YData[c][0]);
     chart->Paint2D();
+  }
   state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_Paint2D)

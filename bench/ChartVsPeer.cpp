@@ -1,4 +1,5 @@
-// The chart's full refresh beside two peers drawing the same data at the same
+// The chart's full refresh (every column found again, as after new data from
+// the start) beside two peers drawing the same data at the same
 // size: a widely used Qt plotting library (its replot) and Qt's own chart
 // module (a QChart whose two QLineSeries are replaced wholesale, then rendered
 // into a raster image). Two angle curves against time from the simulated
@@ -235,6 +236,17 @@ TQtChartsPeer& QtChartsPeer(int n) {
   return *peer;
 }
 
+// The first sample of both curves written again, unchanged, through the
+// store's setter: to the chart it is new data from the start, so the next
+// Paint2D finds every column again, as the peer's replot does every time.
+void TouchFirstSamples(TChart2D& chart) {
+  TSignal& s = *chart.Signal();
+  for (int c = 0; c < 2; ++c)
+    s.SetYData(c, 0, s.YData[c][0]);
+}
+
+// A full refresh: every column of both curves found again, then drawn. This is
+// the case compared with the peers.
 void BM_Chart2D_Paint2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   TChart2D& chart = Chart(n);
@@ -243,10 +255,23 @@ void BM_Chart2D_Paint2D(benchmark::State& state) {
     state.SkipWithError("the chart drew no curve");
     return;
   }
+  for (auto _ : state) {
+    TouchFirstSamples(chart);
+    chart.Paint2D();
+  }
+  state.SetItemsProcessed(state.iterations() * n * 2);
+  state.counters["inked_px"] = static_cast<double>(inked);
+}
+
+// Paint2D on unchanged data and view: the columns kept from the last build are
+// drawn again, none is found. Shown apart, never compared with the peers.
+void BM_Chart2D_CachedRedraw(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  TChart2D& chart = Chart(n);
+  chart.Paint2D();
   for (auto _ : state)
     chart.Paint2D();
   state.SetItemsProcessed(state.iterations() * n * 2);
-  state.counters["inked_px"] = static_cast<double>(inked);
 }
 
 void BM_QCustomPlot_Replot(benchmark::State& state) {
@@ -287,6 +312,12 @@ BENCHMARK(BM_Chart2D_Paint2D)
     ->Arg(kLong)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(kRepetitions);
+BENCHMARK(BM_Chart2D_CachedRedraw)
+    ->ArgName("N")
+    ->Arg(kShort)
+    ->Arg(kLong)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(kRepetitions);
 BENCHMARK(BM_QCustomPlot_Replot)
     ->ArgName("N")
     ->Arg(kShort)
@@ -314,6 +345,11 @@ public:
         continue;
       const double toMs = 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
       const std::string& f = r.run_name.function_name;
+      if (f == "BM_Chart2D_CachedRedraw") { // not a full refresh: apart
+        FCached[r.run_name.args] = {r.GetAdjustedCPUTime() * toMs, r.GetAdjustedRealTime() * toMs,
+                                    true};
+        continue;
+      }
       const int side = f == "BM_Chart2D_Paint2D" ? 0 : f == "BM_QCustomPlot_Replot" ? 1 : 2;
       FMedians[r.run_name.args][side] = {r.GetAdjustedCPUTime() * toMs,
                                          r.GetAdjustedRealTime() * toMs, true};
@@ -337,6 +373,10 @@ public:
       }
       std::printf("\n");
     }
+    for (const auto& [args, cached] : FCached)
+      std::printf("ChartVsPeer %s: Paint2D on unchanged data (no column found, not compared) "
+                  "%.2f ms (wall %.2f)\n",
+                  args.c_str(), cached.Cpu, cached.Wall);
     const std::string shortArgs = "N:" + std::to_string(kShort);
     const std::string longArgs = "N:" + std::to_string(kLong);
     auto ratioGoal = [&](const std::string& args, double goal) {
@@ -368,6 +408,7 @@ private:
   };
   // Per size: the chart, QCustomPlot, Qt Charts.
   std::map<std::string, std::array<TMedians, 3>> FMedians;
+  std::map<std::string, TMedians> FCached; // the chart's redraw on unchanged data
 };
 
 } // namespace

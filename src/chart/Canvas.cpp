@@ -290,12 +290,34 @@ void Canvas::VerticalRuns(std::span<const TVerticalRun> runs) {
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
   const std::int32_t W = FWidth, H = FHeight;
-  for (const TVerticalRun& r : runs) {
-    if (r.X < 0 || r.X >= W) continue;
-    const std::int32_t a = std::max(r.Top, 0), b = std::min(r.Bottom, H);
-    std::uint32_t* p = bits + a * stride + r.X;
-    for (std::int32_t y = a; y < b; ++y, p += stride)
-      *p = rgb;
+  // Every pixel of a run is on its own cache line, which the runs of the next
+  // few columns write too. A tall run evicts those lines before they come
+  // back, so neighbouring runs (one colour: the order is free) are written
+  // together a band of rows at a time, each line then fetched once a band.
+  constexpr std::int32_t kGroupColumns = 16; // pixels of one 64-byte line
+  constexpr std::size_t kGroupRuns = 64;
+  constexpr std::int32_t kBandRows = 64;
+  for (std::size_t i = 0; i < runs.size();) {
+    const std::int32_t group = runs[i].X / kGroupColumns;
+    std::size_t j = i;
+    std::int32_t lo = H, hi = 0;
+    for (; j < runs.size() && j - i < kGroupRuns && runs[j].X / kGroupColumns == group; ++j) {
+      if (runs[j].X < 0 || runs[j].X >= W) continue;
+      lo = std::min(lo, std::max(runs[j].Top, 0));
+      hi = std::max(hi, std::min(runs[j].Bottom, H));
+    }
+    for (std::int32_t y0 = lo; y0 < hi; y0 += kBandRows) {
+      const std::int32_t y1 = std::min(hi, y0 + kBandRows);
+      for (std::size_t k = i; k < j; ++k) {
+        const TVerticalRun& r = runs[k];
+        if (r.X < 0 || r.X >= W) continue;
+        const std::int32_t a = std::max(r.Top, y0), b = std::min(r.Bottom, y1);
+        std::uint32_t* p = bits + a * stride + r.X;
+        for (std::int32_t y = a; y < b; ++y, p += stride)
+          *p = rgb;
+      }
+    }
+    i = j;
   }
   if (!runs.empty()) PenPos = {runs.back().X, runs.back().Bottom};
 }

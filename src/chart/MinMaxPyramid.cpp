@@ -48,11 +48,11 @@ std::size_t CeilDiv(std::size_t a, std::size_t b) {
 // Grows a table by a quarter beyond its need, not the library's doubling, so
 // that the summary stays well under its share of the samples' memory; a table
 // left four times too large by a shrink gives its room back.
-template <class T> void SizeTable(std::vector<T>& v, std::size_t n) {
+template <class V> void SizeTable(V& v, std::size_t n) {
   if (v.capacity() < n) {
     v.reserve(n + n / 4);
   } else if (v.capacity() > 4 * n + 64) {
-    std::vector<T> fitted;
+    V fitted;
     fitted.reserve(n + n / 4);
     fitted.assign(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(std::min(n, v.size())));
     v.swap(fitted);
@@ -107,7 +107,7 @@ void TMinMaxPyramid::BuildBlock(const double* y, std::size_t n, std::size_t b) {
 }
 
 void TMinMaxPyramid::BuildEntry(std::size_t level, std::size_t j) {
-  const std::vector<TRange>& below = FLevels[level - 1];
+  const auto& below = FLevels[level - 1];
   const std::size_t first = j * kFan, last = std::min(below.size(), first + kFan);
   TRange r = below[first];
   for (std::size_t k = first + 1; k < last; ++k) {
@@ -173,7 +173,7 @@ void TMinMaxPyramid::Extremes(const double* y, std::int64_t s, std::int64_t e, d
   ValueExtremes(y + hi * block, e + 1 - hi * block, hmx, hmn);
   mx = std::max(mx, hmx);
   mn = std::min(mn, hmn);
-  auto take = [&](const std::vector<TRange>& level, std::int64_t from, std::int64_t to) {
+  auto take = [&](const auto& level, std::int64_t from, std::int64_t to) {
     for (std::int64_t k = from; k < to; ++k) {
       const TRange& r = level[static_cast<std::size_t>(k)];
       mx = r.Max > mx ? r.Max : mx;

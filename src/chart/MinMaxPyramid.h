@@ -9,6 +9,8 @@
 // Update, so a run that appends a few samples between two redraws rebuilds one
 // block of each level per redraw, however long the curve is.
 
+#include "chart/LargeArrayAllocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -45,6 +47,24 @@ public:
   // gives them; the pyramid must be fresh.
   void Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx, double& mn) const;
 
+  // Asks the cache for the entries that the extremes of a range ending at e,
+  // and of the next range, read at the levels whose blocks are at most
+  // nSpan samples long: a long curve's columns then wait for their memory
+  // together instead of one after another.
+  void Prefetch(std::int64_t e, std::int64_t nSpan) const {
+    std::size_t idx = static_cast<std::size_t>(e + 1) / kBlock;
+    std::int64_t span = static_cast<std::int64_t>(kBlock);
+    for (const auto& level : FLevels) {
+      if (span > nSpan || idx >= level.size()) break;
+      const TRange* group = level.data() + idx / kFan * kFan;
+      __builtin_prefetch(group);
+      __builtin_prefetch(group + kFan / 2);
+      __builtin_prefetch(group + kFan - 1);
+      idx /= kFan;
+      span *= static_cast<std::int64_t>(kFan);
+    }
+  }
+
   // Bytes held (capacities of every table).
   std::size_t MemoryBytes() const;
 
@@ -75,7 +95,7 @@ private:
 
   bool FActive = false;
   bool FAllDirty = false;
-  std::vector<std::vector<TRange>> FLevels; // FLevels[0]: blocks of kBlock samples
-  std::vector<std::uint64_t> FDirtyBits;    // one bit per block of level 0
-  std::vector<std::uint32_t> FDirty;        // the blocks of level 0 touched, unsorted
+  std::vector<std::vector<TRange, TLargeArrayAllocator<TRange>>> FLevels; // [0]: kBlock samples
+  std::vector<std::uint64_t> FDirtyBits; // one bit per block of level 0
+  std::vector<std::uint32_t> FDirty;     // the blocks of level 0 touched, unsorted
 };

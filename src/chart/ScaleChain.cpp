@@ -115,10 +115,10 @@ namespace {
 // after the last whole block of the summary. Asked for a few columns ahead,
 // their loads overlap instead of waiting one after another.
 constexpr std::int64_t kPrefetchRun = 16;
-constexpr std::int64_t kPrefetchAhead = 3; // columns
+constexpr std::int64_t kPrefetchAhead = 8; // columns
 
-inline void PrefetchColumn(const double* x, const double* y, std::int64_t next, std::int64_t run,
-                           std::int64_t last) {
+inline void PrefetchColumn(const double* x, const double* y, const TMinMaxPyramid* yExtremes,
+                           std::int64_t next, std::int64_t run, std::int64_t last) {
   const std::int64_t s = next + kPrefetchAhead * run;
   const std::int64_t e = s + run - 1;
   if (e > last) return;
@@ -132,6 +132,7 @@ inline void PrefetchColumn(const double* x, const double* y, std::int64_t next, 
   for (std::int64_t i = std::max(headEnd, (e + 1) / block * block); i <= e; i += line)
     __builtin_prefetch(y + i);
   __builtin_prefetch(y + e);
+  if (yExtremes) yExtremes->Prefetch(e, run);
 }
 
 // The first `keep` columns are already those of the range; the rest are found.
@@ -162,10 +163,17 @@ void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
     const std::int64_t guess =
         std::min<std::int64_t>(static_cast<std::int64_t>(s) + run - 1, IndiceMax);
     if (guess > s) {
-      if (map.PixelX(x[guess]) == p)
+      if (map.PixelX(x[guess]) == p) {
         good = static_cast<std::int32_t>(guess);
-      else
+      } else {
         bad = static_cast<std::int32_t>(guess);
+        // Evenly spaced samples give runs of two lengths one apart: a run one
+        // shorter than the last ends just before the guess.
+        if (guess - 1 > s && map.PixelX(x[guess - 1]) == p)
+          good = static_cast<std::int32_t>(guess - 1);
+        else if (guess - 1 > s)
+          bad = static_cast<std::int32_t>(guess - 1);
+      }
     }
     if (bad == IndiceMax + 1) {
       for (std::int64_t step = 1;; step *= 2) {
@@ -206,7 +214,7 @@ void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
     columns.push_back(col);
     run = static_cast<std::int64_t>(e) - s + 1;
     s = e + 1;
-    if (run >= kPrefetchRun) PrefetchColumn(x, y, s, run, IndiceMax);
+    if (run >= kPrefetchRun) PrefetchColumn(x, y, yExtremes, s, run, IndiceMax);
   }
 }
 

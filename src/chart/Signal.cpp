@@ -46,7 +46,7 @@ void TSampleRow::Resize(std::size_t n) {
 }
 
 std::vector<double> TSampleRow::Snapshot() const {
-  std::vector<double> copy = FData;
+  std::vector<double> copy(FData.begin(), FData.end());
   for (const auto& [index, value] : FJournal)
     copy[index] = value;
   return copy;

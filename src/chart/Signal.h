@@ -4,6 +4,7 @@
 // draws or repaints: whoever changes it calls the chart's Paint2D afterwards.
 
 #include "chart/ChartTypes.h"
+#include "chart/LargeArrayAllocator.h"
 #include "chart/MinMaxPyramid.h"
 
 #include <cstddef>
@@ -68,7 +69,7 @@ private:
     FExtremes.Touch(i);
   }
 
-  std::vector<double> FData;
+  std::vector<double, TLargeArrayAllocator<double>> FData;
   std::vector<std::uint32_t> FStamp;                    // generation of each index's first write
   std::vector<std::pair<std::size_t, double>> FJournal; // (index, value at the snapshot)
   std::uint32_t FGeneration = 1;

@@ -11,6 +11,7 @@
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(CanvasTest, DirectLinesMatchQPainterPixelForPixel) {
       c.LineTo(x2, y2);
     }
     ASSERT_EQ(a, b) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+  }
+}
+
+// Batches of vertical runs, taller than the image and short, side by side in
+// one group of columns, repeated, out of order and partly outside: the direct
+// path inks exactly what one QPainter line per run does.
+TEST_F(CanvasTest, VerticalRunsMatchQPainterPixelForPixel) {
+  std::mt19937 rng(5);
+  const int W = 70, H = 300;
+  for (int trial = 0; trial < 200; ++trial) {
+    std::vector<TVerticalRun> runs;
+    const int n = 1 + static_cast<int>(rng() % 60);
+    std::uniform_int_distribution<int> x(-3, W + 2), row(-40, H + 40);
+    int next = static_cast<int>(rng() % 20);
+    for (int k = 0; k < n; ++k) {
+      // Mostly neighbouring columns, as a curve gives them; now and then anywhere.
+      const int X = trial % 3 == 0 ? x(rng) : next++;
+      const int a = row(rng), b = trial % 5 == 0 ? a + static_cast<int>(rng() % 3) : row(rng);
+      runs.push_back({X, std::min(a, b), std::max(a, b)});
+    }
+    QImage a = White(W, H), b = White(W, H);
+    for (auto [im, direct] : {std::pair{&a, true}, std::pair{&b, false}}) {
+      Canvas c(im);
+      c.SetDirectPixels(direct);
+      c.Pen.Color = 150;
+      c.VerticalRuns(runs);
+    }
+    ASSERT_EQ(a, b) << "trial " << trial;
   }
 }
 
