@@ -22,12 +22,6 @@ namespace {
 
 class AnalysisFitTest : public MainWindowTest {
 protected:
-  void Run(const QString& seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   TAnalysisPanel& Panel() { return *Window->AnalysisPanel; }
   // Chooses the model in the panel's combo box, by the label the user reads.
   void ChooseFit(const QString& label) {

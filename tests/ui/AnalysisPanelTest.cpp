@@ -49,12 +49,6 @@ protected:
     Window->SaveDialog = std::move(dialog);
     return ref;
   }
-  void Run(const QString& seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   QTemporaryDir dir;
 };
 

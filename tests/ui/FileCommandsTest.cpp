@@ -75,12 +75,6 @@ protected:
     slot = std::move(dialog);
     return ref;
   }
-  void Run(const QString& seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   QTemporaryDir dir;
 };
 

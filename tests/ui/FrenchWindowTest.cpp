@@ -31,12 +31,6 @@ protected:
     RemoveTranslations();
     MainWindowTest::TearDown();
   }
-  void Run(const QString& seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   TAnalysisPanel& Panel() { return *Window->AnalysisPanel; }
   std::string Text() { return Panel().Text().toStdString(); }
   void ChooseFit(TFitModel Model) {

@@ -45,12 +45,6 @@ protected:
     Window->SaveDialog = std::move(dialog);
     return ref;
   }
-  void Run(const QString& seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   // Share of the work area's height between the highest and the lowest curve pixel.
   double CurveHeightShare() {
     const TChart2D& g = *Window->MainGraph;

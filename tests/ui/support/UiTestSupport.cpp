@@ -99,6 +99,13 @@ void MainWindowTest::EnterTotalTime(const QString& text) {
   QTest::keyClick(edit, Qt::Key_Return);
 }
 
+void MainWindowTest::Run(const QString& seconds) {
+  EnterTotalTime(seconds);
+  Click(Window->btnTpsReel);
+  ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+}
+
 void MainWindowTest::DragMarker(int xFrom, double t) {
   TChart2D* g = Window->MainGraph;
   const TAppearance& a = *g->Appearance();

@@ -52,6 +52,8 @@ protected:
   void Click(QWidget* button);
   // Types a text into the total-time box and presses Enter.
   void EnterTotalTime(const QString& text);
+  // Records a run of that many seconds with the run button, to its end.
+  void Run(const QString& seconds);
   // Drags a vertical marker with the mouse from the column xFrom to the time t, across the
   // middle of the work area.
   void DragMarker(int xFrom, double t);
