@@ -1,8 +1,8 @@
 #pragma once
 // An allocator for the long sample arrays of a curve. A redraw reads a few
-// values in every few thousand samples of them, so with ordinary 4 KiB pages
-// nearly every read also misses the address translation cache; arrays of
-// several MiB are therefore placed on 2 MiB boundaries and offered to the
+// values in every hundred or thousand samples of them, so with ordinary 4 KiB
+// pages nearly every read also misses the address translation cache; arrays
+// from 1 MiB on are therefore placed on 2 MiB boundaries and offered to the
 // kernel's transparent huge pages. Smaller arrays are allocated as usual.
 
 #include <cstddef>
@@ -42,5 +42,5 @@ public:
 
 private:
   static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  static constexpr std::size_t kLarge = std::size_t{4} << 20;
+  static constexpr std::size_t kLarge = std::size_t{1} << 20;
 };
