@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "acquisition/Errors.h"
+#include "files/Message.h"
 
 namespace {
 
@@ -26,8 +27,10 @@ int32_t DigitValue(std::string_view digits, std::string_view text) {
   for (char c : digits) {
     nValue = nValue * 10 + (c - '0');
     if (nValue > std::numeric_limits<int32_t>::max())
-      throw EConvertError("'" + Printable(text) + "' is not a valid number: '" +
-                          std::string(digits) + "' is larger than 2147483647");
+      throw EConvertError(
+          Message(QT_TRANSLATE_NOOP("Messages", "'%1' is not a valid number: '%2' is larger than "
+                                                "2147483647"),
+                  {Printable(text), digits}));
   }
   return static_cast<int32_t>(nValue);
 }

@@ -278,6 +278,8 @@ TEST_F(ViewCommandsTest, FrenchWindowNamesFileErrorsInFrench) {
     Run("1");
     ScriptedSave().Type(missing + "/run.vlx");
     Click(Window->btnEnregistrer);
+    // A total time whose whole part is beyond 32 bits.
+    EnterTotalTime("99999999999");
     std::vector<std::string> texts;
     for (const auto& box : Boxes.Shown)
       if (box.Icon == TMsgDlgType::mtError) texts.push_back(box.Text);
@@ -294,7 +296,8 @@ TEST_F(ViewCommandsTest, FrenchWindowNamesFileErrorsInFrench) {
                     " is not a valid acquisition file: it is 10 bytes long, shorter than the "
                     "28-byte header. Nothing was read.",
                 "Cannot write the file " + quotedRun + ": the folder " + quotedMissing +
-                    " does not exist."}));
+                    " does not exist.",
+                "'99999999999' is not a valid number: '99999999999' is larger than 2147483647"}));
 
   ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
   const std::vector<std::string> french = errors();
@@ -304,7 +307,9 @@ TEST_F(ViewCommandsTest, FrenchWindowNamesFileErrorsInFrench) {
                             " n'est pas un fichier d'acquisition valide : il fait 10 octets, "
                             "moins que l'en-tête de 28 octets. Rien n'a été lu.",
                         "Impossible d'écrire le fichier " + quotedRun + " : le dossier " +
-                            quotedMissing + " n'existe pas."}));
+                            quotedMissing + " n'existe pas.",
+                        "'99999999999' n'est pas un nombre valide : '99999999999' dépasse "
+                        "2147483647"}));
 }
 
 TEST(TranslationTest, OtherLanguagesStayInEnglish) {

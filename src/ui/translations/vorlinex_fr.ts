@@ -354,6 +354,42 @@
         <source>The workbook was saved as %1, but %2 could not be deleted: %3</source>
         <translation>Le classeur a été enregistré sous %1, mais %2 n&apos;a pas pu être supprimé : %3</translation>
     </message>
+    <message>
+        <source>Calibration file &quot;%1&quot;: %2</source>
+        <translation>Fichier d&apos;étalonnage "%1" : %2</translation>
+    </message>
+    <message>
+        <source>it cannot be examined: %1</source>
+        <translation>il ne peut pas être examiné : %1</translation>
+    </message>
+    <message>
+        <source>its size cannot be read: %1</source>
+        <translation>sa taille ne peut pas être lue : %1</translation>
+    </message>
+    <message>
+        <source>it cannot be opened: %1</source>
+        <translation>il ne peut pas être ouvert : %1</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, too short for its count</source>
+        <translation>il fait %1 octets, trop peu pour contenir son nombre de valeurs</translation>
+    </message>
+    <message>
+        <source>its count of values is negative (%1)</source>
+        <translation>son nombre de valeurs est négatif (%1)</translation>
+    </message>
+    <message>
+        <source>it announces %1 values but holds only %2</source>
+        <translation>il annonce %1 valeurs mais n&apos;en contient que %2</translation>
+    </message>
+    <message>
+        <source>reading its values failed</source>
+        <translation>la lecture de ses valeurs a échoué</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
+        <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisPanel</name>
