@@ -150,6 +150,14 @@ QAction* TfrmMain::NewAction(const char* name, const char* category, void (TfrmM
   return action;
 }
 
+QAction* TfrmMain::NewMenuItem(QMenu* menu, const char* name, const char* caption,
+                               bool bCheckable) {
+  QAction* action = menu->addAction(tr(caption));
+  action->setObjectName(QString::fromLatin1(name));
+  action->setCheckable(bCheckable);
+  return action;
+}
+
 void TfrmMain::CreateActions() {
   RefreshMainDisplay =
       NewAction("RefreshMainDisplay", "Affichage", &TfrmMain::RefreshMainDisplayExecute);

@@ -248,6 +248,9 @@ private:
   QAction* NewAction(const char* name, const char* category, void (TfrmMain::*handler)());
   QToolButton* NewToolButton(const char* name, const char* hint, const char* icon, bool bCheck);
   QFrame* NewSeparator(const char* name, int nWidth);
+  // An item of one of the window's menus: its caption (a QT_TR_NOOP text) translated, its
+  // object name for the tests.
+  QAction* NewMenuItem(QMenu* menu, const char* name, const char* caption, bool bCheckable);
   // Binds a trigger to a handler run under the error handler.
   void Bind(QAction* action, void (TfrmMain::*handler)());
   void Bind(QToolButton* button, void (TfrmMain::*handler)());

@@ -38,9 +38,7 @@ void TfrmMain::CreateDataCommands() {
   AnalysisPanel = new TAnalysisPanel(this);
   addDockWidget(Qt::RightDockWidgetArea, AnalysisPanel);
   AnalysisPanel->hide();
-  AnalysisPanel1 = View1->addAction(tr("&Analysis panel"));
-  AnalysisPanel1->setObjectName(QStringLiteral("AnalysisPanel1"));
-  AnalysisPanel1->setCheckable(true);
+  AnalysisPanel1 = NewMenuItem(View1, "AnalysisPanel1", QT_TR_NOOP("&Analysis panel"), true);
   connect(AnalysisPanel, &QDockWidget::visibilityChanged, this, [this](bool) {
     const bool on = AnalysisPanel->isVisible();
     AnalysisPanel1->setChecked(on);

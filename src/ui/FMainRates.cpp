@@ -31,9 +31,7 @@ void TfrmMain::CreateRateCommands() {
   Rates1 = View1->addMenu(tr("&Velocity and acceleration"));
   Rates1->setObjectName(QStringLiteral("Rates1"));
   auto item = [&](const char* name, const char* caption) {
-    QAction* action = Rates1->addAction(tr(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(true);
+    QAction* action = NewMenuItem(Rates1, name, caption, true);
     Bind(action, &TfrmMain::RatesExecute);
     return action;
   };

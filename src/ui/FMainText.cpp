@@ -47,9 +47,7 @@ void TfrmMain::CreateTextSizeCommands() {
   TextSize1->setObjectName(QStringLiteral("TextSize1"));
   auto* group = new QActionGroup(TextSize1);
   auto item = [&](const char* name, const char* caption) {
-    QAction* action = TextSize1->addAction(tr(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    action->setCheckable(true);
+    QAction* action = NewMenuItem(TextSize1, name, caption, true);
     group->addAction(action);
     Bind(action, &TfrmMain::TextSizeExecute);
     return action;

@@ -13,17 +13,11 @@ void TfrmMain::CreateViewCommands() {
   View1 = new QMenu(tr("&View"), MainMenu);
   View1->setObjectName(QStringLiteral("View1"));
   MainMenu->insertMenu(N3->menuAction(), View1);
-  auto item = [this](const char* name, const char* caption) {
-    QAction* action = View1->addAction(tr(caption));
-    action->setObjectName(QString::fromLatin1(name));
-    return action;
-  };
-  FitData1 = item("FitData1", QT_TR_NOOP("&Fit to data"));
-  Back1 = item("Back1", QT_TR_NOOP("&Back"));
-  Forward1 = item("Forward1", QT_TR_NOOP("F&orward"));
+  FitData1 = NewMenuItem(View1, "FitData1", QT_TR_NOOP("&Fit to data"), false);
+  Back1 = NewMenuItem(View1, "Back1", QT_TR_NOOP("&Back"), false);
+  Forward1 = NewMenuItem(View1, "Forward1", QT_TR_NOOP("F&orward"), false);
   View1->addSeparator();
-  Legend1 = item("Legend1", QT_TR_NOOP("&Legend"));
-  Legend1->setCheckable(true);
+  Legend1 = NewMenuItem(View1, "Legend1", QT_TR_NOOP("&Legend"), true);
 
   FitData1->setShortcut(Qt::CTRL | Qt::Key_F);
   Back1->setShortcuts(QKeySequence::Back);

@@ -356,7 +356,7 @@
     </message>
     <message>
         <source>Calibration file &quot;%1&quot;: %2</source>
-        <translation>Fichier d&apos;étalonnage "%1" : %2</translation>
+        <translation>Fichier d&apos;étalonnage &quot;%1&quot; : %2</translation>
     </message>
     <message>
         <source>it cannot be examined: %1</source>
