@@ -157,44 +157,6 @@ void TMinMaxPyramid::Update(const double* y, std::size_t n) {
   FDirty.clear();
 }
 
-void TMinMaxPyramid::Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx,
-                              double& mn) const {
-  assert(Fresh());
-  const std::int64_t block = static_cast<std::int64_t>(kBlock);
-  const std::int64_t fan = static_cast<std::int64_t>(kFan);
-  if (!FActive || e - s + 1 < 2 * block) {
-    ValueExtremes(y + s, e - s + 1, mx, mn);
-    return;
-  }
-  // The samples before the first whole block and after the last one, then the
-  // whole blocks [lo, hi), climbing a level wherever kFan of them make one
-  // entry above.
-  std::int64_t lo = (s + block - 1) / block, hi = (e + 1) / block;
-  double hmx, hmn;
-  ValueExtremes(y + s, lo * block - s, mx, mn);
-  ValueExtremes(y + hi * block, e + 1 - hi * block, hmx, hmn);
-  mx = std::max(mx, hmx);
-  mn = std::min(mn, hmn);
-  auto take = [&](const auto& level, std::int64_t from, std::int64_t to) {
-    for (std::int64_t k = from; k < to; ++k) {
-      const TRange& r = level[static_cast<std::size_t>(k)];
-      mx = r.Max > mx ? r.Max : mx;
-      mn = r.Min < mn ? r.Min : mn;
-    }
-  };
-  for (std::size_t l = 0; lo < hi; ++l) {
-    const std::int64_t upLo = (lo + fan - 1) / fan, upHi = hi / fan;
-    if (l + 1 == FLevels.size() || upLo >= upHi) {
-      take(FLevels[l], lo, hi);
-      break;
-    }
-    take(FLevels[l], lo, upLo * fan);
-    take(FLevels[l], upHi * fan, hi);
-    lo = upLo;
-    hi = upHi;
-  }
-}
-
 void TMinMaxPyramid::ExtremesOnRows(const double* y, std::int64_t s, std::int64_t e,
                                     const TScaleMap& map, double& mx, double& mn) const {
   assert(Fresh());

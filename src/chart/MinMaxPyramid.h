@@ -45,15 +45,11 @@ public:
   void Update(const double* y, std::size_t n);
   bool Fresh() const { return FDirty.empty() && !FAllDirty; }
 
-  // The extremes of y[s .. e], s <= e below the size, exactly as ValueExtremes
-  // gives them; the pyramid must be fresh.
-  void Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx, double& mn) const;
-
-  // Values whose rows on the map are those of the extremes of y[s .. e], for
-  // drawing: where an entry at either end of the range holds extremes on rows
-  // the range already covers, its finer entries and samples are not read, so
-  // the values may be other samples' than the extremes. mn > mx when every
-  // value is NaN (or the rows are of no value at all).
+  // Values whose rows on the map are those of the extremes of y[s .. e], s <= e
+  // below the size, for drawing; the pyramid must be fresh. Where an entry at
+  // either end of the range holds extremes on rows the range already covers,
+  // its finer entries and samples are not read, so the values may be other
+  // samples' than the extremes. mn > mx when every value is NaN.
   void ExtremesOnRows(const double* y, std::int64_t s, std::int64_t e, const TScaleMap& map,
                       double& mx, double& mn) const;
 

@@ -348,20 +348,18 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
       BuildColumnsFromPyramid(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, m, b, yr.Extremes());
       ASSERT_EQ(a, b) << "step " << step << ", window " << w;
     }
-    // The pyramid's extremes of any range are those of its samples.
+    // The pyramid gives values on the rows of any range's extremes, on a map
+    // as coarse as the windows' and on one fine enough to tell every value
+    // apart (quarters at 60 rows a unit).
     const TMinMaxPyramid& p = yr.Extremes();
     for (int q = 0; q < 20; ++q) {
       const std::int64_t first = rng() % static_cast<unsigned>(n2);
       const std::int64_t last =
           std::min<std::int64_t>(n2 - 1, first + rng() % (q % 2 ? 100 : 100000));
       double mx, mn, mx2, mn2;
-      p.Extremes(yr.data(), first, last, mx, mn);
       ValueExtremes(yr.data() + first, last - first + 1, mx2, mn2);
-      ASSERT_EQ(mx, mx2) << first << ".." << last;
-      ASSERT_EQ(mn, mn2) << first << ".." << last;
-      // For drawing, values on the same rows as the extremes are enough.
       TScaleMap m = Map701x301();
-      m.RatioY = (q % 3 == 0 ? -300.0 : 300.0) / (q % 4 == 0 ? 5 : 720);
+      m.RatioY = (q % 3 == 0 ? -1 : 1) * (q % 4 < 2 ? 60 : 300.0 / 720);
       p.ExtremesOnRows(yr.data(), first, last, m, mx, mn);
       ASSERT_EQ(mn <= mx, mn2 <= mx2) << first << ".." << last;
       if (mn2 <= mx2) {
