@@ -224,8 +224,8 @@ private:
   void KeepDrawnState();
   struct TDrawnState {
     bool bValid = false;
-    std::string Key;        // DrawingKey of the drawing
-    qint64 nBitmapKey = 0;  // MyBitmap's cache key after it
+    std::string Key;                                   // DrawingKey of the drawing
+    qint64 nBitmapKey = 0;                             // MyBitmap's cache key after it
     std::vector<std::vector<CHART2D_TColumn>> Columns; // the curves' columns drawn
   };
   TDrawnState FDrawn;

@@ -15,13 +15,14 @@
 
 namespace {
 
+template <class T>
+concept TPlainValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
+
 // Everything but the samples that the bitmap's pixels follow, as bytes, so that one
 // comparison tells whether anything else changed since the last drawing.
 class TKeyWriter {
 public:
-  template <class T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
-  TKeyWriter& operator<<(T v) {
+  template <TPlainValue T> TKeyWriter& operator<<(T v) {
     const std::size_t n = FBytes.size();
     FBytes.resize(n + sizeof v);
     std::memcpy(FBytes.data() + n, &v, sizeof v);
@@ -56,19 +57,19 @@ std::string TChart2D::DrawingKey() const {
   k << MyBitmap.width() << MyBitmap.height() << PixelRatio() << bOverview << OnPaper()
     << (MyCanvas == &BitmapCanvas) << OffsetX << OffsetY << CoefX << CoefY;
   k << MyDrawingMode << MySpectrumPath << MyAxisXMode << MyAxisYMode << MyTriAxisEnabled;
-  k << a.clBackground << a.stBackground << a.clGraphBackground << a.stGraphBackground
-    << a.XOrigin << a.YOrigin << a.WorkOrigin.X << a.WorkOrigin.Y << a.WorkWidth << a.WorkHeight
-    << a.XRightLane << a.YBottomLane << a.RightBlankLaneWidth;
+  k << a.clBackground << a.stBackground << a.clGraphBackground << a.stGraphBackground << a.XOrigin
+    << a.YOrigin << a.WorkOrigin.X << a.WorkOrigin.Y << a.WorkWidth << a.WorkHeight << a.XRightLane
+    << a.YBottomLane << a.RightBlankLaneWidth;
   k << z.OffsetX << z.OffsetY << z.OffsetY2 << z.Width << z.Height << z.Height2;
-  k << s.RatioX << s.RatioY << s.RatioY2 << s.FNbCrv << s.FLinkMode << s.FVisualCurve
-    << s.PointArea << s.Color << s.Thickness << s.PointForm << s.ActiveCurves();
+  k << s.RatioX << s.RatioY << s.RatioY2 << s.FNbCrv << s.FLinkMode << s.FVisualCurve << s.PointArea
+    << s.Color << s.Thickness << s.PointForm << s.ActiveCurves();
   k << g.nThickness << g.clPenColor << g.psPenStyle << g.nXLines << g.nYLines << g.bActive;
   k << r.HUnitText() << r.HDUnitText() << r.VUnitText() << r.VbUnitText() << r.bVisible;
   k << r.Axis.Thickness << r.Axis.Style << r.Axis.Color;
   k << r.Principal.Thickness << r.Principal.Color << r.Principal.Height << r.Principal.Width
     << r.Principal.Step.X << r.Principal.Step.Y;
-  k << r.Second.Thickness << r.Second.Color << r.Second.Height << r.Second.Width
-    << r.Second.Step.X << r.Second.Step.Y;
+  k << r.Second.Thickness << r.Second.Color << r.Second.Height << r.Second.Width << r.Second.Step.X
+    << r.Second.Step.Y;
   k << r.Text.HStep << r.Text.VStep << r.Text.HSize << r.Text.VSize << r.Text.HUnitWidth
     << r.Text.VUnitHeight << r.Text.HPosition << r.Text.VPosition << r.Text.VbPosition;
   k << r.nNbXPLine << r.nNbYPLine << r.nNbXSLine << r.nNbYSLine << r.nNbYbPLine << r.nNbYbSLine
@@ -129,8 +130,7 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
   // Outside the work area only the lanes are drawn, which the samples never change.
   const TRect work{a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth,
                    a.WorkOrigin.Y + a.WorkHeight};
-  const TRect strip{std::max(left, work.Left), work.Top, std::min(right, work.Right),
-                    work.Bottom};
+  const TRect strip{std::max(left, work.Left), work.Top, std::min(right, work.Right), work.Bottom};
   if (strip.Right <= strip.Left || strip.Bottom <= strip.Top) return TRect{0, 0, 0, 0};
   return strip;
 }
