@@ -1,5 +1,7 @@
 #include "chart/MinMaxPyramid.h"
 
+#include "chart/ScaleChain.h"
+
 #include <algorithm>
 #include <cassert>
 #include <limits>
@@ -155,8 +157,8 @@ void TMinMaxPyramid::Update(const double* y, std::size_t n) {
   FDirty.clear();
 }
 
-void TMinMaxPyramid::Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx,
-                              double& mn) const {
+void TMinMaxPyramid::ExtremesOnRows(const double* y, std::int64_t s, std::int64_t e,
+                                    const TScaleMap& map, double& mx, double& mn) const {
   assert(Fresh());
   const std::int64_t block = static_cast<std::int64_t>(kBlock);
   const std::int64_t fan = static_cast<std::int64_t>(kFan);
@@ -164,32 +166,87 @@ void TMinMaxPyramid::Extremes(const double* y, std::int64_t s, std::int64_t e, d
     ValueExtremes(y + s, e - s + 1, mx, mn);
     return;
   }
-  // The samples before the first whole block and after the last one, then the
-  // whole blocks [lo, hi), climbing a level wherever kFan of them make one
-  // entry above.
-  std::int64_t lo = (s + block - 1) / block, hi = (e + 1) / block;
-  double hmx, hmn;
-  ValueExtremes(y + s, lo * block - s, mx, mn);
-  ValueExtremes(y + hi * block, e + 1 - hi * block, hmx, hmn);
-  mx = std::max(mx, hmx);
-  mn = std::min(mn, hmn);
-  auto take = [&](const auto& level, std::int64_t from, std::int64_t to) {
-    for (std::int64_t k = from; k < to; ++k) {
-      const TRange& r = level[static_cast<std::size_t>(k)];
-      mx = r.Max > mx ? r.Max : mx;
-      mn = r.Min < mn ? r.Min : mn;
-    }
+  // lo[l] .. hi[l]: the entries of level l wholly inside the range. The
+  // highest level holding one gives the first extremes; each end is then
+  // narrowed down level by level, the entry that holds what is left of it
+  // asked first: when its extremes fall on rows already covered, nothing
+  // finer there can widen the rows (the row is a monotone function of the
+  // value), and its finer entries and samples are left unread.
+  constexpr std::size_t kMaxLevels = 24;
+  std::int64_t lo[kMaxLevels], hi[kMaxLevels];
+  lo[0] = (s + block - 1) / block;
+  hi[0] = (e + 1) / block;
+  std::size_t top = 0;
+  for (std::size_t l = 1; l < FLevels.size() && l < kMaxLevels; ++l) {
+    lo[l] = (lo[l - 1] + fan - 1) / fan;
+    hi[l] = hi[l - 1] / fan;
+    if (lo[l] >= hi[l]) break;
+    top = l;
+  }
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  mx = -inf;
+  mn = inf;
+  std::int64_t rowA = 0, rowB = 0; // the rows covered, rowA <= rowB, once mn <= mx
+  auto take = [&](const TRange& r) {
+    mx = r.Max > mx ? r.Max : mx;
+    mn = r.Min < mn ? r.Min : mn;
   };
-  for (std::size_t l = 0; lo < hi; ++l) {
-    const std::int64_t upLo = (lo + fan - 1) / fan, upHi = hi / fan;
-    if (l + 1 == FLevels.size() || upLo >= upHi) {
-      take(FLevels[l], lo, hi);
+  auto settle = [&] {
+    if (!(mn <= mx)) return;
+    const std::int64_t a = map.PixelY(mx), b = map.PixelY(mn);
+    rowA = std::min(a, b);
+    rowB = std::max(a, b);
+  };
+  auto covered = [&](const TRange& r) {
+    if (!(r.Min <= r.Max)) return true; // no value at all
+    if (!(mn <= mx)) return false;
+    if (r.Max <= mx && r.Min >= mn) return true;
+    const std::int64_t a = map.PixelY(r.Max), b = map.PixelY(r.Min);
+    return std::min(a, b) >= rowA && std::max(a, b) <= rowB;
+  };
+  for (std::int64_t k = lo[top]; k < hi[top]; ++k)
+    take(FLevels[top][static_cast<std::size_t>(k)]);
+  settle();
+  // Left end: samples s .. lo[l] * span(l) - 1 are left at level l.
+  for (std::size_t l = top;;) {
+    const std::int64_t left = lo[l];
+    if (l == 0) {
+      const std::int64_t end = left * block;
+      if (end > s && !covered(FLevels[0][static_cast<std::size_t>(left - 1)])) {
+        double pmx, pmn;
+        ValueExtremes(y + s, end - s, pmx, pmn);
+        mx = std::max(mx, pmx);
+        mn = std::min(mn, pmn);
+        settle();
+      }
       break;
     }
-    take(FLevels[l], lo, upLo * fan);
-    take(FLevels[l], upHi * fan, hi);
-    lo = upLo;
-    hi = upHi;
+    --l;
+    if (lo[l] == left * fan) continue; // the level below starts where this one does
+    if (covered(FLevels[l + 1][static_cast<std::size_t>(left - 1)])) break;
+    for (std::int64_t k = lo[l]; k < left * fan; ++k)
+      take(FLevels[l][static_cast<std::size_t>(k)]);
+    settle();
+  }
+  // Right end: samples hi[l] * span(l) .. e are left at level l.
+  for (std::size_t l = top;;) {
+    const std::int64_t right = hi[l];
+    if (l == 0) {
+      const std::int64_t first = right * block;
+      if (first <= e && !covered(FLevels[0][static_cast<std::size_t>(right)])) {
+        double pmx, pmn;
+        ValueExtremes(y + first, e + 1 - first, pmx, pmn);
+        mx = std::max(mx, pmx);
+        mn = std::min(mn, pmn);
+      }
+      break;
+    }
+    --l;
+    if (hi[l] == right * fan) continue;
+    if (covered(FLevels[l + 1][static_cast<std::size_t>(right)])) break;
+    for (std::int64_t k = right * fan; k < hi[l]; ++k)
+      take(FLevels[l][static_cast<std::size_t>(k)]);
+    settle();
   }
 }
 

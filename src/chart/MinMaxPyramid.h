@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+struct TScaleMap;
+
 // Largest and smallest value of y[0 .. n), NaN skipped; mn > mx when every
 // value is NaN (or n is 0).
 void ValueExtremes(const double* y, std::int64_t n, double& mx, double& mn);
@@ -43,9 +45,13 @@ public:
   void Update(const double* y, std::size_t n);
   bool Fresh() const { return FDirty.empty() && !FAllDirty; }
 
-  // The extremes of y[s .. e], s <= e below the size, exactly as ValueExtremes
-  // gives them; the pyramid must be fresh.
-  void Extremes(const double* y, std::int64_t s, std::int64_t e, double& mx, double& mn) const;
+  // Values whose rows on the map are those of the extremes of y[s .. e], s <= e
+  // below the size, for drawing; the pyramid must be fresh. Where an entry at
+  // either end of the range holds extremes on rows the range already covers,
+  // its finer entries and samples are not read, so the values may be other
+  // samples' than the extremes. mn > mx when every value is NaN.
+  void ExtremesOnRows(const double* y, std::int64_t s, std::int64_t e, const TScaleMap& map,
+                      double& mx, double& mn) const;
 
   // Asks the cache for the entries that the extremes of a range ending at e,
   // and of the next range, read at the levels whose blocks are at most

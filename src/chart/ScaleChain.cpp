@@ -111,8 +111,10 @@ void BuildColumnsBySample(const double* x, const double* y, std::int32_t IndiceM
 namespace {
 
 // Columns of many samples each read a few scattered cache lines of a long
-// curve: where the next end is guessed, and the values before the first and
-// after the last whole block of the summary. Asked for a few columns ahead,
+// curve: where the next end is guessed, the summary's entries at the column's
+// ends, and without a summary the values before the first and after the last
+// whole block. (With one, those values are seldom read: the summary's entries
+// mostly show that they cannot widen the rows.) Asked for a few columns ahead,
 // their loads overlap instead of waiting one after another.
 constexpr std::int64_t kPrefetchRun = 16;
 constexpr std::int64_t kPrefetchAhead = 8; // columns
@@ -122,17 +124,20 @@ inline void PrefetchColumn(const double* x, const double* y, const TMinMaxPyrami
   const std::int64_t s = next + kPrefetchAhead * run;
   const std::int64_t e = s + run - 1;
   if (e > last) return;
-  constexpr std::int64_t block = static_cast<std::int64_t>(TMinMaxPyramid::kBlock);
-  constexpr std::int64_t line = 64 / sizeof(double);
   __builtin_prefetch(x + e);
   __builtin_prefetch(x + e + 1);
+  if (yExtremes) {
+    yExtremes->Prefetch(e, run);
+    return;
+  }
+  constexpr std::int64_t block = static_cast<std::int64_t>(TMinMaxPyramid::kBlock);
+  constexpr std::int64_t line = 64 / sizeof(double);
   const std::int64_t headEnd = std::min(e + 1, (s + block - 1) / block * block);
   for (std::int64_t i = s; i < headEnd; i += line)
     __builtin_prefetch(y + i);
   for (std::int64_t i = std::max(headEnd, (e + 1) / block * block); i <= e; i += line)
     __builtin_prefetch(y + i);
   __builtin_prefetch(y + e);
-  if (yExtremes) yExtremes->Prefetch(e, run);
 }
 
 // The first `keep` columns are already those of the range; the rest are found.
@@ -199,7 +204,7 @@ void ColumnsByColumn(const double* x, const double* y, std::int32_t IndiceMin,
     // is a monotone function of the value.
     double mx, mn;
     if (yExtremes)
-      yExtremes->Extremes(y, s, e, mx, mn);
+      yExtremes->ExtremesOnRows(y, s, e, map, mx, mn);
     else
       ValueExtremes(y + s, e - s + 1, mx, mn);
     std::int64_t lo = bottom, hi = top;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -211,11 +212,19 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
   std::uniform_real_distribution<double> u(0, 1);
   constexpr double nan = std::numeric_limits<double>::quiet_NaN();
   constexpr double inf = std::numeric_limits<double>::infinity();
+  // Noise, or a slow walk whose extremes sit at the ends of columns and
+  // blocks as a rotation's do; many samples share a row either way.
+  bool smooth = false;
+  double walk = 0;
   auto value = [&] {
     const unsigned r = rng() % 200;
     if (r < 4) return nan;
     if (r == 4) return rng() % 2 ? inf : -inf;
-    return std::round((u(rng) - 0.5) * 1440 * 4) / 4; // many samples share a row
+    if (smooth) {
+      walk = std::clamp(walk + static_cast<double>(rng() % 5) * 0.25 - 0.5, -720.0, 720.0);
+      return walk;
+    }
+    return std::round((u(rng) - 0.5) * 1440 * 4) / 4;
   };
   TZoom zoom{nullptr};
   TSignal s{nullptr, &zoom};
@@ -256,6 +265,7 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
   kept[1].Map.RatioX = 700 / kept[1].Width;
   for (int step = 0; step < 300; ++step) {
     const int n = s.NbPts();
+    if (step % 10 == 0) smooth = rng() % 2;
     switch (rng() % 6) {
     case 0:
     case 1: { // appends: a resize per sample, or one for all with some or no values written
@@ -338,17 +348,24 @@ TEST(Columns, ExtremesPyramidMatchesSampleBySample) {
       BuildColumnsFromPyramid(xr.data(), yr.data(), r.IndiceMin, r.IndiceMax, m, b, yr.Extremes());
       ASSERT_EQ(a, b) << "step " << step << ", window " << w;
     }
-    // The pyramid's extremes of any range are those of its samples.
+    // The pyramid gives values on the rows of any range's extremes, on a map
+    // as coarse as the windows' and on one fine enough to tell every value
+    // apart (quarters at 60 rows a unit).
     const TMinMaxPyramid& p = yr.Extremes();
     for (int q = 0; q < 20; ++q) {
       const std::int64_t first = rng() % static_cast<unsigned>(n2);
       const std::int64_t last =
           std::min<std::int64_t>(n2 - 1, first + rng() % (q % 2 ? 100 : 100000));
       double mx, mn, mx2, mn2;
-      p.Extremes(yr.data(), first, last, mx, mn);
       ValueExtremes(yr.data() + first, last - first + 1, mx2, mn2);
-      ASSERT_EQ(mx, mx2) << first << ".." << last;
-      ASSERT_EQ(mn, mn2) << first << ".." << last;
+      TScaleMap m = Map701x301();
+      m.RatioY = (q % 3 == 0 ? -1 : 1) * (q % 4 < 2 ? 60 : 300.0 / 720);
+      p.ExtremesOnRows(yr.data(), first, last, m, mx, mn);
+      ASSERT_EQ(mn <= mx, mn2 <= mx2) << first << ".." << last;
+      if (mn2 <= mx2) {
+        const auto rows = std::minmax({m.PixelY(mx), m.PixelY(mn)});
+        ASSERT_EQ(rows, std::minmax({m.PixelY(mx2), m.PixelY(mn2)})) << first << ".." << last;
+      }
     }
   }
   EXPECT_GT(longest, 50000); // long enough for several levels
