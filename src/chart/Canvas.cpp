@@ -165,6 +165,7 @@ void Canvas::SetTarget(QImage* image) {
       FStride = static_cast<std::int32_t>(image->bytesPerLine() / 4);
     }
   }
+  UpdateBounds();
 }
 
 void Canvas::SetTarget(QPaintDevice* device) {
@@ -175,6 +176,38 @@ void Canvas::SetTarget(QPaintDevice* device) {
   FStride = 0;
   FWidth = device != nullptr ? device->width() : 0;
   FHeight = device != nullptr ? device->height() : 0;
+  UpdateBounds();
+}
+
+void Canvas::UpdateBounds() {
+  FLeft = bClip ? std::max(FClip.Left, 0) : 0;
+  FTop = bClip ? std::max(FClip.Top, 0) : 0;
+  FRight = bClip ? std::min(FClip.Right, FWidth) : FWidth;
+  FBottom = bClip ? std::min(FClip.Bottom, FHeight) : FHeight;
+}
+
+void Canvas::ApplyClip() {
+  if (!FPainter) return;
+  if (bClip)
+    FPainter->setClipRect(QRect(FClip.Left, FClip.Top, std::max(0, FClip.Right - FClip.Left),
+                                std::max(0, FClip.Bottom - FClip.Top)));
+  else
+    FPainter->setClipping(false);
+}
+
+void Canvas::SetClip(const TRect& r) {
+  Flush(); // what was gathered belongs to the drawing before
+  bClip = true;
+  FClip = r;
+  UpdateBounds();
+  ApplyClip();
+}
+
+void Canvas::ClearClip() {
+  Flush();
+  bClip = false;
+  UpdateBounds();
+  ApplyClip();
 }
 
 void Canvas::End() {
@@ -208,6 +241,7 @@ void Canvas::BeginPainter() {
   FPainter = std::make_unique<QPainter>(FDevice);
   FPainter->setRenderHint(QPainter::Antialiasing, false);
   FPainter->setRenderHint(QPainter::TextAntialiasing, false);
+  if (bClip) ApplyClip();
 }
 
 void Canvas::ApplyPen() {
@@ -255,8 +289,8 @@ void Canvas::FillRect(const TRect& r) {
 
 void Canvas::DirectFill(const TRect& r, std::uint32_t rgb) {
   Flush();
-  const std::int32_t l = std::max(r.Left, 0), t = std::max(r.Top, 0);
-  const std::int32_t rr = std::min(r.Right, FWidth), b = std::min(r.Bottom, FHeight);
+  const std::int32_t l = std::max(r.Left, FLeft), t = std::max(r.Top, FTop);
+  const std::int32_t rr = std::min(r.Right, FRight), b = std::min(r.Bottom, FBottom);
   if (rr <= l || b <= t) return;
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
@@ -325,7 +359,7 @@ void Canvas::Flush() {
 void Canvas::WriteRuns(std::span<const TVerticalRun> runs, std::uint32_t rgb) {
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
-  const std::int32_t W = FWidth, H = FHeight;
+  const std::int32_t L = FLeft, T = FTop, W = FRight, H = FBottom;
   // Every pixel of a run is on its own cache line, which the runs of the next
   // few columns write too. A tall run evicts those lines before they come
   // back, so neighbouring runs (one colour: the order is free) are written
@@ -338,15 +372,15 @@ void Canvas::WriteRuns(std::span<const TVerticalRun> runs, std::uint32_t rgb) {
     std::size_t j = i;
     std::int32_t lo = H, hi = 0;
     for (; j < runs.size() && j - i < kGroupRuns && runs[j].X / kGroupColumns == group; ++j) {
-      if (runs[j].X < 0 || runs[j].X >= W) continue;
-      lo = std::min(lo, std::max(runs[j].Top, 0));
+      if (runs[j].X < L || runs[j].X >= W) continue;
+      lo = std::min(lo, std::max(runs[j].Top, T));
       hi = std::max(hi, std::min(runs[j].Bottom, H));
     }
     for (std::int32_t y0 = lo; y0 < hi; y0 += kBandRows) {
       const std::int32_t y1 = std::min(hi, y0 + kBandRows);
       for (std::size_t k = i; k < j; ++k) {
         const TVerticalRun& r = runs[k];
-        if (r.X < 0 || r.X >= W) continue;
+        if (r.X < L || r.X >= W) continue;
         const std::int32_t a = std::max(r.Top, y0), b = std::min(r.Bottom, y1);
         std::uint32_t* p = bits + a * stride + r.X;
         for (std::int32_t y = a; y < b; ++y, p += stride)
@@ -384,26 +418,28 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   // Locals, so that the pixel stores cannot be taken to change them.
   std::uint32_t* const bits = FBits;
   const std::ptrdiff_t stride = FStride;
+  // The line's own clipping is the image's, as the engine's; the writes keep to the bounds.
   const std::int32_t W = FWidth, H = FHeight;
+  const std::int32_t BL = FLeft, BT = FTop, BR = FRight, BB = FBottom;
   const bool batch = bBatching;
   if (batch) Adopt(rgb);
-  if (X1 == X2 && X1 >= 0 && X1 < W) {
+  if (X1 == X2 && X1 >= BL && X1 < BR) {
     std::int32_t a = forward ? Y1 : Y2 + 1, b = forward ? Y2 : Y1 + 1; // rows [a, b)
     if (batch) {
       Gather({X1, a, b});
       return;
     }
-    a = std::max(a, 0);
-    b = std::min(b, H);
+    a = std::max(a, BT);
+    b = std::min(b, BB);
     std::uint32_t* p = bits + a * stride + X1;
     for (std::int32_t y = a; y < b; ++y, p += stride)
       *p = rgb;
     return;
   }
-  if (Y1 == Y2 && Y1 >= 0 && Y1 < H) {
+  if (Y1 == Y2 && Y1 >= BT && Y1 < BB) {
     std::int32_t a = forward ? X1 : X2 + 1, b = forward ? X2 : X1 + 1;
-    a = std::max(a, 0);
-    b = std::min(b, W);
+    a = std::max(a, BL);
+    b = std::min(b, BR);
     if (b > a) std::fill_n(bits + Y1 * stride + a, b - a, rgb);
     return;
   }
@@ -449,7 +485,7 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   const bool skip = !forward;
 
   auto plot = [=](int px, int py) {
-    if (px < 0 || py < 0 || px >= W || py >= H) return;
+    if (px < BL || py < BT || px >= BR || py >= BB) return;
     if (skip && px == skipX && py == skipY) return;
     bits[py * stride + px] = rgb;
   };
@@ -484,7 +520,7 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
             end = std::min(count, (((col + 1) << 16) - x0 + inc - 1) / inc);
           else if (inc < 0)
             end = std::min(count, (x0 - (col << 16)) / -inc + 1);
-          if (col >= 0 && col < W) {
+          if (col >= BL && col < BR) {
             const auto c = static_cast<std::int32_t>(col);
             const auto a = static_cast<std::int32_t>(y + k), b = static_cast<std::int32_t>(y + end);
             if (skip && c == skipX && a <= skipY && skipY < b) {
@@ -605,7 +641,7 @@ void Canvas::SetPixel(std::int32_t x, std::int32_t y, TColor color) {
     return;
   }
   if (Direct()) {
-    if (x >= 0 && y >= 0 && x < FWidth && y < FHeight)
+    if (x >= FLeft && y >= FTop && x < FRight && y < FBottom)
       FBits[static_cast<std::ptrdiff_t>(y) * FStride + x] = ColorToRgb(color);
     return;
   }
@@ -651,9 +687,9 @@ std::int32_t Canvas::TextHeight(const std::string& text) {
 void Canvas::Draw(std::int32_t x, std::int32_t y, const QImage& image) {
   Flush();
   if (Direct() && image.format() == FImage->format() && !bPrinter) {
-    const std::int32_t l = std::max(x, 0), t = std::max(y, 0);
-    const std::int32_t r = std::min(x + image.width(), FWidth);
-    const std::int32_t b = std::min(y + image.height(), FHeight);
+    const std::int32_t l = std::max(x, FLeft), t = std::max(y, FTop);
+    const std::int32_t r = std::min(x + image.width(), FRight);
+    const std::int32_t b = std::min(y + image.height(), FBottom);
     for (std::int32_t row = t; row < b; ++row) {
       const auto* src = reinterpret_cast<const std::uint32_t*>(image.constScanLine(row - y));
       std::memcpy(FBits + static_cast<std::ptrdiff_t>(row) * FStride + l, src + (l - x),

@@ -104,6 +104,13 @@ public:
   std::int32_t TextHeight(const std::string& text);
   void Draw(std::int32_t x, std::int32_t y, const QImage& image);
 
+  // Every write from now on lands inside r only (right column and bottom row excluded); what
+  // is drawn is computed as without it, so the pixels inside are exactly those of an unclipped
+  // drawing. Kept across SetTarget until ClearClip.
+  void SetClip(const TRect& r);
+  void ClearClip();
+  bool Clipped() const { return bClip; }
+
   // The painter on the target, begun on demand, state not synchronised.
   QPainter* Painter();
 
@@ -153,4 +160,10 @@ private:
   bool bBatching = false;
   std::vector<TVerticalRun> FPending; // gathered while batching, in FPendingRgb
   std::uint32_t FPendingRgb = 0;
+  // Where direct writes may land: the target, narrowed by the clip.
+  void UpdateBounds();
+  void ApplyClip();
+  bool bClip = false;
+  TRect FClip{0, 0, 0, 0};
+  std::int32_t FLeft = 0, FTop = 0, FRight = 0, FBottom = 0;
 };

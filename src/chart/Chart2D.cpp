@@ -85,6 +85,7 @@ void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
 }
 
 void TChart2D::fClear(TColor Color) {
+  FDrawn.bValid = false;
   MyCanvas->Brush.Color = Color;
   MyCanvas->FillRect({0, 0, BitmapWidth(), BitmapHeight()});
 }
@@ -267,6 +268,10 @@ void TChart2D::ApplyAxisYMode() {
 // Rendering
 
 void TChart2D::Paint2D() {
+  Render(false);
+}
+
+void TChart2D::Render(bool bNewSamplesOnly) {
   TSignal& s = *MySignal;
   TZoom& z = *MyZoom;
   if (FirstShow) {
@@ -280,6 +285,8 @@ void TChart2D::Paint2D() {
   }
   const int w = BitmapWidth(), h = BitmapHeight();
   const double dRatio = PixelRatio();
+  // Any write into the bitmap since it was drawn changes its key.
+  const qint64 nBitmapKey = MyBitmap.cacheKey();
   // The composed image may be MyBitmap itself (nothing over it): let go of
   // it first, so that drawing does not copy the whole image.
   if (MyAuxBitmap.constBits() == MyBitmap.constBits()) MyAuxBitmap = FComposed;
@@ -302,6 +309,18 @@ void TChart2D::Paint2D() {
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
   RefreshCursors();
+  if (bNewSamplesOnly) FStrip = ChangedStrip(nBitmapKey);
+  FLastDrawn = FStrip ? *FStrip : TRect{0, 0, w, h};
+  if (FStrip) {
+    if (FStrip->Right <= FStrip->Left) {
+      FStrip.reset();
+      BitmapCanvas.End();
+      KeepDrawnState();
+      PaintStrip(TRect{0, 0, 0, 0});
+      return;
+    }
+    BitmapCanvas.SetClip(*FStrip);
+  }
   DrawBackground();
   if (MyDrawingMode == CHART2D_NORMAL) {
     DrawGrid();
@@ -331,6 +350,15 @@ void TChart2D::Paint2D() {
   }
   // The bitmap is complete before Paint reads it.
   if (MyCanvas == &BitmapCanvas) BitmapCanvas.End();
+  if (FStrip) {
+    const TRect strip = *FStrip;
+    FStrip.reset();
+    BitmapCanvas.ClearClip();
+    KeepDrawnState();
+    PaintStrip(strip);
+    return;
+  }
+  KeepDrawnState();
   Paint();
 }
 
@@ -379,7 +407,7 @@ void TChart2D::Paint() {
   update();
 }
 
-void TChart2D::paintEvent(QPaintEvent*) {
+void TChart2D::paintEvent(QPaintEvent* event) {
   // A platform repaint composes again (the cursors may have moved); one that
   // follows Paint shows what Paint composed.
   if (!bAuxFresh && !MyBitmap.isNull()) ComposeAux();
@@ -397,7 +425,10 @@ void TChart2D::paintEvent(QPaintEvent*) {
     for (const QRect& r : QRegion(rect()).subtracted(QRegion(inner)))
       p.fillRect(r, palette().brush(backgroundRole()));
   if (dRatio == 1) {
-    p.drawImage(MyAppearance->XOrigin, MyAppearance->YOrigin, MyAuxBitmap);
+    // Only the part asked for: a refresh during a run repaints the strip it drew again.
+    const QPoint origin(MyAppearance->XOrigin, MyAppearance->YOrigin);
+    const QRect part = event->rect() & QRect(origin, MyAuxBitmap.size());
+    if (!part.isEmpty()) p.drawImage(part.topLeft(), MyAuxBitmap, part.translated(-origin));
     return;
   }
   // One image pixel on one screen pixel.
@@ -475,7 +506,23 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
   // A column whose values are all NaN has Min > Max: a gap, nothing drawn
   // there nor joined to it.
   auto valid = [&](std::size_t k) { return col[k].Min <= col[k].Max; };
-  for (std::size_t k = 0; k < n; ++k) {
+  std::size_t kBegin = 0, kEnd = n;
+  if (FStrip) {
+    // Step k draws from its column (less a marker or half a pen) to its link's end: only the
+    // steps that reach the strip.
+    const std::int32_t reach = c.Pen.Width + s.PointArea + 1;
+    const std::int32_t lo = FStrip->Left - reach - dx, hi = FStrip->Right + reach - dx;
+    auto at = [&](std::int32_t x) {
+      return static_cast<std::size_t>(
+          std::partition_point(col.begin(), col.end(),
+                               [x](const CHART2D_TColumn& k) { return k.Abscisse < x; }) -
+          col.begin());
+    };
+    kBegin = at(lo);
+    if (kBegin > 0) --kBegin;
+    kEnd = at(hi);
+  }
+  for (std::size_t k = kBegin; k < kEnd; ++k) {
     const CHART2D_TColumn& ck = col[k];
     if (!valid(k)) continue;
     const std::int32_t x = ck.Abscisse + dx;

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,11 +77,18 @@ public:
   };
   void SetBackgroundCurves(std::vector<TBackgroundCurve> Curves) {
     FBackgroundCurves = std::move(Curves);
+    ++FBackgroundGeneration;
   }
   const std::vector<TBackgroundCurve>& BackgroundCurves() const { return FBackgroundCurves; }
 
   // Full rebuild of MyBitmap, then Paint.
   void Paint2D();
+  // The same pixels as Paint2D, for a refresh while samples are being added: when nothing but
+  // the curves' samples changed since the bitmap was last drawn, only the strip of columns
+  // they changed is drawn again and repainted (Chart2DRefresh.cpp); otherwise Paint2D.
+  void Paint2DNewSamples();
+  // The part of the bitmap the last of those drew: all of it, a strip, or nothing.
+  const TRect& LastDrawn() const { return FLastDrawn; }
   // The bitmaps are drawn at the screen's own resolution: PixelRatio() image pixels per widget
   // pixel (2 on a screen scaled by 2), so that a 1-pixel line is one pixel of the screen. Every
   // pixel position of the chart (lanes, work area, mouse) counts image pixels.
@@ -200,12 +208,31 @@ private:
   bool bLayoutSaved = false;
 
   // Steps of Paint2D and Paint.
+  void Render(bool bNewSamplesOnly);
   void DrawBackground();
   void DrawCurves();
   void DrawCurveNormal(std::int32_t nCurve);
   void DrawBackgroundCurves(); // Chart2DBackground.cpp
   void ClearMargins();
   void ComposeAux();
+  // Paint after only the strip was drawn again: the widget repaints that strip.
+  void PaintStrip(const TRect& strip);
+  // What the bitmap was last drawn from, for Paint2DNewSamples (Chart2DRefresh.cpp): the
+  // strip to draw again (empty: nothing changed), or none when a full redraw is needed.
+  std::string DrawingKey() const;
+  std::optional<TRect> ChangedStrip(qint64 nBitmapKey) const;
+  void KeepDrawnState();
+  struct TDrawnState {
+    bool bValid = false;
+    std::string Key;                                   // DrawingKey of the drawing
+    qint64 nBitmapKey = 0;                             // MyBitmap's cache key after it
+    std::vector<std::vector<CHART2D_TColumn>> Columns; // the curves' columns drawn
+  };
+  TDrawnState FDrawn;
+  // While a strip is drawn again: the columns a curve draws are those that reach it.
+  std::optional<TRect> FStrip;
+  std::uint64_t FBackgroundGeneration = 0;
+  TRect FLastDrawn{0, 0, 0, 0};
   // Something is drawn over MyBitmap when composing: a cursor, the zoom rectangle.
   bool Overlaid() const;
   void DrawLayers(bool bFurniture);

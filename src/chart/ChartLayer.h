@@ -30,6 +30,10 @@ public:
   virtual void LegendEntries(std::vector<TLegendEntry>&) const {}
   // The pixel columns last drawn, which the legend keeps clear of.
   virtual void Footprint(std::vector<CHART2D_TColumn>&) const {}
+  // True when nothing would be drawn on the chart as it is now, so that a redraw of a few
+  // columns may leave the layer out of account; a layer that draws keeps the chart to full
+  // redraws.
+  virtual bool Blank(const TChart2D&) const { return false; }
   // Extent of the values drawn on the left (bSecond false) or second vertical axis, for a
   // fit to the data.
   virtual TExtent DataExtentY(bool /*bSecond*/) const { return {}; }

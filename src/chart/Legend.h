@@ -35,6 +35,7 @@ public:
   const TRect& LastBox() const { return FBox; }
 
   void DrawFurniture(TChart2D& Chart, Canvas& c) override;
+  bool Blank(const TChart2D& Chart) const override { return !bVisible || Entries(Chart).empty(); }
 
 private:
   bool bVisible = false;

@@ -36,6 +36,7 @@ public:
 
   void DrawCurves(TChart2D& Chart, Canvas& c) override;
   void DrawFurniture(TChart2D& Chart, Canvas& c) override;
+  bool Blank(const TChart2D&) const override { return FCurves.empty(); }
   void LegendEntries(std::vector<TLegendEntry>& Entries) const override;
   void Footprint(std::vector<CHART2D_TColumn>& Columns) const override;
   TExtent DataExtentY(bool bSecond) const override;

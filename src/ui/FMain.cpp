@@ -576,7 +576,11 @@ void TfrmMain::DisplayTimeExecute() {
   const std::int32_t nFrom = nYSynced;
   nYSynced = 0;
   CopySeriesToCurves(*MainGraph, nFrom);
-  MainGraph->Paint2D();
+  // During a run only the new samples' columns need drawing again.
+  if (nFrom > 0)
+    MainGraph->Paint2DNewSamples();
+  else
+    MainGraph->Paint2D();
   AfterRefresh();
   QCoreApplication::processEvents();
 }

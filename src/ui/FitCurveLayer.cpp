@@ -37,6 +37,11 @@ bool TFitCurveLayer::Shown(const TChart2D& Chart, const TCurve& c) const {
   return std::find(active.begin(), active.end(), c.nCurve) != active.end();
 }
 
+bool TFitCurveLayer::Blank(const TChart2D& Chart) const {
+  return std::none_of(FCurves.begin(), FCurves.end(),
+                      [&](const TCurve& c) { return Shown(Chart, c); });
+}
+
 void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
   FColumns.clear();
   FShown.assign(FCurves.size(), false);

@@ -25,6 +25,7 @@ public:
   const std::vector<TCurve>& Curves() const { return FCurves; }
 
   void DrawCurves(TChart2D& Chart, Canvas& c) override;
+  bool Blank(const TChart2D& Chart) const override;
   void LegendEntries(std::vector<TLegendEntry>& entries) const override;
   void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
   TExtent DataExtentY(bool bSecond) const override;

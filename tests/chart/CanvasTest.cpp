@@ -226,6 +226,89 @@ TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
   }
 }
 
+// Under a clip every operation writes inside it exactly the pixels it writes without one,
+// and nothing outside: on both paths, batched or not, with thick, dotted and far-off lines,
+// patterned fills and text.
+TEST_F(CanvasTest, ClippedDrawingIsTheUnclippedDrawingInsideTheClipOnly) {
+  std::mt19937 rng(21);
+  const int W = 90, H = 120;
+  const QRgb outside = 0xFF123456u;
+  for (int trial = 0; trial < 240; ++trial) {
+    const std::uint32_t seed = rng();
+    const bool direct = trial % 2 == 0, batch = trial % 4 < 2;
+    const int l = int(rng() % W), t = int(rng() % H);
+    const TRect clip{l - 3, t - 3, l + 1 + int(rng() % 40), t + 1 + int(rng() % 60)};
+    QImage free = White(W, H), clipped = White(W, H);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (x < clip.Left || x >= clip.Right || y < clip.Top || y >= clip.Bottom)
+          clipped.setPixel(x, y, outside);
+    for (QImage* im : {&free, &clipped}) {
+      std::mt19937 ops(seed);
+      std::uniform_int_distribution<int> x(-5, W + 4), y(-40, H + 40);
+      Canvas c(im);
+      c.SetDirectPixels(direct);
+      if (im == &clipped) c.SetClip(clip);
+      if (batch) c.BeginBatch();
+      for (int k = 0; k < 30; ++k) {
+        c.Pen.Color = ops() % 3 == 0 ? clRed : 150;
+        c.Pen.Width = 1;
+        c.Pen.Style = psSolid;
+        const int X = x(ops), Y = y(ops);
+        switch (ops() % 9) {
+        case 0:
+          c.SetPixel(X, Y, c.Pen.Color);
+          break;
+        case 1: {
+          const TVerticalRun run{X, Y, Y + static_cast<int>(ops() % 100)};
+          c.VerticalRuns(std::span(&run, 1));
+          break;
+        }
+        case 2:
+          c.MoveTo(X, Y);
+          c.LineTo(X + static_cast<int>(ops() % 5) - 2, y(ops));
+          break;
+        case 3:
+          c.MoveTo(X, Y);
+          c.LineTo(x(ops), ops() % 5 == 0 ? -(1 << 29) : y(ops));
+          break;
+        case 4:
+          c.Pen.Width = 3;
+          c.MoveTo(X, Y);
+          c.LineTo(x(ops), y(ops));
+          break;
+        case 5:
+          c.Pen.Style = psDot;
+          c.MoveTo(X, Y);
+          c.LineTo(ops() % 2 ? X : x(ops), ops() % 2 ? Y : y(ops));
+          break;
+        case 6:
+          c.Brush.Color = clYellow;
+          c.Brush.Style = ops() % 2 ? bsSolid : bsDiagCross;
+          c.FillRect({X, Y, X + 17, Y + 23});
+          break;
+        case 7:
+          c.Brush.Style = bsClear;
+          c.Ellipse(X - 6, Y - 6, X + 6, Y + 6);
+          break;
+        default:
+          c.Brush.Style = bsClear;
+          c.Font.Size = 8;
+          c.TextOut(X, Y, "-12.5");
+        }
+      }
+      if (batch) c.EndBatch();
+      c.End();
+    }
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const bool in = x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom;
+        ASSERT_EQ(clipped.pixel(x, y), in ? free.pixel(x, y) : outside)
+            << "trial " << trial << " at (" << x << ", " << y << ")";
+      }
+  }
+}
+
 TEST_F(CanvasTest, DrawCopiesAnImageAtAPoint) {
   QImage src = White(4, 3);
   src.setPixel(0, 0, 0xFF000000u);

@@ -1,0 +1,240 @@
+// A refresh during a run draws only the strip of columns the new samples changed: held, refresh
+// by refresh, to a full redraw of the same state on a second chart.
+#include "chart/Chart2D.h"
+
+#include "chart/Cursor.h"
+#include "chart/Grid.h"
+#include "chart/Legend.h"
+#include "chart/Rules.h"
+
+#include "ChartTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+// Where two images differ first, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y))
+        return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+  return "none";
+}
+
+// Two charts set up alike and given the same samples: Live refreshes as a run does, Full
+// redraws everything each time (the reference).
+class RefreshTest : public ::testing::Test {
+protected:
+  static constexpr int kSamples = 3000;
+
+  void SetUp() override {
+    EnsureChartTestApp();
+    Make();
+  }
+
+  void Make() {
+    LivePtr = std::make_unique<TChart2D>();
+    FullPtr = std::make_unique<TChart2D>();
+    Drawn.clear();
+    WasWhole.clear();
+    for (TChart2D* c : {&Live(), &Full()}) {
+      c->resize(640, 360); // work area 585 x 285 at (40, 25)
+      TSignal& s = *c->Signal();
+      s.SetNbPts(1);
+      s.SetOffsetX(0);
+      s.SetWidth(30); // the run's full length: 3000 samples of 10 ms
+      s.SetOffsetY(-200);
+      s.SetHeight(400);
+      s.SetCurveState(1, true);
+      s.Color[0] = clRed;
+      s.Color[1] = clBlue;
+      c->Grid()->SetActive(true);
+      c->Grid()->SetPenStyle(psSolid);
+      c->Grid()->SetPenColor(clGreen);
+    }
+    Live().show();
+  }
+  TChart2D& Live() const { return *LivePtr; }
+  TChart2D& Full() const { return *FullPtr; }
+
+  // Samples [from, to) of both curves, as the run loop writes them: a slow sine crossing the
+  // grid's rows and a fast one with noise whose columns are tall.
+  void Append(int from, int to) {
+    for (TChart2D* c : {&Live(), &Full()}) {
+      TSignal& s = *c->Signal();
+      std::mt19937 rng(static_cast<unsigned>(from));
+      s.SetNbPts(to); // the store grows with the run
+      for (int i = from; i < to; ++i) {
+        const double t = i * 0.01;
+        s.SetXData(0, i, t);
+        s.SetYData(0, i, 180 * std::sin(t * 0.4));
+        s.SetXData(1, i, t);
+        s.SetYData(1, i, 90 * std::sin(t * 9) + double(rng() % 30));
+      }
+    }
+  }
+
+  // Samples written a few at a time, a refresh after each batch; Change(i) runs on both charts
+  // before refresh i. Every refresh must give the full redraw's pixels.
+  void RunRefreshes(int nRefreshes, const std::function<void(int, TChart2D&)>& Change) {
+    std::mt19937 rng(5);
+    int n = 0;
+    for (int i = 0; i < nRefreshes && n < kSamples; ++i) {
+      const int next = std::min(kSamples, n + 1 + int(rng() % 7));
+      Append(n, next);
+      n = next;
+      Change(i, Live());
+      Change(i, Full());
+      Live().Paint2DNewSamples();
+      Full().Paint2D();
+      ASSERT_TRUE(Live().MyBitmap == Full().MyBitmap)
+          << "refresh " << i << ": " << FirstDifference(Live().MyBitmap, Full().MyBitmap);
+      Drawn.push_back(Live().LastDrawn());
+      WasWhole.push_back(Live().LastDrawn() ==
+                         TRect{0, 0, Live().BitmapWidth(), Live().BitmapHeight()});
+    }
+  }
+
+  // Refreshes that drew a strip narrower than a tenth of the control.
+  int Narrow() const {
+    int k = 0;
+    for (const TRect& r : Drawn)
+      k += r.Right - r.Left < Live().width() / 10;
+    return k;
+  }
+  bool Whole(int i) const { return WasWhole.at(std::size_t(i)); }
+
+  std::unique_ptr<TChart2D> LivePtr, FullPtr;
+  std::vector<TRect> Drawn;
+  std::vector<bool> WasWhole;
+};
+
+TEST_F(RefreshTest, NewSamplesRedrawOnlyTheirStripWithTheFullRedrawsPixels) {
+  RunRefreshes(500, [](int, TChart2D&) {});
+  ASSERT_EQ(Drawn.size(), 500u);
+  EXPECT_TRUE(Whole(0)) << "the first refresh draws everything";
+  // Every later refresh drew a strip of a few columns (or nothing new at all).
+  EXPECT_EQ(Narrow(), 499);
+}
+
+TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
+  struct TCase {
+    const char* szName;
+    std::function<void(int, TChart2D&)> Change;
+    int nWhole; // refreshes drawn whole, the first included
+  };
+  const TCase cases[] = {
+      {"grid off, no rules",
+       [](int i, TChart2D& c) {
+         if (i == 0) {
+           c.Grid()->SetActive(false);
+           c.Rules()->SetVisible(false);
+         }
+       },
+       1},
+      {"thick pen, crosses and not linked on the second curve",
+       [](int i, TChart2D& c) {
+         if (i != 0) return;
+         c.Signal()->Thickness[0] = 3;
+         c.Signal()->PointForm[1] = CROIX;
+         c.Signal()->PointArea = 3;
+       },
+       1},
+      {"crosses on the slow curve, wider than the columns it changes",
+       [](int i, TChart2D& c) {
+         if (i != 0) return;
+         c.Signal()->PointForm[0] = CROIX;
+         c.Signal()->PointArea = 4;
+       },
+       1},
+      {"points not linked",
+       [](int i, TChart2D& c) {
+         if (i == 0) c.Signal()->SetLink(NOT_LINKED);
+       },
+       1},
+      {"zoomed in and back: the view changed twice",
+       [](int i, TChart2D& c) {
+         if (i == 100) {
+           c.Zoom()->OffsetX = 1;
+           c.Zoom()->Width = 4;
+           c.Zoom()->OffsetY = -100;
+           c.Zoom()->Height = 150;
+         }
+         if (i == 200) {
+           c.Zoom()->OffsetX = 0;
+           c.Zoom()->Width = 30;
+           c.Zoom()->OffsetY = -200;
+           c.Zoom()->Height = 400;
+         }
+       },
+       3},
+      {"a sample written in the middle",
+       [](int i, TChart2D& c) {
+         if (i == 150) c.Signal()->SetYData(0, 20, -190);
+       },
+       1},
+      {"settings changed without a redraw: grid, colour, size",
+       [](int i, TChart2D& c) {
+         if (i == 50) c.Grid()->SetActive(false);
+         if (i == 60) c.Signal()->Color[1] = clFuchsia;
+         if (i == 70) c.resize(600, 340);
+         if (i == 80) c.Rules()->Principal.Color = clNavy;
+       },
+       5},
+      {"a marked point",
+       [](int i, TChart2D& c) {
+         if (i == 90) c.AddMarker(1, 50);
+       },
+       2},
+      {"the legend shown: it may move with the curves",
+       [](int i, TChart2D& c) {
+         static TLegend legend;
+         if (i == 0) {
+           legend.SetVisible(true);
+           legend.SetCurveNames({"Angle 1", "Angle 2"});
+           c.AddLayer(&legend);
+         }
+         if (i == 399) c.RemoveLayer(&legend);
+       },
+       400},
+      {"cursors shown over the image",
+       [](int i, TChart2D& c) {
+         if (i != 0) return;
+         for (auto& cursor : c.aCursor)
+           cursor->SetActive(true);
+       },
+       1},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.szName);
+    Make();
+    RunRefreshes(400, t.Change);
+    ASSERT_EQ(Drawn.size(), 400u);
+    int whole = 0;
+    for (int i = 0; i < 400; ++i)
+      whole += Whole(i);
+    EXPECT_EQ(whole, t.nWhole);
+    // What is shown is the bitmap, with the cursors over it when they are on.
+    if (!Live().aCursor[0]->Active()) {
+      EXPECT_EQ(Live().MyAuxBitmap, Live().MyBitmap);
+    }
+  }
+}
+
+// A write into the bitmap between refreshes (the overview's clear) is never kept as drawn.
+TEST_F(RefreshTest, ABitmapWrittenSinceItWasDrawnIsDrawnAgainWhole) {
+  RunRefreshes(20, [](int, TChart2D&) {});
+  Live().fClear(clYellow);
+  RunRefreshes(1, [](int, TChart2D&) {});
+  EXPECT_TRUE(Whole(20));
+}
+
+} // namespace
