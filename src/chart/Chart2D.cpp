@@ -327,13 +327,17 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     DrawBackgroundCurves();
     DrawCurves();
     DrawLayers(false);
-    ClearMargins();
-    if (MyRules->Visible()) {
-      DrawXRules();
-      DrawYRules();
+    // A strip lies inside the work area: the margins' fills never reach it, nor do the rules
+    // when they keep to their lanes, and the layers draw nothing (see ChangedStrip).
+    if (!FStrip || !RulesStayInLanes()) {
+      ClearMargins();
+      if (MyRules->Visible()) {
+        DrawXRules();
+        DrawYRules();
+      }
+      if (MyTriAxisEnabled) DrawY2Rules();
+      DrawLayers(true);
     }
-    if (MyTriAxisEnabled) DrawY2Rules();
-    DrawLayers(true);
   } else {
     DrawCurves();
     if (MyDrawingMode == CHART2D_SPECTRAL) {

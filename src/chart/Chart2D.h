@@ -222,11 +222,15 @@ private:
   std::string DrawingKey() const;
   std::optional<TRect> ChangedStrip(qint64 nBitmapKey) const;
   void KeepDrawnState();
+  // The rules draw outside the work area only, and drawing them again changes nothing.
+  bool RulesStayInLanes() const;
+  bool LayersBlank() const;
   struct TDrawnState {
     bool bValid = false;
     std::string Key;                                   // DrawingKey of the drawing
     qint64 nBitmapKey = 0;                             // MyBitmap's cache key after it
     std::vector<std::vector<CHART2D_TColumn>> Columns; // the curves' columns drawn
+    bool bLayersBlank = false;                         // no layer drew anything
   };
   TDrawnState FDrawn;
   // While a strip is drawn again: the columns a curve draws are those that reach it.

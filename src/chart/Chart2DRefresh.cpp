@@ -94,8 +94,8 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
   if (OffsetX != 0 || OffsetY != 0) return std::nullopt;
   // A patterned fill leaves pixels of the drawing before: only solid fills draw afresh.
   if (a.stBackground != bsSolid || a.stGraphBackground != bsSolid) return std::nullopt;
-  for (const TChartLayer* layer : FLayers)
-    if (!layer->Blank(*this)) return std::nullopt;
+  // Nothing of a layer's is in the bitmap, nor would be now.
+  if (!FDrawn.bLayersBlank || !LayersBlank()) return std::nullopt;
   if (FDrawn.Columns.size() != aPixels.size() || DrawingKey() != FDrawn.Key) return std::nullopt;
 
   // The pixels of a column's step reach this far beside its own column and its link's end:
@@ -141,6 +141,23 @@ void TChart2D::KeepDrawnState() {
   FDrawn.Key = DrawingKey();
   FDrawn.Columns = aPixels;
   FDrawn.nBitmapKey = MyBitmap.cacheKey();
+  FDrawn.bLayersBlank = LayersBlank();
+}
+
+bool TChart2D::LayersBlank() const {
+  return std::all_of(FLayers.begin(), FLayers.end(),
+                     [this](const TChartLayer* layer) { return layer->Blank(*this); });
+}
+
+bool TChart2D::RulesStayInLanes() const {
+  const TRules& r = *MyRules;
+  // A pen wider than a pixel spreads across the work area's edge; ticks of a negative length
+  // point into it; a unit text with no gap above the work area may reach into it. On a
+  // logarithmic axis a step depends on the previous one, which a redraw would update.
+  return r.Axis.Thickness <= 1 && r.Principal.Thickness <= 1 && r.Second.Thickness <= 1 &&
+         r.Principal.Height >= 0 && r.Principal.Width >= 0 && r.Second.Height >= 0 &&
+         r.Second.Width >= 0 && r.Text.VUnitHeight >= 1 && MyAxisXMode == LINEAR &&
+         MyAxisYMode == LINEAR;
 }
 
 void TChart2D::Paint2DNewSamples() {
