@@ -8,6 +8,7 @@
 #include "chart/Rules.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
+#include "files/AcqFileLayout.h"
 #include "files/Message.h"
 #include "files/UOleExcel.h"
 
@@ -198,40 +199,29 @@ void TAcqFile::Commit() {
 }
 
 bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
-  auto TransferBlock = [&](void* Buffer, size_t Count) { File.Transfer(Buffer, Count, bWrite); };
-  // Element by element through a local copy, 8 bytes each.
-  auto TransferDataArray = [&](TDataArray& Values, int32_t N) {
-    for (int32_t i = 0; i < N; ++i) {
-      double dValue = bWrite ? Values[size_t(i)] : 0.0;
-      TransferBlock(&dValue, sizeof dValue);
-      if (!bWrite) Values[size_t(i)] = dValue;
-    }
-  };
-
   SetDecimalSeparator(".");
-
-  int32_t nVersion = nFileVersion;
-  TransferBlock(&nVersion, sizeof nVersion);
-  if (!bWrite && nVersion <= 2) {
-    MessageBoxes().Show("", Message(QT_TRANSLATE_NOOP("Messages", "Old file format.")),
-                        TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
-    return false;
-  }
-  // From here on the state is the file's.
-  if (!bWrite) ++nLoadCount;
-
   TSignal& signal = *Chart.Signal();
   int32_t N = signal.NbPts();
-  TransferBlock(&N, sizeof N);
-  TransferBlock(&TimeParams, sizeof TimeParams); // dTimeStep then dTotalTime
-  TransferBlock(&nSerialNumber, sizeof nSerialNumber);
-  if (!bWrite) signal.SetNbPts(N);
-  // Values a series lacked are written as 0.
-  aDataAngle1.resize(size_t(signal.NbPts()), 0.0);
-  aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
-  TransferDataArray(aDataAngle1, N);
-  TransferDataArray(aDataAngle2, N);
-  return true;
+  return TransferAcqFields(
+      bWrite, [&](void* Buffer, size_t Count) { File.Transfer(Buffer, Count, bWrite); },
+      nFileVersion,
+      [](int32_t nVersion) {
+        if (nVersion <= 2) {
+          MessageBoxes().Show("", Message(QT_TRANSLATE_NOOP("Messages", "Old file format.")),
+                              TMsgDlgType::mtInformation, mbAbort | mbRetry | mbIgnore);
+          return false;
+        }
+        // From here on the state is the file's.
+        ++nLoadCount;
+        return true;
+      },
+      TAcqFields<TDataArray>{N, dTimeStep, dTotalTime, nSerialNumber, aDataAngle1, aDataAngle2},
+      [&] {
+        if (!bWrite) signal.SetNbPts(N);
+        // Values a series lacked are written as 0.
+        aDataAngle1.resize(size_t(signal.NbPts()), 0.0);
+        aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
+      });
 }
 
 void CompleteOpen(TChart2D& Chart, bool bRead, const std::function<void()>& ChangeXValues,

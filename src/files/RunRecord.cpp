@@ -3,26 +3,12 @@
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
+#include "files/AcqFileLayout.h"
 #include "files/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>
 #include <cstring>
-
-namespace {
-
-template <typename T> void Put(std::string& Bytes, const T& Value) {
-  Bytes.append(reinterpret_cast<const char*>(&Value), sizeof Value);
-}
-
-template <typename T> T Get(const std::string& Bytes, size_t& nPos) {
-  T Value;
-  std::memcpy(&Value, Bytes.data() + nPos, sizeof Value);
-  nPos += sizeof Value;
-  return Value;
-}
-
-} // namespace
 
 TRunRecord CaptureRun(const TChart2D& Chart, int32_t nPoints) {
   const int32_t nAll = Chart.Signal()->NbPts();
@@ -61,18 +47,21 @@ void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void
 }
 
 std::string AcqFileBytes(const TRunRecord& Record) {
-  const int32_t N = Record.NbPts();
+  int32_t N = Record.NbPts();
+  double dStep = Record.dTimeStep, dTotal = Record.dTotalTime;
+  int32_t nSerial = Record.nSerialNumber;
   std::string bytes;
   bytes.reserve(ACQ_HEADER_SIZE + ACQ_BYTES_PER_POINT * size_t(N));
   // nFileVersion's value; it never changes, and this runs on the recovery writer's thread.
   const int32_t nVersion = 3;
-  Put(bytes, nVersion);
-  Put(bytes, N);
-  Put(bytes, Record.dTimeStep);
-  Put(bytes, Record.dTotalTime);
-  Put(bytes, Record.nSerialNumber);
-  bytes.append(reinterpret_cast<const char*>(Record.aAngle1.data()), size_t(N) * sizeof(double));
-  bytes.append(reinterpret_cast<const char*>(Record.aAngle2.data()), size_t(N) * sizeof(double));
+  TransferAcqFields(
+      true,
+      [&](const void* Buffer, size_t Count) {
+        bytes.append(static_cast<const char*>(Buffer), Count);
+      },
+      nVersion, [](int32_t) { return true; },
+      TAcqFields<const TDataArray>{N, dStep, dTotal, nSerial, Record.aAngle1, Record.aAngle2},
+      [] {});
   return bytes;
 }
 
@@ -89,24 +78,24 @@ std::string SaveRunAs(TFileDialog& Dialog, const TRunRecord& Record, const std::
 
 TRunRecord RunRecordFromBytes(std::string Bytes, const std::string& szFileName) {
   // The same length and count checks as an open.
-  const TAcqFile file = TAcqFile::FromBytes(std::move(Bytes), szFileName);
-  const std::string& b = file.Bytes();
-  size_t nPos = 0;
-  const auto nVersion = Get<int32_t>(b, nPos);
-  if (nVersion <= 2)
-    throw EAcqFileError(
-        Message(QT_TRANSLATE_NOOP("Messages", "The file %1 is of an old format (version %2)."),
-                {QuotedFileName(szFileName), std::to_string(nVersion)}));
-  const auto N = Get<int32_t>(b, nPos);
+  TAcqFile file = TAcqFile::FromBytes(std::move(Bytes), szFileName);
   TRunRecord r;
-  r.dTimeStep = Get<double>(b, nPos);
-  Get<double>(b, nPos); // replaced, as an open replaces it
-  r.nSerialNumber = Get<int32_t>(b, nPos);
-  r.aAngle1.resize(size_t(N));
-  r.aAngle2.resize(size_t(N));
-  std::memcpy(r.aAngle1.data(), b.data() + nPos, size_t(N) * sizeof(double));
-  std::memcpy(r.aAngle2.data(), b.data() + nPos + size_t(N) * sizeof(double),
-              size_t(N) * sizeof(double));
+  int32_t N = 0;
+  double dTotal = 0; // replaced, as an open replaces it
+  TransferAcqFields(
+      false, [&](void* Buffer, size_t Count) { file.Transfer(Buffer, Count, false); }, 0,
+      [&](int32_t nVersion) {
+        if (nVersion <= 2)
+          throw EAcqFileError(Message(
+              QT_TRANSLATE_NOOP("Messages", "The file %1 is of an old format (version %2)."),
+              {QuotedFileName(szFileName), std::to_string(nVersion)}));
+        return true;
+      },
+      TAcqFields<TDataArray>{N, r.dTimeStep, dTotal, r.nSerialNumber, r.aAngle1, r.aAngle2},
+      [&] {
+        r.aAngle1.resize(size_t(N));
+        r.aAngle2.resize(size_t(N));
+      });
   r.dTotalTime = AcqFileSpan(N, r.dTimeStep);
   return r;
 }
