@@ -219,7 +219,9 @@ void TChart2D::BuildColumns(std::int32_t nCurve) {
   // The boundary search needs X not to decrease over the range, which the
   // visible-range scan of this curve has just checked.
   const bool ordered = FRangeCurve == nCurve && FRangeMonotone;
-  if (ordered && kept.bValid && kept.Map == map && kept.IndiceMin == s.IndiceMin)
+  const bool bUpdate = ordered && kept.bValid && kept.Map == map && kept.IndiceMin == s.IndiceMin;
+  NoteColumnsChange(nCurve, bUpdate, changed);
+  if (bUpdate)
     // A redraw during a run: only the columns of the new samples are found.
     UpdateColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns, yRow.Extremes(),
                              kept.IndiceMax, static_cast<std::int64_t>(changed));
@@ -315,7 +317,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     if (FStrip->Right <= FStrip->Left) {
       FStrip.reset();
       BitmapCanvas.End();
-      KeepDrawnState();
+      KeepDrawnState(true);
       PaintStrip(TRect{0, 0, 0, 0});
       return;
     }
@@ -327,13 +329,17 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     DrawBackgroundCurves();
     DrawCurves();
     DrawLayers(false);
-    ClearMargins();
-    if (MyRules->Visible()) {
-      DrawXRules();
-      DrawYRules();
+    // A strip lies inside the work area: the margins' fills never reach it, nor do the rules
+    // when they keep to their lanes, and the layers draw nothing (see ChangedStrip).
+    if (!FStrip || !RulesStayInLanes()) {
+      ClearMargins();
+      if (MyRules->Visible()) {
+        DrawXRules();
+        DrawYRules();
+      }
+      if (MyTriAxisEnabled) DrawY2Rules();
+      DrawLayers(true);
     }
-    if (MyTriAxisEnabled) DrawY2Rules();
-    DrawLayers(true);
   } else {
     DrawCurves();
     if (MyDrawingMode == CHART2D_SPECTRAL) {
@@ -354,11 +360,11 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     const TRect strip = *FStrip;
     FStrip.reset();
     BitmapCanvas.ClearClip();
-    KeepDrawnState();
+    KeepDrawnState(true);
     PaintStrip(strip);
     return;
   }
-  KeepDrawnState();
+  KeepDrawnState(false);
   Paint();
 }
 

@@ -220,13 +220,26 @@ private:
   // What the bitmap was last drawn from, for Paint2DNewSamples (Chart2DRefresh.cpp): the
   // strip to draw again (empty: nothing changed), or none when a full redraw is needed.
   std::string DrawingKey() const;
-  std::optional<TRect> ChangedStrip(qint64 nBitmapKey) const;
-  void KeepDrawnState();
+  std::optional<TRect> ChangedStrip(qint64 nBitmapKey);
+  // After a drawing of the bitmap: of a strip only (bStrip), or of all of it.
+  void KeepDrawnState(bool bStrip);
+  // The rules draw outside the work area only, and drawing them again changes nothing.
+  bool RulesStayInLanes() const;
+  // Since the bitmap was drawn, curve nCurve's columns were found again from sample nFrom on
+  // (bUpdate), or all of them.
+  void NoteColumnsChange(std::int32_t nCurve, bool bUpdate, std::size_t nFrom);
+  bool LayersBlank() const;
   struct TDrawnState {
     bool bValid = false;
     std::string Key;                                   // DrawingKey of the drawing
     qint64 nBitmapKey = 0;                             // MyBitmap's cache key after it
     std::vector<std::vector<CHART2D_TColumn>> Columns; // the curves' columns drawn
+    bool bLayersBlank = false;                         // no layer drew anything
+    // Per curve, since the drawing: the lowest sample its columns were found again from
+    // (SIZE_MAX: none), or all of them; and the first column a strip's drawing may have changed.
+    std::vector<std::size_t> ChangedFrom;
+    std::vector<bool> AllChanged;
+    std::vector<std::size_t> FirstColumn;
   };
   TDrawnState FDrawn;
   // While a strip is drawn again: the columns a curve draws are those that reach it.

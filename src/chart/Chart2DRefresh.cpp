@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -84,7 +85,7 @@ std::string TChart2D::DrawingKey() const {
   return k.Take();
 }
 
-std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
+std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) {
   const TAppearance& a = *MyAppearance;
   const TSignal& s = *MySignal;
   if (!FDrawn.bValid || FDrawn.nBitmapKey != nBitmapKey) return std::nullopt;
@@ -94,8 +95,8 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
   if (OffsetX != 0 || OffsetY != 0) return std::nullopt;
   // A patterned fill leaves pixels of the drawing before: only solid fills draw afresh.
   if (a.stBackground != bsSolid || a.stGraphBackground != bsSolid) return std::nullopt;
-  for (const TChartLayer* layer : FLayers)
-    if (!layer->Blank(*this)) return std::nullopt;
+  // Nothing of a layer's is in the bitmap, nor would be now.
+  if (!FDrawn.bLayersBlank || !LayersBlank()) return std::nullopt;
   if (FDrawn.Columns.size() != aPixels.size() || DrawingKey() != FDrawn.Key) return std::nullopt;
 
   // The pixels of a column's step reach this far beside its own column and its link's end:
@@ -105,13 +106,35 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
     reach = std::max(reach, s.Thickness.at(c) + s.PointArea + 1);
   std::int32_t left = a.WorkOrigin.X + a.WorkWidth, right = a.WorkOrigin.X;
   for (std::int32_t c : s.ActiveCurves()) {
-    const std::vector<CHART2D_TColumn>& now = aPixels.at(c);
-    const std::vector<CHART2D_TColumn>& was = FDrawn.Columns.at(c);
-    // Only columns in order of abscissa can be found by their place.
-    for (const std::vector<CHART2D_TColumn>* cols : {&now, &was})
-      for (std::size_t k = 1; k < cols->size(); ++k)
-        if ((*cols)[k].Abscisse < (*cols)[k - 1].Abscisse) return std::nullopt;
-    const auto first = std::mismatch(now.begin(), now.end(), was.begin(), was.end());
+    const auto n = static_cast<std::size_t>(c);
+    const std::vector<CHART2D_TColumn>& now = aPixels.at(n);
+    const std::vector<CHART2D_TColumn>& was = FDrawn.Columns.at(n);
+    std::size_t start = 0;
+    if (FDrawn.AllChanged.at(n)) {
+      // Found afresh: only columns in order of abscissa can be found by their place.
+      for (const std::vector<CHART2D_TColumn>* cols : {&now, &was})
+        for (std::size_t k = 1; k < cols->size(); ++k)
+          if ((*cols)[k].Abscisse < (*cols)[k - 1].Abscisse) return std::nullopt;
+    } else {
+      // Found again from a sample on, X in order: the columns left of that sample's hold
+      // only samples from before it, as they did; the comparison starts one before.
+      const std::size_t from = FDrawn.ChangedFrom.at(n);
+      const TSampleRow& x = s.XData.at(n);
+      const std::size_t count = std::min<std::size_t>(x.size(), std::max(s.NbPts(), 0));
+      start = std::min(now.size(), was.size());
+      if (from < count) {
+        const std::int32_t column = PixelX(x[from]);
+        start = static_cast<std::size_t>(
+            std::partition_point(
+                now.begin(), now.begin() + static_cast<std::ptrdiff_t>(start),
+                [column](const CHART2D_TColumn& k) { return k.Abscisse < column; }) -
+            now.begin());
+      }
+      if (start > 0) --start;
+    }
+    FDrawn.FirstColumn.at(n) = start;
+    const auto first = std::mismatch(now.begin() + static_cast<std::ptrdiff_t>(start), now.end(),
+                                     was.begin() + static_cast<std::ptrdiff_t>(start), was.end());
     const auto d = static_cast<std::size_t>(first.first - now.begin());
     if (d == now.size() && d == was.size()) continue;
     // From the column before the first change (its link leads into it) to the last column.
@@ -135,12 +158,60 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) const {
   return strip;
 }
 
-void TChart2D::KeepDrawnState() {
+void TChart2D::KeepDrawnState(bool bStrip) {
+  const std::size_t n = aPixels.size();
   FDrawn.bValid = MyCanvas == &BitmapCanvas && !OnPaper();
-  if (!FDrawn.bValid) return;
-  FDrawn.Key = DrawingKey();
-  FDrawn.Columns = aPixels;
-  FDrawn.nBitmapKey = MyBitmap.cacheKey();
+  if (FDrawn.bValid) {
+    FDrawn.Key = DrawingKey();
+    FDrawn.nBitmapKey = MyBitmap.cacheKey();
+    FDrawn.bLayersBlank = LayersBlank();
+    if (bStrip && FDrawn.Columns.size() == n) {
+      // The columns before the first compared are those kept.
+      for (std::int32_t c : MySignal->ActiveCurves()) {
+        const auto k = static_cast<std::size_t>(c);
+        const std::vector<CHART2D_TColumn>& now = aPixels[k];
+        std::vector<CHART2D_TColumn>& was = FDrawn.Columns[k];
+        const std::size_t start = std::min(FDrawn.FirstColumn[k], now.size());
+        was.resize(now.size());
+        std::copy(now.begin() + static_cast<std::ptrdiff_t>(start), now.end(),
+                  was.begin() + static_cast<std::ptrdiff_t>(start));
+      }
+    } else {
+      FDrawn.Columns = aPixels;
+    }
+  }
+  FDrawn.ChangedFrom.assign(n, SIZE_MAX);
+  FDrawn.AllChanged.assign(n, false);
+  FDrawn.FirstColumn.assign(n, 0);
+}
+
+void TChart2D::NoteColumnsChange(std::int32_t nCurve, bool bUpdate, std::size_t nFrom) {
+  const auto k = static_cast<std::size_t>(nCurve);
+  if (FDrawn.ChangedFrom.size() <= k) {
+    FDrawn.ChangedFrom.resize(k + 1, SIZE_MAX);
+    FDrawn.AllChanged.resize(k + 1, true);
+    FDrawn.FirstColumn.resize(k + 1, 0);
+  }
+  if (bUpdate)
+    FDrawn.ChangedFrom[k] = std::min(FDrawn.ChangedFrom[k], nFrom);
+  else
+    FDrawn.AllChanged[k] = true;
+}
+
+bool TChart2D::LayersBlank() const {
+  return std::all_of(FLayers.begin(), FLayers.end(),
+                     [this](const TChartLayer* layer) { return layer->Blank(*this); });
+}
+
+bool TChart2D::RulesStayInLanes() const {
+  const TRules& r = *MyRules;
+  // A pen wider than a pixel spreads across the work area's edge; ticks of a negative length
+  // point into it; a unit text with no gap above the work area may reach into it. On a
+  // logarithmic axis a step depends on the previous one, which a redraw would update.
+  return r.Axis.Thickness <= 1 && r.Principal.Thickness <= 1 && r.Second.Thickness <= 1 &&
+         r.Principal.Height >= 0 && r.Principal.Width >= 0 && r.Second.Height >= 0 &&
+         r.Second.Width >= 0 && r.Text.VUnitHeight >= 1 && MyAxisXMode == LINEAR &&
+         MyAxisYMode == LINEAR;
 }
 
 void TChart2D::Paint2DNewSamples() {

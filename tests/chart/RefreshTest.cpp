@@ -205,6 +205,26 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
          if (i == 399) c.RemoveLayer(&legend);
        },
        400},
+      {"the legend hidden without a redraw: its box goes",
+       [](int i, TChart2D& c) {
+         static TLegend legend;
+         if (i == 0) {
+           legend.SetVisible(true);
+           legend.SetCurveNames({"Angle 1", "Angle 2"});
+           c.AddLayer(&legend);
+         }
+         if (i == 100) legend.SetVisible(false);
+         if (i == 399) c.RemoveLayer(&legend);
+       },
+       102},
+      {"rules with wide pens reaching into the work area",
+       [](int i, TChart2D& c) {
+         if (i != 0) return;
+         c.Rules()->Axis.Thickness = 3;
+         c.Rules()->Principal.Thickness = 2;
+         c.Rules()->Principal.Height = -8; // ticks pointing up
+       },
+       1},
       {"cursors shown over the image",
        [](int i, TChart2D& c) {
          if (i != 0) return;
