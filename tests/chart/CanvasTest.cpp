@@ -180,14 +180,15 @@ TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
   for (int trial = 0; trial < 300; ++trial) {
     const std::uint32_t seed = rng();
     QImage a = White(W, H), b = White(W, H);
-    TColor readA = 0, readB = 0;
+    // A hash of every pixel read, unsigned so that it may wrap.
+    std::uint32_t readA = 0, readB = 0;
     for (auto [im, direct] : {std::pair{&a, true}, std::pair{&b, false}}) {
       std::mt19937 ops(seed);
       std::uniform_int_distribution<int> x(-5, W + 4), y(-60, H + 60);
       Canvas c(im);
       c.SetDirectPixels(direct);
       c.BeginBatch();
-      TColor& read = direct ? readA : readB;
+      std::uint32_t& read = direct ? readA : readB;
       int X = x(ops);
       for (int k = 0; k < 40; ++k) {
         c.Pen.Color = ops() % 4 == 0 ? clRed : 150;
@@ -216,7 +217,8 @@ TEST_F(CanvasTest, BatchedDrawingMatchesQPainterOpByOp) {
           c.FillRect({X, Y, X + 7, Y + 9});
           break;
         default:
-          read = read * 31 + c.GetPixel(std::clamp(X, 0, W - 1), std::clamp(Y, 0, H - 1));
+          read = read * 31 + static_cast<std::uint32_t>(
+                                 c.GetPixel(std::clamp(X, 0, W - 1), std::clamp(Y, 0, H - 1)));
         }
       }
       c.EndBatch();
