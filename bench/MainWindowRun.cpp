@@ -6,23 +6,15 @@
 // The run reports its total time and the cost per sample in its first and last tenth
 // (counters first_tenth_us and last_tenth_us); their ratio stays near 1 when nothing in the
 // loop grows with the number of samples already taken.
+#include "WindowRun.h"
+
 #include "acquisition/Global.h"
 #include "acquisition/VorlinaUSB.h"
 #include "chart/Chart2D.h"
-#include "files/Dialogs.h"
-#include "files/RecoveryStore.h"
 #include "ui/FMain.h"
-#include "ui/FParameters.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
-#include <QTemporaryDir>
-#include <QThread>
 #include <chrono>
-#include <cstdlib>
 #include <dlfcn.h>
 #include <vector>
 
@@ -45,22 +37,11 @@ extern "C" int32_t VORLINA_MakeAcquisition(int32_t* pStatus, int32_t* pN, uint16
 
 namespace {
 
-void WaitForStartUp(TfrmMain& w) {
-  while (!w.StartedUp()) {
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-}
-
 void BM_LongestRun(benchmark::State& state) {
   TfrmMain w;
   TfrmAngleDisplay angle;
   frmAngleDisplay = &angle;
-  w.show();
-  w.resize(1920, 1080);
-  WaitForStartUp(w);
-  w.ebxTotalTime->setText(QStringLiteral("2500"));
-  w.ebxTotalTimeKeyPress(13);
+  PrepareLongestRun(w);
   double dFirst = 0, dLast = 0, dSamples = 0;
   for (auto _ : state) {
     aSampleTimes.clear();
@@ -117,28 +98,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-class TSilentBox : public TMessageBox {
-public:
-  TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override {
-    return mbOK;
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("VORLINA_UNPACED", "1", 1);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("VORLINEX"));
-  TSilentBox box;
-  SetMessageBoxes(&box);
-  // The runs' recovery copies go to a folder of this process, removed at exit.
-  const QTemporaryDir recovery;
-  SetRecoveryFolder(recovery.path().toStdString());
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetMessageBoxes(nullptr);
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

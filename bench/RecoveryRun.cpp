@@ -8,37 +8,21 @@
 // threads, the copies' writer among them), the least of its runs, so that another process
 // taking the CPU for a moment does not count; and their ratios with_over_without (elapsed) and
 // cpu_with_over_without. The goal is at most 1.10.
+#include "WindowRun.h"
+
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
-#include "files/Dialogs.h"
-#include "files/RecoveryStore.h"
 #include "ui/FMain.h"
-#include "ui/FParameters.h"
 #include "ui/RunsMenu.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <limits>
 
 namespace {
-
-void WaitForStartUp(TfrmMain& w) {
-  while (!w.StartedUp()) {
-    QCoreApplication::processEvents();
-    QThread::msleep(1);
-  }
-}
 
 double ProcessCpuUs() {
   timespec t{};
@@ -76,11 +60,7 @@ void BM_LongestRunRecoveryCopies(benchmark::State& state) {
   TfrmMain w;
   TfrmAngleDisplay angle;
   frmAngleDisplay = &angle;
-  w.show();
-  w.resize(1920, 1080);
-  WaitForStartUp(w);
-  w.ebxTotalTime->setText(QStringLiteral("2500"));
-  w.ebxTotalTimeKeyPress(13);
+  PrepareLongestRun(w);
   TCost without, with;
   for (auto _ : state) {
     for (int k = 0; k < nPairs; ++k) {
@@ -104,35 +84,8 @@ BENCHMARK(BM_LongestRunRecoveryCopies)
     ->Iterations(1)
     ->UseRealTime();
 
-class TSilentBox : public TMessageBox {
-public:
-  TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override {
-    return mbOK;
-  }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("VORLINA_UNPACED", "1", 1);
-  QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("VORLINEX"));
-  // Never the user's own recovery folder.
-  QTemporaryDir recovery;
-  if (!recovery.isValid()) {
-    std::fprintf(stderr, "No temporary folder for the recovery copies.\n");
-    return 1;
-  }
-  SetRecoveryFolder(recovery.path().toStdString());
-  // Nor the user's settings (the text size).
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, recovery.path());
-  TSilentBox box;
-  SetMessageBoxes(&box);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  SetMessageBoxes(nullptr);
-  SetRecoveryFolder({});
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }
