@@ -289,6 +289,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   const double dRatio = PixelRatio();
   // Any write into the bitmap since it was drawn changes its key.
   const qint64 nBitmapKey = MyBitmap.cacheKey();
+  ++FDrawings;
   // The composed image may be MyBitmap itself (nothing over it): let go of
   // it first, so that drawing does not copy the whole image.
   if (MyAuxBitmap.constBits() == MyBitmap.constBits()) MyAuxBitmap = FComposed;
@@ -394,6 +395,7 @@ void TChart2D::ComposeAux() {
   if (!Overlaid() && a.XOrigin == 0 && a.YOrigin == 0) {
     // Nothing drawn over the image: it is shown as it is, shared, not copied.
     MyAuxBitmap = MyBitmap;
+    FComposedOf = 0;
     return;
   }
   // FComposed's only holder while it is drawn on, so that it is not copied.
@@ -404,6 +406,8 @@ void TChart2D::ComposeAux() {
   if (MyZoom->Active() && LeftButtonPushed) DrawZoomRectangle(aux);
   aux.End();
   MyAuxBitmap = FComposed;
+  FComposedOf = FDrawings;
+  FComposedKey = OverlayKey();
 }
 
 void TChart2D::Paint() {
