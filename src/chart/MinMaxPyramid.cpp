@@ -207,47 +207,35 @@ void TMinMaxPyramid::ExtremesOnRows(const double* y, std::int64_t s, std::int64_
   for (std::int64_t k = lo[top]; k < hi[top]; ++k)
     take(FLevels[top][static_cast<std::size_t>(k)]);
   settle();
-  // Left end: samples s .. lo[l] * span(l) - 1 are left at level l.
-  for (std::size_t l = top;;) {
-    const std::int64_t left = lo[l];
-    if (l == 0) {
-      const std::int64_t end = left * block;
-      if (end > s && !covered(FLevels[0][static_cast<std::size_t>(left - 1)])) {
-        double pmx, pmn;
-        ValueExtremes(y + s, end - s, pmx, pmn);
-        mx = std::max(mx, pmx);
-        mn = std::min(mn, pmn);
-        settle();
-      }
-      break;
+  // One end, edge[] its bounds (lo or hi). At level l what is left of it lies
+  // before lo[l] * span(l) on the left, from hi[l] * span(l) on the right; the
+  // entry that holds it is the one just outside the bound.
+  auto narrow = [&](const std::int64_t* edge, bool bLeft) {
+    auto outside = [&](std::size_t l) {
+      return FLevels[l][static_cast<std::size_t>(bLeft ? edge[l] - 1 : edge[l])];
+    };
+    for (std::size_t l = top; l > 0; --l) {
+      // Entries of level l - 1 between the bound of level l and their own.
+      const std::int64_t a = bLeft ? edge[l - 1] : edge[l] * fan;
+      const std::int64_t b = bLeft ? edge[l] * fan : edge[l - 1];
+      if (a == b) continue; // the level below has its bound where this one does
+      if (covered(outside(l))) return;
+      for (std::int64_t k = a; k < b; ++k)
+        take(FLevels[l - 1][static_cast<std::size_t>(k)]);
+      settle();
     }
-    --l;
-    if (lo[l] == left * fan) continue; // the level below starts where this one does
-    if (covered(FLevels[l + 1][static_cast<std::size_t>(left - 1)])) break;
-    for (std::int64_t k = lo[l]; k < left * fan; ++k)
-      take(FLevels[l][static_cast<std::size_t>(k)]);
-    settle();
-  }
-  // Right end: samples hi[l] * span(l) .. e are left at level l.
-  for (std::size_t l = top;;) {
-    const std::int64_t right = hi[l];
-    if (l == 0) {
-      const std::int64_t first = right * block;
-      if (first <= e && !covered(FLevels[0][static_cast<std::size_t>(right)])) {
-        double pmx, pmn;
-        ValueExtremes(y + first, e + 1 - first, pmx, pmn);
-        mx = std::max(mx, pmx);
-        mn = std::min(mn, pmn);
-      }
-      break;
+    const std::int64_t first = bLeft ? s : edge[0] * block;
+    const std::int64_t end = bLeft ? edge[0] * block : e + 1;
+    if (first < end && !covered(outside(0))) {
+      double pmx, pmn;
+      ValueExtremes(y + first, end - first, pmx, pmn);
+      mx = std::max(mx, pmx);
+      mn = std::min(mn, pmn);
+      settle();
     }
-    --l;
-    if (hi[l] == right * fan) continue;
-    if (covered(FLevels[l + 1][static_cast<std::size_t>(right)])) break;
-    for (std::int64_t k = right * fan; k < hi[l]; ++k)
-      take(FLevels[l][static_cast<std::size_t>(k)]);
-    settle();
-  }
+  };
+  narrow(lo, true);
+  narrow(hi, false);
 }
 
 std::size_t TMinMaxPyramid::MemoryBytes() const {

@@ -6,9 +6,9 @@
 #include "chart/FloatFormat.h"
 #include "chart/Printer.h"
 #include "chart/Rules.h"
+#include "files/AcqFileLayout.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
-#include "files/AcqFileLayout.h"
 #include "files/Message.h"
 #include "files/UOleExcel.h"
 
