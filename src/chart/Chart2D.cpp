@@ -365,7 +365,12 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     PaintStrip(strip);
     return;
   }
-  KeepDrawnState(false);
+  // What was drawn is kept for the next refresh of new samples only: a full redraw asked for
+  // as such pays nothing for it (the first refresh of a run then draws everything once more).
+  if (bNewSamplesOnly)
+    KeepDrawnState(false);
+  else
+    FDrawn.bValid = false;
   Paint();
 }
 
