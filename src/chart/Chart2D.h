@@ -304,6 +304,15 @@ private:
   };
   std::vector<TColumnsKept> FColumnsKept;
   std::vector<TBackgroundCurve> FBackgroundCurves;
+  // Per curve behind, its columns and what they were found from.
+  struct TBackgroundKept {
+    std::uint64_t nGeneration = ~std::uint64_t{0};
+    TScaleMap Map;
+    double dFrom = 0, dTo = 0;
+    std::vector<CHART2D_TColumn> Columns;
+  };
+  std::vector<TBackgroundKept> FBackgroundKept;
+  std::vector<TVerticalRun> FBackgroundRuns;
   TZoomHistory MyHistory;
   std::vector<TVerticalRun> FRuns; // a marked curve's column segments, drawn last
   std::vector<TChartLayer*> FLayers;

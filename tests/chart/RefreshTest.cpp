@@ -230,6 +230,18 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
          c.Rules()->Principal.Height = -8; // ticks pointing up
        },
        1},
+      {"a kept run shown behind, then another",
+       [](int i, TChart2D& c) {
+         if (i != 0 && i != 250) return;
+         TChart2D::TBackgroundCurve behind;
+         for (int k = 0; k < kSamples; ++k) {
+           behind.X.push_back(k * 0.01);
+           behind.Y.push_back(150 * std::cos(k * (i == 0 ? 0.003 : 0.011)));
+         }
+         behind.Color = clGray;
+         c.SetBackgroundCurves({behind});
+       },
+       2},
       {"cursors shown over the image, moved once",
        [](int i, TChart2D& c) {
          if (i == 0) {
