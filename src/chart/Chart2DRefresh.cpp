@@ -24,6 +24,7 @@ concept TPlainValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 // comparison tells whether anything else changed since the last drawing.
 class TKeyWriter {
 public:
+  TKeyWriter() { FBytes.reserve(1024); }
   template <TPlainValue T> TKeyWriter& operator<<(T v) {
     const std::size_t n = FBytes.size();
     FBytes.resize(n + sizeof v);
