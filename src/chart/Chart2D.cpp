@@ -301,6 +301,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   // Taken again every time: a copy of the image held elsewhere is then
   // detached from, never drawn through.
   BitmapCanvas.SetTarget(&MyBitmap);
+  BitmapCanvas.ClearClip();
   if (FComposed.size() != MyBitmap.size()) {
     MyAuxBitmap = QImage();
     FComposed = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
@@ -312,7 +313,8 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
   RefreshCursors();
-  if (bNewSamplesOnly) FStrip = ChangedStrip(nBitmapKey);
+  // Set afresh each time, so that a drawing interrupted by an error leaves no strip behind.
+  FStrip = bNewSamplesOnly ? ChangedStrip(nBitmapKey) : std::nullopt;
   FLastDrawn = FStrip ? *FStrip : TRect{0, 0, w, h};
   if (FStrip) {
     if (FStrip->Right <= FStrip->Left) {
