@@ -289,6 +289,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   const double dRatio = PixelRatio();
   // Any write into the bitmap since it was drawn changes its key.
   const qint64 nBitmapKey = MyBitmap.cacheKey();
+  ++FDrawings;
   // The composed image may be MyBitmap itself (nothing over it): let go of
   // it first, so that drawing does not copy the whole image.
   if (MyAuxBitmap.constBits() == MyBitmap.constBits()) MyAuxBitmap = FComposed;
@@ -300,6 +301,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   // Taken again every time: a copy of the image held elsewhere is then
   // detached from, never drawn through.
   BitmapCanvas.SetTarget(&MyBitmap);
+  BitmapCanvas.ClearClip();
   if (FComposed.size() != MyBitmap.size()) {
     MyAuxBitmap = QImage();
     FComposed = QImage(MyBitmap.width(), MyBitmap.height(), QImage::Format_RGB32);
@@ -311,7 +313,8 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
   RefreshCursors();
-  if (bNewSamplesOnly) FStrip = ChangedStrip(nBitmapKey);
+  // Set afresh each time, so that a drawing interrupted by an error leaves no strip behind.
+  FStrip = bNewSamplesOnly ? ChangedStrip(nBitmapKey) : std::nullopt;
   FLastDrawn = FStrip ? *FStrip : TRect{0, 0, w, h};
   if (FStrip) {
     if (FStrip->Right <= FStrip->Left) {
@@ -364,7 +367,12 @@ void TChart2D::Render(bool bNewSamplesOnly) {
     PaintStrip(strip);
     return;
   }
-  KeepDrawnState(false);
+  // What was drawn is kept for the next refresh of new samples only: a full redraw asked for
+  // as such pays nothing for it (the first refresh of a run then draws everything once more).
+  if (bNewSamplesOnly)
+    KeepDrawnState(false);
+  else
+    FDrawn.bValid = false;
   Paint();
 }
 
@@ -394,6 +402,7 @@ void TChart2D::ComposeAux() {
   if (!Overlaid() && a.XOrigin == 0 && a.YOrigin == 0) {
     // Nothing drawn over the image: it is shown as it is, shared, not copied.
     MyAuxBitmap = MyBitmap;
+    FComposedOf = 0;
     return;
   }
   // FComposed's only holder while it is drawn on, so that it is not copied.
@@ -404,6 +413,8 @@ void TChart2D::ComposeAux() {
   if (MyZoom->Active() && LeftButtonPushed) DrawZoomRectangle(aux);
   aux.End();
   MyAuxBitmap = FComposed;
+  FComposedOf = FDrawings;
+  FComposedKey = OverlayKey();
 }
 
 void TChart2D::Paint() {

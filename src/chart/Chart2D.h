@@ -217,6 +217,13 @@ private:
   void ComposeAux();
   // Paint after only the strip was drawn again: the widget repaints that strip.
   void PaintStrip(const TRect& strip);
+  // With cursors over the image: only the strip composed again, when the composed image is of
+  // the drawing before with the same cursors; false otherwise.
+  bool ComposeStrip(const TRect& strip);
+  std::string OverlayKey() const;
+  std::uint64_t FDrawings = 0;   // drawings of the bitmap so far
+  std::uint64_t FComposedOf = 0; // the drawing FComposed shows with cursors over it, 0: none
+  std::string FComposedKey;      // OverlayKey of those cursors
   // What the bitmap was last drawn from, for Paint2DNewSamples (Chart2DRefresh.cpp): the
   // strip to draw again (empty: nothing changed), or none when a full redraw is needed.
   std::string DrawingKey() const;
@@ -297,6 +304,15 @@ private:
   };
   std::vector<TColumnsKept> FColumnsKept;
   std::vector<TBackgroundCurve> FBackgroundCurves;
+  // Per curve behind, its columns and what they were found from.
+  struct TBackgroundKept {
+    std::uint64_t nGeneration = ~std::uint64_t{0};
+    TScaleMap Map;
+    double dFrom = 0, dTo = 0;
+    std::vector<CHART2D_TColumn> Columns;
+  };
+  std::vector<TBackgroundKept> FBackgroundKept;
+  std::vector<TVerticalRun> FBackgroundRuns;
   TZoomHistory MyHistory;
   std::vector<TVerticalRun> FRuns; // a marked curve's column segments, drawn last
   std::vector<TChartLayer*> FLayers;

@@ -4,6 +4,7 @@
 #include "chart/Chart2D.h"
 
 #include "chart/ChartLayer.h"
+#include "chart/Cursor.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
 
@@ -23,6 +24,7 @@ concept TPlainValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 // comparison tells whether anything else changed since the last drawing.
 class TKeyWriter {
 public:
+  TKeyWriter() { FBytes.reserve(1024); }
   template <TPlainValue T> TKeyWriter& operator<<(T v) {
     const std::size_t n = FBytes.size();
     FBytes.resize(n + sizeof v);
@@ -221,12 +223,15 @@ void TChart2D::Paint2DNewSamples() {
 void TChart2D::PaintStrip(const TRect& strip) {
   const TAppearance& a = *MyAppearance;
   if (!isVisible()) return;
-  if (Overlaid() || a.XOrigin != 0 || a.YOrigin != 0) {
+  if (a.XOrigin != 0 || a.YOrigin != 0 || (Overlaid() && !ComposeStrip(strip))) {
     // Whatever is drawn over the image is composed again over the whole of it.
     Paint();
     return;
   }
-  MyAuxBitmap = MyBitmap;
+  if (!Overlaid()) {
+    MyAuxBitmap = MyBitmap;
+    FComposedOf = 0;
+  }
   if (strip.Right <= strip.Left || strip.Bottom <= strip.Top) return;
   bAuxFresh = true;
   const double r = PixelRatio();
@@ -235,4 +240,33 @@ void TChart2D::PaintStrip(const TRect& strip) {
   const QPoint bottomRight(static_cast<int>(std::ceil(strip.Right / r)) - 1,
                            static_cast<int>(std::ceil(strip.Bottom / r)) - 1);
   update(QRect(topLeft, bottomRight));
+}
+
+std::string TChart2D::OverlayKey() const {
+  TKeyWriter k;
+  k << MyCursorNumber << aCursor.size();
+  for (const auto& c : aCursor)
+    k << c->Active() << c->Orientation() << c->Position() << c->Color() << c->Style()
+      << c->Thickness();
+  return k.Take();
+}
+
+bool TChart2D::ComposeStrip(const TRect& strip) {
+  if (MyZoom->Active() && LeftButtonPushed) return false;
+  if (FComposedOf == 0 || FComposedOf + 1 != FDrawings || FComposed.size() != MyBitmap.size() ||
+      OverlayKey() != FComposedKey)
+    return false;
+  // FComposed's only holder while it is drawn on, so that it is not copied.
+  MyAuxBitmap = QImage();
+  Canvas aux(&FComposed);
+  aux.SetClip(strip);
+  aux.Draw(0, 0, MyBitmap);
+  // Drawn (within the strip) even when nothing changed: the cursors' handler follows every
+  // composition, as in a full one.
+  DrawCursors(aux);
+  aux.End();
+  MyAuxBitmap = FComposed;
+  FComposedOf = FDrawings;
+  FComposedKey = OverlayKey();
+  return true;
 }

@@ -1,6 +1,6 @@
 #include "chart/ThinColumns.h"
 
-void DrawThinColumns(Canvas& c, const std::vector<CHART2D_TColumn>& columns, TColor color,
+void DrawThinColumns(Canvas& c, std::span<const CHART2D_TColumn> columns, TColor color,
                      std::int32_t dx, std::int32_t dy, std::int32_t top, std::int32_t bottom,
                      std::vector<TVerticalRun>& runs) {
   auto valid = [&](std::size_t k) { return columns[k].Min <= columns[k].Max; };

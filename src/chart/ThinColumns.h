@@ -7,10 +7,11 @@
 #include "chart/ChartTypes.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // dx, dy shift the drawing; only segments that reach rows top ... bottom are drawn. runs is
 // scratch space, kept by the caller so that repeated draws do not allocate.
-void DrawThinColumns(Canvas& c, const std::vector<CHART2D_TColumn>& columns, TColor color,
+void DrawThinColumns(Canvas& c, std::span<const CHART2D_TColumn> columns, TColor color,
                      std::int32_t dx, std::int32_t dy, std::int32_t top, std::int32_t bottom,
                      std::vector<TVerticalRun>& runs);

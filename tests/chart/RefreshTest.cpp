@@ -61,6 +61,7 @@ protected:
       c->Grid()->SetPenColor(clGreen);
     }
     Live().show();
+    Full().show();
   }
   TChart2D& Live() const { return *LivePtr; }
   TChart2D& Full() const { return *FullPtr; }
@@ -97,6 +98,10 @@ protected:
       Full().Paint2D();
       ASSERT_TRUE(Live().MyBitmap == Full().MyBitmap)
           << "refresh " << i << ": " << FirstDifference(Live().MyBitmap, Full().MyBitmap);
+      // What is shown: the bitmap, with the cursors over it when they are on.
+      ASSERT_TRUE(Live().MyAuxBitmap == Full().MyAuxBitmap)
+          << "refresh " << i << ": shown "
+          << FirstDifference(Live().MyAuxBitmap, Full().MyAuxBitmap);
       Drawn.push_back(Live().LastDrawn());
       WasWhole.push_back(Live().LastDrawn() ==
                          TRect{0, 0, Live().BitmapWidth(), Live().BitmapHeight()});
@@ -225,11 +230,28 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
          c.Rules()->Principal.Height = -8; // ticks pointing up
        },
        1},
-      {"cursors shown over the image",
+      {"a kept run shown behind, then another",
        [](int i, TChart2D& c) {
-         if (i != 0) return;
-         for (auto& cursor : c.aCursor)
-           cursor->SetActive(true);
+         if (i != 0 && i != 250) return;
+         TChart2D::TBackgroundCurve behind;
+         for (int k = 0; k < kSamples; ++k) {
+           behind.X.push_back(k * 0.01);
+           behind.Y.push_back(150 * std::cos(k * (i == 0 ? 0.003 : 0.011)));
+         }
+         behind.Color = clGray;
+         c.SetBackgroundCurves({behind});
+       },
+       2},
+      {"cursors shown over the image, moved once",
+       [](int i, TChart2D& c) {
+         if (i == 0) {
+           const int at[] = {100, 300, 100, 200};
+           for (int k = 0; k < 4; ++k) {
+             c.aCursor[k]->SetActive(true);
+             c.aCursor[k]->SetPosition(at[k]);
+           }
+         }
+         if (i == 200) c.aCursor[0]->SetPosition(400);
        },
        1},
   };
@@ -242,9 +264,8 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
     for (int i = 0; i < 400; ++i)
       whole += Whole(i);
     EXPECT_EQ(whole, t.nWhole);
-    // What is shown is the bitmap, with the cursors over it when they are on.
     if (!Live().aCursor[0]->Active()) {
-      EXPECT_EQ(Live().MyAuxBitmap, Live().MyBitmap);
+      EXPECT_TRUE(Live().MyAuxBitmap == Live().MyBitmap) << "shown as it is";
     }
   }
 }
