@@ -3,8 +3,9 @@
 //
 //   build/bin/MainWindowRun
 //
-// The run reports its total time and the cost per sample in its first and last tenth
-// (counters first_tenth_us and last_tenth_us); their ratio stays near 1 when nothing in the
+// The run, repeated, reports its mean time and the medians of the cost per sample in its first
+// and last tenth (counters first_tenth_us and last_tenth_us) and of their ratio
+// (last_over_first; worst_last_over_first the largest), which stays near 1 when nothing in the
 // loop grows with the number of samples already taken.
 #include "WindowRun.h"
 
@@ -14,7 +15,9 @@
 #include "ui/FMain.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dlfcn.h>
 #include <vector>
 
@@ -37,12 +40,23 @@ extern "C" int32_t VORLINA_MakeAcquisition(int32_t* pStatus, int32_t* pN, uint16
 
 namespace {
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// A tenth of a run lasts well under a second now: a moment's load on a shared machine moves
+// one run's figures, so the run is repeated and the medians are reported.
+constexpr int kRuns = 5;
+
 void BM_LongestRun(benchmark::State& state) {
   TfrmMain w;
   TfrmAngleDisplay angle;
   frmAngleDisplay = &angle;
   PrepareLongestRun(w);
-  double dFirst = 0, dLast = 0, dSamples = 0;
+  std::vector<double> first, last, ratio;
+  double dSamples = 0;
   for (auto _ : state) {
     aSampleTimes.clear();
     aSampleTimes.reserve(260000);
@@ -54,17 +68,24 @@ void BM_LongestRun(benchmark::State& state) {
     auto us = [](TClock::duration d) {
       return std::chrono::duration<double, std::micro>(d).count();
     };
-    dFirst = us(aSampleTimes[tenth] - aSampleTimes[0]) / static_cast<double>(tenth);
-    dLast = us(aSampleTimes[n - 1] - aSampleTimes[n - 1 - tenth]) / static_cast<double>(tenth);
+    first.push_back(us(aSampleTimes[tenth] - aSampleTimes[0]) / static_cast<double>(tenth));
+    last.push_back(us(aSampleTimes[n - 1] - aSampleTimes[n - 1 - tenth]) /
+                   static_cast<double>(tenth));
+    ratio.push_back(last.back() / first.back());
     dSamples = static_cast<double>(n);
   }
   state.counters["samples"] = dSamples;
-  state.counters["first_tenth_us"] = dFirst;
-  state.counters["last_tenth_us"] = dLast;
-  state.counters["last_over_first"] = dLast / dFirst;
+  state.counters["first_tenth_us"] = Median(first);
+  state.counters["last_tenth_us"] = Median(last);
+  state.counters["last_over_first"] = Median(ratio);
+  state.counters["worst_last_over_first"] = *std::max_element(ratio.begin(), ratio.end());
+  std::printf("Whole run, %d runs: per sample %.2f us in the first tenth, %.2f us in the last "
+              "(medians); last over first %.3f (median), %.3f at worst (goal at most 1.2)\n",
+              kRuns, Median(first), Median(last), Median(ratio),
+              *std::max_element(ratio.begin(), ratio.end()));
   frmAngleDisplay = nullptr;
 }
-BENCHMARK(BM_LongestRun)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LongestRun)->Unit(benchmark::kSecond)->Iterations(kRuns)->UseRealTime();
 
 // From creating the window to its first painted frame after start-up; the start-up's fixed
 // 200 ms wait for the board is taken out.
