@@ -13,8 +13,10 @@
 #include "acquisition/VorlinaUSB.h"
 #include "chart/Chart2D.h"
 #include "ui/FMain.h"
+#include "ui/RunsMenu.h"
 
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -73,6 +75,11 @@ void BM_LongestRun(benchmark::State& state) {
                    static_cast<double>(tenth));
     ratio.push_back(last.back() / first.back());
     dSamples = static_cast<double>(n);
+    // The run's last recovery copy is written before the next run (or the start-up's
+    // benchmark) begins, not during it.
+    state.PauseTiming();
+    w.Runs->Store->Flush();
+    state.ResumeTiming();
   }
   state.counters["samples"] = dSamples;
   state.counters["first_tenth_us"] = Median(first);
@@ -88,8 +95,12 @@ void BM_LongestRun(benchmark::State& state) {
 BENCHMARK(BM_LongestRun)->Unit(benchmark::kSecond)->Iterations(kRuns)->UseRealTime();
 
 // From creating the window to its first painted frame after start-up; the start-up's fixed
-// 200 ms wait for the board is taken out.
+// 200 ms wait for the board is taken out. A start after a clean exit: the runs the run's
+// benchmark left unsaved would otherwise be read as a lost session's at every start.
 void BM_StartUpToFirstFrame(benchmark::State& state) {
+  const QTemporaryDir recovery;
+  const std::string szKept = RecoveryFolder();
+  SetRecoveryFolder(recovery.path().toStdString());
   for (auto _ : state) {
     ResetAcquisitionState();
     QElapsedTimer timer;
@@ -116,6 +127,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     w.MainGraph->removeEventFilter(&filter);
     w.close();
   }
+  SetRecoveryFolder(szKept);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
