@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 TChart2D::TChart2D(QWidget* AOwner) : QWidget(AOwner) {
   MySpectrumPath = "None";
@@ -528,16 +529,8 @@ void TChart2D::DrawCurveNormal(std::int32_t nCurve) {
     // Step k draws from its column (less a marker or half a pen) to its link's end: only the
     // steps that reach the strip.
     const std::int32_t reach = c.Pen.Width + s.PointArea + 1;
-    const std::int32_t lo = FStrip->Left - reach - dx, hi = FStrip->Right + reach - dx;
-    auto at = [&](std::int32_t x) {
-      return static_cast<std::size_t>(
-          std::partition_point(col.begin(), col.end(),
-                               [x](const CHART2D_TColumn& k) { return k.Abscisse < x; }) -
-          col.begin());
-    };
-    kBegin = at(lo);
-    if (kBegin > 0) --kBegin;
-    kEnd = at(hi);
+    std::tie(kBegin, kEnd) =
+        ColumnsReaching(col, FStrip->Left - reach - dx, FStrip->Right + reach - dx);
   }
   for (std::size_t k = kBegin; k < kEnd; ++k) {
     const CHART2D_TColumn& ck = col[k];

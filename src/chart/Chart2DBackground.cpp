@@ -35,15 +35,8 @@ void TChart2D::DrawBackgroundCurves() {
     std::span<const CHART2D_TColumn> columns(kept.Columns);
     if (FStrip) {
       // Only the columns whose segments or links reach the strip (the line is 1 pixel wide).
-      auto at = [&](std::int32_t x) {
-        return static_cast<std::size_t>(
-            std::partition_point(columns.begin(), columns.end(),
-                                 [x](const CHART2D_TColumn& k) { return k.Abscisse < x; }) -
-            columns.begin());
-      };
-      std::size_t from = at(FStrip->Left - 2 - dx);
-      if (from > 0) --from;
-      const std::size_t to = std::max(from, at(FStrip->Right + 2 - dx));
+      const auto [from, to] =
+          ColumnsReaching(columns, FStrip->Left - 2 - dx, FStrip->Right + 2 - dx);
       columns = columns.subspan(from, to - from);
     }
 

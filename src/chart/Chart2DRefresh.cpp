@@ -7,6 +7,7 @@
 #include "chart/Cursor.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
+#include "chart/ScaleChain.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,11 +127,7 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) {
       start = std::min(now.size(), was.size());
       if (from < count) {
         const std::int32_t column = PixelX(x[from]);
-        start = static_cast<std::size_t>(
-            std::partition_point(
-                now.begin(), now.begin() + static_cast<std::ptrdiff_t>(start),
-                [column](const CHART2D_TColumn& k) { return k.Abscisse < column; }) -
-            now.begin());
+        start = FirstColumnAt(std::span(now).first(start), column);
       }
       if (start > 0) --start;
     }

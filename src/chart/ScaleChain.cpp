@@ -252,3 +252,17 @@ void UpdateColumnsFromPyramid(const double* x, const double* y, std::int32_t Ind
     --keep;
   ColumnsByColumn(x, y, IndiceMin, IndiceMax, map, columns, &yExtremes, keep);
 }
+
+std::size_t FirstColumnAt(std::span<const CHART2D_TColumn> columns, std::int32_t x) {
+  return static_cast<std::size_t>(
+      std::partition_point(columns.begin(), columns.end(),
+                           [x](const CHART2D_TColumn& k) { return k.Abscisse < x; }) -
+      columns.begin());
+}
+
+std::pair<std::size_t, std::size_t> ColumnsReaching(std::span<const CHART2D_TColumn> columns,
+                                                    std::int32_t lo, std::int32_t hi) {
+  std::size_t first = FirstColumnAt(columns, lo);
+  if (first > 0) --first;
+  return {first, std::max(first, FirstColumnAt(columns, hi))};
+}

@@ -4,7 +4,10 @@
 
 #include "chart/ChartTypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 class TMinMaxPyramid;
@@ -89,3 +92,11 @@ void UpdateColumnsFromPyramid(const double* x, const double* y, std::int32_t Ind
                               std::vector<CHART2D_TColumn>& columns,
                               const TMinMaxPyramid& yExtremes, std::int32_t nLastIndiceMax,
                               std::int64_t nFirstChanged);
+
+// Of columns in order of abscissa: the index of the first at or right of pixel x.
+std::size_t FirstColumnAt(std::span<const CHART2D_TColumn> columns, std::int32_t x);
+// The indices [first, last) of the columns whose step (its segment and its link to the next
+// column) may reach pixels lo .. hi - 1: from the column before the first at or right of lo,
+// whose link leads into them, to the first at or right of hi.
+std::pair<std::size_t, std::size_t> ColumnsReaching(std::span<const CHART2D_TColumn> columns,
+                                                    std::int32_t lo, std::int32_t hi);
