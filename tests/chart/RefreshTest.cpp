@@ -31,6 +31,13 @@ std::string FirstDifference(const QImage& a, const QImage& b) {
 
 // Two charts set up alike and given the same samples: Live refreshes as a run does, Full
 // redraws everything each time (the reference).
+// A legend naming both curves, put on the chart.
+void ShowLegend(TChart2D& c, TLegend& legend) {
+  legend.SetVisible(true);
+  legend.SetCurveNames({"Angle 1", "Angle 2"});
+  c.AddLayer(&legend);
+}
+
 class RefreshTest : public ::testing::Test {
 protected:
   static constexpr int kSamples = 3000;
@@ -202,22 +209,14 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
       {"the legend shown: it may move with the curves",
        [](int i, TChart2D& c) {
          static TLegend legend;
-         if (i == 0) {
-           legend.SetVisible(true);
-           legend.SetCurveNames({"Angle 1", "Angle 2"});
-           c.AddLayer(&legend);
-         }
+         if (i == 0) ShowLegend(c, legend);
          if (i == 399) c.RemoveLayer(&legend);
        },
        400},
       {"the legend hidden without a redraw: its box goes",
        [](int i, TChart2D& c) {
          static TLegend legend;
-         if (i == 0) {
-           legend.SetVisible(true);
-           legend.SetCurveNames({"Angle 1", "Angle 2"});
-           c.AddLayer(&legend);
-         }
+         if (i == 0) ShowLegend(c, legend);
          if (i == 100) legend.SetVisible(false);
          if (i == 399) c.RemoveLayer(&legend);
        },
