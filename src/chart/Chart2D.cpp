@@ -406,10 +406,17 @@ void TChart2D::ComposeAux() {
     FComposedOf = 0;
     return;
   }
+  ComposeOver(nullptr);
+}
+
+void TChart2D::ComposeOver(const TRect* pClip) {
+  const TAppearance& a = *MyAppearance;
   // FComposed's only holder while it is drawn on, so that it is not copied.
   MyAuxBitmap = QImage();
   Canvas aux(&FComposed);
+  if (pClip) aux.SetClip(*pClip);
   aux.Draw(a.XOrigin, a.YOrigin, MyBitmap);
+  // Drawn even when only a strip changed: the cursors' handler follows every composition.
   DrawCursors(aux);
   if (MyZoom->Active() && LeftButtonPushed) DrawZoomRectangle(aux);
   aux.End();

@@ -215,6 +215,9 @@ private:
   void DrawBackgroundCurves(); // Chart2DBackground.cpp
   void ClearMargins();
   void ComposeAux();
+  // MyBitmap into FComposed with the cursors and the zoom rectangle over it, written only
+  // inside *pClip when given.
+  void ComposeOver(const TRect* pClip);
   // Paint after only the strip was drawn again: the widget repaints that strip.
   void PaintStrip(const TRect& strip);
   // With cursors over the image: only the strip composed again, when the composed image is of

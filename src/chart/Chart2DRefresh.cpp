@@ -253,17 +253,6 @@ bool TChart2D::ComposeStrip(const TRect& strip) {
   if (FComposedOf == 0 || FComposedOf + 1 != FDrawings || FComposed.size() != MyBitmap.size() ||
       OverlayKey() != FComposedKey)
     return false;
-  // FComposed's only holder while it is drawn on, so that it is not copied.
-  MyAuxBitmap = QImage();
-  Canvas aux(&FComposed);
-  aux.SetClip(strip);
-  aux.Draw(0, 0, MyBitmap);
-  // Drawn (within the strip) even when nothing changed: the cursors' handler follows every
-  // composition, as in a full one.
-  DrawCursors(aux);
-  aux.End();
-  MyAuxBitmap = FComposed;
-  FComposedOf = FDrawings;
-  FComposedKey = OverlayKey();
+  ComposeOver(&strip);
   return true;
 }
