@@ -3,7 +3,7 @@
 // run, and a main that keeps them off the user's recovery folder and settings.
 
 #include "files/Dialogs.h"
-#include "files/RecoveryStore.h"
+#include "run/RecoveryStore.h"
 #include "ui/FMain.h"
 #include "ui/FParameters.h"
 

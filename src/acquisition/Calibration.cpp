@@ -10,7 +10,7 @@
 
 #include "acquisition/Errors.h"
 #include "acquisition/Global.h"
-#include "files/Message.h"
+#include "base/Message.h"
 
 namespace {
 

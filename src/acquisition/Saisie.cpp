@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "acquisition/Errors.h"
-#include "files/Message.h"
+#include "base/Message.h"
 
 namespace {
 

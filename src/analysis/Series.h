@@ -3,7 +3,8 @@
 // fixed time step, and results that carry an uncertainty and say how they were
 // computed, or say why there is none. Plain C++: no Qt here.
 
-#include "analysis/Message.h"
+#include "base/Message.h"
+#include "base/NumberText.h"
 
 #include <cmath>
 #include <cstddef>
@@ -88,5 +89,3 @@ void OrderStatistics(std::span<const double> v, std::span<const std::size_t> ks,
 // The middle value, or the mean of the two middle ones; NaN for none.
 double Median(std::span<const double> v);
 
-// A number as the analysis texts write it: up to nDigits significant digits.
-std::string FormatNumber(double d, int nDigits = 6);

@@ -5,8 +5,9 @@
 #include "chart/FloatFormat.h"
 #include "chart/Printer.h"
 #include "chart/Rules.h"
-#include "files/AtomicFile.h"
-#include "files/Message.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 
 #include <QImage>
 #include <QPainter>

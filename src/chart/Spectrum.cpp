@@ -1,7 +1,8 @@
 #include "chart/Spectrum.h"
 
-#include "files/AtomicFile.h"
-#include "files/Message.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,7 @@
 #include "files/ExcelServer.h"
 
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
 
 #include <QDir>
 #include <QTemporaryDir>

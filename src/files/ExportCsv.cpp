@@ -2,7 +2,7 @@
 
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 
 #include <charconv>
 #include <vector>

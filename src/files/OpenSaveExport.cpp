@@ -1,5 +1,6 @@
 #include "files/OpenSaveExport.h"
 
+#include "base/FileNames.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -9,7 +10,7 @@
 #include "files/AcqFileLayout.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
-#include "files/Message.h"
+#include "base/Message.h"
 #include "files/UOleExcel.h"
 
 #include <QBuffer>

@@ -2,7 +2,7 @@
 // The acquisition file (.vlx), the export dialogs and writers, and the file,
 // export and print commands the main window's handlers call.
 
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 #include "files/Dialogs.h"
 
 #include <cstddef>

@@ -1,8 +1,9 @@
 #include "files/UOleExcel.h"
 
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
 #include "files/Dialogs.h"
-#include "files/Message.h"
+#include "base/Message.h"
 
 #include <charconv>
 #include <filesystem>

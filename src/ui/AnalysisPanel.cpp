@@ -1,6 +1,6 @@
 #include "ui/AnalysisPanel.h"
 
-#include "ui/MessageText.h"
+#include "base/Message.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -115,14 +115,14 @@ QString TAnalysisPanel::FitText() const {
     const TAngleReport& a = FReport.Angle[k];
     t += QLatin1Char('\n') + tr("Angle %1").arg(k + 1) + QLatin1Char('\n');
     if (!a.Fit) {
-      t += QStringLiteral("  ") + QString::fromStdString(TranslateMessage(a.WhyNot, point)) +
+      t += QStringLiteral("  ") + QString::fromStdString(a.WhyNot.Text(point)) +
            QLatin1Char('\n');
       continue;
     }
     const TFitResult& f = *a.Fit;
     if (!f) {
       t += QStringLiteral("  ") +
-           tr("No fit: %1").arg(QString::fromStdString(TranslateMessage(f.Reason, point))) +
+           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) +
            QLatin1Char('\n');
       continue;
     }

@@ -1,6 +1,6 @@
 #include "ui/AnalysisReport.h"
 
-#include "ui/MessageText.h"
+#include "base/Message.h"
 
 #include <QCoreApplication>
 
@@ -58,7 +58,7 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
 
 std::string ValueWithUncertainty(const TQuantity& q, const std::string& szDecimal) {
   if (!q.Known())
-    return q.WhyNot.Empty() ? "-" : "- (" + TranslateMessage(q.WhyNot, szDecimal) + ")";
+    return q.WhyNot.Empty() ? "-" : "- (" + q.WhyNot.Text(szDecimal) + ")";
   if (!std::isfinite(q.dUncertainty) || q.dUncertainty <= 0) return Number(q.dValue, szDecimal);
   const int nDecimals = 1 - static_cast<int>(std::floor(std::log10(q.dUncertainty)));
   return Fixed(q.dValue, nDecimals, szDecimal) + " \u00B1 " +
@@ -97,7 +97,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     t += "\n" + Tr(TReportText::tr("Angle %1").arg(k + 1)) + "\n";
     if (a.WhyNot.Empty()) a.WhyNot = CheckSeries(s, 2, false);
     if (!a.WhyNot.Empty()) {
-      t += "  " + TranslateMessage(a.WhyNot, d) + "\n";
+      t += "  " + a.WhyNot.Text(d) + "\n";
       continue;
     }
     a.Statistics = ComputeStatistics(s);
@@ -116,7 +116,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                   .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
            "\n";
     } else {
-      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(TranslateMessage(a.Period.Reason, d)))) +
+      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.Reason.Text(d)))) +
            "\n";
     }
     if (a.Envelope) {
@@ -131,11 +131,11 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
            "\n";
       t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
            (a.Envelope.LawReason.Empty() ? ""
-                                         : " (" + TranslateMessage(a.Envelope.LawReason, d) + ")") +
+                                         : " (" + a.Envelope.LawReason.Text(d) + ")") +
            "\n";
     } else if (a.Period) {
       t += "  " +
-           Tr(TReportText::tr("Amplitude: %1").arg(Q(TranslateMessage(a.Envelope.Reason, d)))) +
+           Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) +
            "\n";
     }
     const TStatistics& st = a.Statistics;

@@ -5,7 +5,7 @@
 #include "chart/Legend.h"
 #include "chart/SecondAxisCurves.h"
 #include "files/Dialogs.h"
-#include "files/FileNames.h"
+#include "files/QtFileNames.h"
 #include "ui/FitCurveLayer.h"
 #include "ui/ReadoutLayout.h"
 #include <QAction>

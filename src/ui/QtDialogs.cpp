@@ -1,6 +1,6 @@
 #include "ui/QtDialogs.h"
 
-#include "files/FileNames.h"
+#include "files/QtFileNames.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

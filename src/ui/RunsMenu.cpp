@@ -2,7 +2,7 @@
 
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FMain.h"
 #include "ui/MessageBox.h"

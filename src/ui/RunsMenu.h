@@ -4,8 +4,8 @@
 // written while a run records, the one question about every run not saved
 // before the window closes or a file is opened, and the recovery box at
 // start-up.
-#include "files/RecoveryStore.h"
-#include "files/RunHistory.h"
+#include "run/LiveCopy.h"
+#include "run/RunHistory.h"
 
 #include <QDateTime>
 #include <QMenu>

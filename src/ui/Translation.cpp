@@ -1,6 +1,6 @@
 #include "ui/Translation.h"
 
-#include "files/Message.h"
+#include "base/Message.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -11,9 +11,9 @@
 namespace {
 std::vector<QTranslator*> aInstalled;
 
-// The messages of the writers below the window, in its language.
-std::string TranslatedMessage(const char* szPattern) {
-  return QCoreApplication::translate("Messages", szPattern).toStdString();
+// The messages and results of the layers below the window, in its language.
+std::string TranslatedMessage(const char* szContext, const char* szPattern) {
+  return QCoreApplication::translate(szContext, szPattern).toStdString();
 }
 } // namespace
 

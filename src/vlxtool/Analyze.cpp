@@ -7,9 +7,9 @@
 #include "acquisition/Global.h"
 #include "analysis/Analysis.h"
 #include "chart/Chart2D.h"
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 #include "files/ExportCsv.h"
-#include "files/MainGraphSetup.h"
+#include "run/MainGraphSetup.h"
 
 #include <sstream>
 

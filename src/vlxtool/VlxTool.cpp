@@ -6,12 +6,13 @@
 #include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
 #include "chart/Printer.h"
-#include "files/AcquisitionRun.h"
-#include "files/AtomicFile.h"
+#include "run/AcquisitionRun.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
 #include "files/ExportCsv.h"
-#include "files/MainGraphSetup.h"
+#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
-#include "files/RecoveryStore.h"
+#include "run/RecoveryStore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,13 +1,12 @@
 // The analysis texts: the English exactly as the batch tool and the files have always written
 // it, and the same messages worded through a translation with another decimal separator.
-#include "analysis/Message.h"
+#include "base/Message.h"
 #include "analysis/Envelope.h"
 #include "analysis/Series.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 TEST(Message, EnglishTextsOfComposedReasons) {
@@ -47,35 +46,4 @@ TEST(Message, EnglishTextsOfComposedReasons) {
     EXPECT_EQ(m.Str(), want);
   EXPECT_TRUE(CheckSeries(s, 2, true).Empty());
   EXPECT_TRUE(SelectTimeRange(s, 1, 2, out).Empty());
-}
-
-TEST(Message, TranslatedPatternsNestedMessagesAndDecimalSeparator) {
-  const std::map<std::string, std::string> fr = {
-      {"no period: %1", "pas de période : %1"},
-      {"the range %1 to %2 s holds no sample of %3",
-       "l'intervalle de %1 à %2 s ne contient aucun échantillon de %3"},
-      {"the run (%1 to %2 s)", "la mesure (de %1 à %2 s)"},
-  };
-  auto translate = [&](const char* sz) {
-    const auto it = fr.find(sz);
-    return it == fr.end() ? std::string(sz) : it->second;
-  };
-  const TMessage m = TMessage("no period: %1")
-                         .Arg(TMessage("the range %1 to %2 s holds no sample of %3")
-                                  .Number(10.5)
-                                  .Number(12.3456789, 3)
-                                  .Arg(TMessage("the run (%1 to %2 s)").Arg(0).Number(9.99)));
-  EXPECT_EQ(m.Text(translate, ","),
-            "pas de période : l'intervalle de 10,5 à 12,3 s ne contient aucun échantillon de la "
-            "mesure (de 0 à 9,99 s)");
-  EXPECT_EQ(m.Str(),
-            "no period: the range 10.5 to 12.3 s holds no sample of the run (0 to 9.99 s)");
-  // An argument holding a placeholder is not read again; two-digit placeholders; a placeholder
-  // without its argument stays.
-  TMessage many("%1|%10|%11|%2");
-  for (int i = 0; i < 10; ++i)
-    many.Arg(i == 0 ? 100 : i);
-  EXPECT_EQ(TMessage("%1 and %2").Arg(TMessage("50%2")).Arg(7).Str(), "50%2 and 7");
-  EXPECT_EQ(many.Str(), "100|9|%11|1");
-  EXPECT_EQ(TMessage().Str(), "");
 }

@@ -8,19 +8,14 @@
 #include "chart/FloatFormat.h"
 #include "chart/Rules.h"
 
+#include "../support/TestApplication.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-inline QApplication& TestApplication() {
-  static int argc = 1;
-  static char name[] = "files_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class ChartTest : public ::testing::Test {
 protected:

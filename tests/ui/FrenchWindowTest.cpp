@@ -7,7 +7,7 @@
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/ErrorHandler.h"
 #include "ui/Translation.h"

@@ -4,7 +4,7 @@
 #include "../fakes/ScriptedDialogs.h"
 #include "UiTestSupport.h"
 #include "acquisition/Global.h"
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 
 #include <QPrinter>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 
 #include <QImage>
 #include <QTemporaryDir>

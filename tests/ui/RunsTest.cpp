@@ -7,8 +7,8 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
-#include "files/RecoveryStore.h"
-#include "files/RunRecord.h"
+#include "run/RecoveryStore.h"
+#include "run/RunRecord.h"
 #include "ui/RunsMenu.h"
 
 #include <QMenu>

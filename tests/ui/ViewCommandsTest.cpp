@@ -5,7 +5,7 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/RunsMenu.h"
 #include "ui/Translation.h"

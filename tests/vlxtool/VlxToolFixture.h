@@ -8,8 +8,10 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
-#include "files/MainGraphSetup.h"
+#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+
+#include "../support/TestApplication.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -22,13 +24,6 @@
 #include <string>
 #include <vector>
 
-inline QApplication& TestApplication() {
-  static int argc = 1;
-  static char name[] = "vlxtool_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 struct TToolRun {
   int nExitCode = -1;

@@ -3,7 +3,7 @@
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
-#include "files/RecoveryStore.h"
+#include "run/RecoveryStore.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 // Names that are not UTF-8, through the text Qt holds them as.
 
-#include "files/FileNames.h"
+#include "files/QtFileNames.h"
 
 #include "TestFiles.h"
 

@@ -4,7 +4,7 @@
 // ones are kept, within a count and a memory bound; a run not saved leaves the
 // list only once its recovery copy is on disk.
 
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,7 @@
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
 
-#include "TestFiles.h"
+#include "../files/TestFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "files/RecoveryStore.h"
+#include "run/RecoveryStore.h"
 
 #include "acquisition/Global.h"
-#include "files/AtomicFile.h"
-#include "files/Message.h"
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -431,15 +432,4 @@ void TRecoveryStore::TrimDiscarded() {
     if (nTotal <= nBound) break;
     if (fs::remove(f.Path, ec)) nTotal -= std::min(nTotal, f.nSize);
   }
-}
-
-// ---------------------------------------------------------------------------
-
-void TLiveCopy::Progress(const TChart2D& Chart, int32_t nSamples) {
-  if ((nSamples - FCopied) * dTimeStep < SAMPLE_SECONDS) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (FCopied > 0 && now - FLast < MIN_INTERVAL) return;
-  FStore.Write(FRun, FStart, std::make_shared<const TRunRecord>(CaptureRun(Chart, nSamples)));
-  FCopied = nSamples;
-  FLast = now;
 }

@@ -1,10 +1,10 @@
 // The shared run on the simulated board (unpaced): counts, time axis, the
 // trailing unwritten point, and the stops at a refresh.
 
-#include "VlxToolFixture.h"
+#include "../vlxtool/VlxToolFixture.h"
 
 #include "acquisition/Acquisition.h"
-#include "files/AcquisitionRun.h"
+#include "run/AcquisitionRun.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "files/RunHistory.h"
+#include "run/RunHistory.h"
 
 #include <algorithm>
 

@@ -2,10 +2,11 @@
 // again after a program that did not end normally, damaged ones kept aside,
 // and the folder's bound.
 
-#include "files/RecoveryStore.h"
+#include "run/LiveCopy.h"
+#include "run/RecoveryStore.h"
 
-#include "ChartFixture.h"
-#include "TestFiles.h"
+#include "../files/ChartFixture.h"
+#include "../files/TestFiles.h"
 
 #include <QLockFile>
 #include <QProcess>

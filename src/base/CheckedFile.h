@@ -20,12 +20,6 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// A file name as it may be shown to the user: valid UTF-8 as it is, every
-// byte that is not (and control characters) as \xNN.
-std::string DisplayFileName(std::string_view szFileName);
-// The same between double quotes, as messages name a file.
-std::string QuotedFileName(std::string_view szFileName);
-
 // A new content of one file, written to a temporary file in the same folder
 // and put in place by Commit. Destroyed without a Commit, it removes the
 // temporary and the old file stays.

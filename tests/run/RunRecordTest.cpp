@@ -1,11 +1,11 @@
 // A run apart from the acquisition state: the file it makes is the one Save
 // writes, and it reads back what Open reads.
 
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 
 #include "../fakes/ScriptedDialogs.h"
-#include "ChartFixture.h"
-#include "TestFiles.h"
+#include "../files/ChartFixture.h"
+#include "../files/TestFiles.h"
 #include "files/OpenSaveExport.h"
 
 #include <cmath>

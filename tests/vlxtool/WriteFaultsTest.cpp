@@ -3,7 +3,7 @@
 // are not UTF-8, and a real full file system.
 
 #include "VlxToolFixture.h"
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 #include "vlxtool/VlxTool.h"
 
 #include <sys/stat.h>

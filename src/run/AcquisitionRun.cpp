@@ -1,10 +1,10 @@
-#include "files/AcquisitionRun.h"
+#include "run/AcquisitionRun.h"
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
 #include "chart/Chart2D.h"
-#include "files/Message.h"
+#include "base/Message.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,11 @@
-#include "files/RunRecord.h"
+#include "run/RunRecord.h"
 
+#include "base/FileNames.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "files/AcqFileLayout.h"
-#include "files/Message.h"
+#include "base/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The main chart's shared set-up: size, time axis, the copy of the series.
 
-#include "VlxToolFixture.h"
+#include "../vlxtool/VlxToolFixture.h"
 
 #include "acquisition/Acquisition.h"
 #include "chart/Cursor.h"

@@ -1,4 +1,4 @@
-#include "files/FileNames.h"
+#include "files/QtFileNames.h"
 
 #include <QFile>
 #include <QString>

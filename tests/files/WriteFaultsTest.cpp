@@ -3,7 +3,7 @@
 // error that names the file and the cause, keep the old file byte for byte
 // and leave no temporary file behind.
 
-#include "files/AtomicFile.h"
+#include "base/CheckedFile.h"
 #include "files/OpenSaveExport.h"
 
 #include "ChartFixture.h"

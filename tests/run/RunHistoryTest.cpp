@@ -1,6 +1,6 @@
 // The runs of a session and their bound.
 
-#include "files/RunHistory.h"
+#include "run/RunHistory.h"
 
 #include <gtest/gtest.h>
 

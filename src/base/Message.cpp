@@ -1,8 +1,28 @@
-#include "analysis/Message.h"
+#include "base/Message.h"
 
-#include "analysis/Series.h"
+#include "base/NumberText.h"
 
+#include <atomic>
 #include <ostream>
+
+namespace {
+// Set once by the window; read from worker threads too (the recovery writer, the analysis).
+std::atomic<TPatternTranslator> gTranslator{nullptr};
+} // namespace
+
+void SetMessageTranslator(TPatternTranslator Translator) {
+  gTranslator.store(Translator);
+}
+
+std::string TranslatePattern(const char* szContext, const char* szPattern) {
+  const TPatternTranslator translate = gTranslator.load();
+  return translate ? translate(szContext, szPattern) : std::string(szPattern);
+}
+
+std::string Message(const char* szPattern, std::initializer_list<std::string_view> aArgs) {
+  return FillPattern(TranslatePattern(ERROR_CONTEXT, szPattern),
+                     std::vector<std::string>(aArgs.begin(), aArgs.end()));
+}
 
 TMessage& TMessage::Number(double d, int nDigits) {
   FArguments.push_back({TArgument::akNumber, 0, d, nDigits, nullptr});
@@ -15,10 +35,14 @@ TMessage& TMessage::Arg(const TMessage& Nested) {
 }
 
 std::string TMessage::Str() const {
-  return Text([](const char* sz) { return std::string(sz); }, ".");
+  return Compose([](const char* sz) { return std::string(sz); }, ".");
 }
 
-std::string TMessage::Text(const TTranslate& Translate, const std::string& szDecimal) const {
+std::string TMessage::Text(const std::string& szDecimal) const {
+  return Compose([](const char* sz) { return TranslatePattern(MESSAGE_CONTEXT, sz); }, szDecimal);
+}
+
+std::string TMessage::Compose(const TTranslate& Translate, const std::string& szDecimal) const {
   if (Empty()) return {};
   std::vector<std::string> args;
   args.reserve(FArguments.size());
@@ -34,7 +58,7 @@ std::string TMessage::Text(const TTranslate& Translate, const std::string& szDec
       break;
     }
     case TArgument::akMessage:
-      args.push_back(a.Nested->Text(Translate, szDecimal));
+      args.push_back(a.Nested->Compose(Translate, szDecimal));
       break;
     }
   }
