@@ -133,6 +133,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
   ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
+  CreateSeriesCommands();
 
   // Design client size 808 x 541, centred on the screen until shown maximised.
   resize(808, 541 + MainMenu->sizeHint().height());
@@ -853,8 +854,13 @@ void TfrmMain::OpenFile(const std::string& szPath) {
 
 void TfrmMain::SaveCCDLineExecute() {
   if (::SaveCCDLine(*SaveDialog, *MainGraph)) {
+    const std::string szOld = szCurrentPath;
+    const int32_t nShown = Runs->ShownRun();
     SetCurrentFile(SaveDialog->FileName);
     Runs->Saved(SaveDialog->FileName);
+    if (Series)
+      Series->Dock->RunSaved(szOld, szOld.empty() && nShown ? tr("Run %1").arg(nShown).toStdString() : std::string(),
+                             SaveDialog->FileName);
   }
 }
 

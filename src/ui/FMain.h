@@ -8,6 +8,7 @@
 #include "files/QtFileNames.h"
 #include "ui/FitCurveLayer.h"
 #include "ui/ReadoutLayout.h"
+#include "ui/SeriesCommands.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -230,6 +231,8 @@ public:
 
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
+  // Beyond the design (FMainSeries.cpp): the experiment series, its dock and its file.
+  std::unique_ptr<TSeriesCommands> Series;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -271,6 +274,7 @@ private:
   // Width the docks take from the window.
   int DockSpace() const;
   void CreateTextSizeCommands();
+  void CreateSeriesCommands();
   void CreateRateCommands();
   bool RatesChosen() const;
   std::uint64_t nRatesVersion = ~std::uint64_t{0};
