@@ -17,10 +17,12 @@ void TfrmMain::CreateSeriesCommands() {
   w.File = Fichier1;
   for (QAction* a : Fichier1->actions())
     if (a->objectName() == QLatin1String("N1")) w.FileBefore = a;
-  w.View = View1;
+  w.View = View->View1;
   w.SaveDialog = [this]() -> TFileDialog& { return *SaveDialog; };
   w.OpenDialog = [this]() -> TFileDialog& { return *OpenDialog; };
-  w.RunCommand = [this](const std::function<void()>& Command) { RunCommand(this, Command); };
+  w.RunCommand = [this](const std::function<void()>& Command) {
+    RunWindowCommand(*static_cast<TWindowHost*>(this), Command);
+  };
   w.ShownRun = [this]() -> std::optional<TSeriesDock::TRunSource> {
     if (bInRun || MainGraph->Signal()->NbPts() <= 1) return std::nullopt;
     TSeriesDock::TRunSource s;

@@ -37,8 +37,8 @@ TSeriesCommands::TSeriesCommands(TWindow Window) : QObject(Window.Window), W(std
   SaveSeries1->setObjectName("SaveSeries1");
   OpenSeries1 = new QAction(tr("Open series ..."), this);
   OpenSeries1->setObjectName("OpenSeries1");
-  W.File->insertAction(W.FileBefore, OpenSeries1);
-  W.File->insertAction(W.FileBefore, SaveSeries1);
+  // In the dock, not in the File menu, whose items stay those of the design.
+  Dock->AddFileButtons(OpenSeries1, SaveSeries1);
 
   connect(Dock, &QDockWidget::visibilityChanged, this,
           [this](bool) { Series1->setChecked(Dock->isVisible()); });

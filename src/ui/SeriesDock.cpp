@@ -2,7 +2,7 @@
 
 #include "chart/FloatFormat.h"
 #include "run/SeriesFile.h"
-#include "ui/AnalysisReport.h"
+#include "analysis/QuantityText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -177,6 +178,19 @@ TSeriesDock::TSeriesDock(QWidget* parent) : QDockWidget(tr("Series"), parent) {
   connect(edtFactor, &QLineEdit::editingFinished, this,
           [this] { Command([this] { GraphChosen(); }); });
   Rebuild();
+}
+
+void TSeriesDock::AddFileButtons(QAction* Open, QAction* Save) {
+  auto* row = new QHBoxLayout;
+  for (QAction* a : {Open, Save}) {
+    auto* b = new QToolButton(widget());
+    b->setObjectName("btn" + a->objectName());
+    b->setDefaultAction(a);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    row->addWidget(b);
+  }
+  row->addStretch(1);
+  static_cast<QVBoxLayout*>(widget()->layout())->insertLayout(0, row);
 }
 
 void TSeriesDock::Command(const std::function<void()>& Do) {

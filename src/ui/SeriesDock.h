@@ -58,6 +58,8 @@ public:
   // Set by the window: runs a command under its error handler.
   std::function<void(const std::function<void()>&)> RunCommand;
 
+  // Buttons for the series file's commands, above the table.
+  void AddFileButtons(QAction* Open, QAction* Save);
   void AddRun(const TRunSource& Source);
   // Throws when the name is empty or taken.
   void AddParameter(const std::string& szName, const std::string& szUnit);

@@ -175,6 +175,130 @@
         <source>a slope with an uncertainty needs three samples</source>
         <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
     </message>
+    <message>
+        <source>no value typed</source>
+        <translation>aucune valeur tapée</translation>
+    </message>
+    <message>
+        <source>not analysed</source>
+        <translation>non analysée</translation>
+    </message>
+    <message>
+        <source>no fit chosen</source>
+        <translation>aucun ajustement choisi</translation>
+    </message>
+    <message>
+        <source>choose the columns of the graph</source>
+        <translation>choisissez les colonnes du graphique</translation>
+    </message>
+    <message>
+        <source>whole run</source>
+        <translation>mesure entière</translation>
+    </message>
+    <message>
+        <source>markers, %1 s to %2 s</source>
+        <translation>marqueurs, de %1 s à %2 s</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>mesure</translation>
+    </message>
+    <message>
+        <source>range</source>
+        <translation>plage</translation>
+    </message>
+    <message>
+        <source>in fit</source>
+        <translation>dans l&apos;ajustement</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>no square root of a value not above zero</source>
+        <translation>pas de racine carrée d&apos;une valeur non positive</translation>
+    </message>
+    <message>
+        <source>no inverse of zero</source>
+        <translation>pas d&apos;inverse de zéro</translation>
+    </message>
+    <message>
+        <source>no logarithm of a value not above zero</source>
+        <translation>pas de logarithme d&apos;une valeur non positive</translation>
+    </message>
+    <message>
+        <source>a power law needs every value above zero on both axes</source>
+        <translation>une loi de puissance demande des valeurs positives sur les deux axes</translation>
+    </message>
+    <message>
+        <source>a fit needs two points (%1 in the fit)</source>
+        <translation>un ajustement demande deux points (%1 dans l&apos;ajustement)</translation>
+    </message>
+    <message>
+        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
+        <translation>un ajustement sur des points sans incertitude en demande trois (%1 dans l&apos;ajustement)</translation>
+    </message>
+    <message>
+        <source>every point of the fit has the same x</source>
+        <translation>tous les points de l&apos;ajustement ont le même x</translation>
+    </message>
+    <message>
+        <source>no constant</source>
+        <translation>aucune constante</translation>
+    </message>
+    <message>
+        <source>g from T^2 against the length L</source>
+        <translation>g d&apos;après T^2 en fonction de la longueur L</translation>
+    </message>
+    <message>
+        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
+        <translation>pendule pesant : g et le rayon de giration d&apos;après T^2 d en fonction de d^2</translation>
+    </message>
+    <message>
+        <source>moment of inertia from T^2 against the added mass</source>
+        <translation>moment d&apos;inertie d&apos;après T^2 en fonction de la masse ajoutée</translation>
+    </message>
+    <message>
+        <source>r, the distance of the added mass from the axis, m</source>
+        <translation>r, distance de la masse ajoutée à l&apos;axe, m</translation>
+    </message>
+    <message>
+        <source>damping coefficient 1/tau against the magnet distance</source>
+        <translation>coefficient d&apos;amortissement 1/tau en fonction de la distance de l&apos;aimant</translation>
+    </message>
+    <message>
+        <source>slope x factor</source>
+        <translation>pente x facteur</translation>
+    </message>
+    <message>
+        <source>the factor the slope is multiplied by</source>
+        <translation>le facteur qui multiplie la pente</translation>
+    </message>
+    <message>
+        <source>period against the amplitude squared, from one run</source>
+        <translation>période en fonction du carré de l&apos;amplitude, sur une mesure</translation>
+    </message>
+    <message>
+        <source>no recipe chosen</source>
+        <translation>aucune recette choisie</translation>
+    </message>
+    <message>
+        <source>the recipe&apos;s factor is not given</source>
+        <translation>le facteur de la recette n&apos;est pas donné</translation>
+    </message>
+    <message>
+        <source>the slope is not above zero (%1)</source>
+        <translation>la pente n&apos;est pas positive (%1)</translation>
+    </message>
+    <message>
+        <source>the intercept is not above zero (%1)</source>
+        <translation>l&apos;ordonnée à l&apos;origine n&apos;est pas positive (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -389,6 +513,50 @@
     <message>
         <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a series file: %2.</source>
+        <translation>Le fichier %1 n&apos;est pas un fichier de série : %2.</translation>
+    </message>
+    <message>
+        <source>The series cannot be saved as %1: save these runs first: %2.</source>
+        <translation>La série ne peut pas être enregistrée sous %1 : enregistrez d&apos;abord ces mesures : %2.</translation>
+    </message>
+    <message>
+        <source>no JSON (%1 at byte %2)</source>
+        <translation>pas de JSON (%1 à l&apos;octet %2)</translation>
+    </message>
+    <message>
+        <source>its format is not &quot;vorlinex-series&quot;</source>
+        <translation>son format n&apos;est pas « vorlinex-series »</translation>
+    </message>
+    <message>
+        <source>version %1 is not known</source>
+        <translation>la version %1 est inconnue</translation>
+    </message>
+    <message>
+        <source>a parameter has no name</source>
+        <translation>un paramètre n&apos;a pas de nom</translation>
+    </message>
+    <message>
+        <source>the run fit &quot;%1&quot; is not known</source>
+        <translation>l&apos;ajustement des mesures « %1 » est inconnu</translation>
+    </message>
+    <message>
+        <source>a run names no file</source>
+        <translation>une mesure ne nomme aucun fichier</translation>
+    </message>
+    <message>
+        <source>the graph&apos;s %1 is not known</source>
+        <translation>le %1 du graphique est inconnu</translation>
+    </message>
+    <message>
+        <source>the graph&apos;s model is not known</source>
+        <translation>le modèle du graphique est inconnu</translation>
+    </message>
+    <message>
+        <source>the recipe &quot;%1&quot; is not known</source>
+        <translation>la recette « %1 » est inconnue</translation>
     </message>
 </context>
 <context>
@@ -621,6 +789,160 @@ Voulez-vous le créer ?</translation>
     </message>
 </context>
 <context>
+    <name>TSeriesCommands</name>
+    <message>
+        <source>&amp;Series</source>
+        <translation>&amp;Série</translation>
+    </message>
+    <message>
+        <source>Save series ...</source>
+        <translation>Enregistrer la série ...</translation>
+    </message>
+    <message>
+        <source>Open series ...</source>
+        <translation>Ouvrir une série ...</translation>
+    </message>
+    <message>
+        <source>These runs of the series were left out:</source>
+        <translation>Ces mesures de la série ont été laissées de côté :</translation>
+    </message>
+    <message>
+        <source>Open series</source>
+        <translation>Ouvrir une série</translation>
+    </message>
+</context>
+<context>
+    <name>TSeriesDock</name>
+    <message>
+        <source>Series</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Add the run shown</source>
+        <translation>Ajouter la mesure affichée</translation>
+    </message>
+    <message>
+        <source>Remove run</source>
+        <translation>Retirer la mesure</translation>
+    </message>
+    <message>
+        <source>Copy table</source>
+        <translation>Copier le tableau</translation>
+    </message>
+    <message>
+        <source>Parameter (L)</source>
+        <translation>Paramètre (L)</translation>
+    </message>
+    <message>
+        <source>Unit (m)</source>
+        <translation>Unité (m)</translation>
+    </message>
+    <message>
+        <source>Add parameter</source>
+        <translation>Ajouter le paramètre</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Fit of each run</source>
+        <translation>Ajustement de chaque mesure</translation>
+    </message>
+    <message>
+        <source>Constant</source>
+        <translation>Constante</translation>
+    </message>
+    <message>
+        <source>as it is</source>
+        <translation>tel quel</translation>
+    </message>
+    <message>
+        <source>square</source>
+        <translation>carré</translation>
+    </message>
+    <message>
+        <source>square root</source>
+        <translation>racine carrée</translation>
+    </message>
+    <message>
+        <source>inverse</source>
+        <translation>inverse</translation>
+    </message>
+    <message>
+        <source>logarithm</source>
+        <translation>logarithme</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Power law</source>
+        <translation>Loi de puissance</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>Factor</source>
+        <translation>Facteur</translation>
+    </message>
+    <message>
+        <source>There is no run to add: record or open one first.</source>
+        <translation>Aucune mesure à ajouter : enregistrez-en ou ouvrez-en une d&apos;abord.</translation>
+    </message>
+    <message>
+        <source>Type the parameter&apos;s name first.</source>
+        <translation>Tapez d&apos;abord le nom du paramètre.</translation>
+    </message>
+    <message>
+        <source>The series already has a parameter named %1.</source>
+        <translation>La série a déjà un paramètre nommé %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>« %1 » n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Mesure</translation>
+    </message>
+    <message>
+        <source>In fit</source>
+        <translation>Dans l&apos;ajustement</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Plage</translation>
+    </message>
+    <message>
+        <source>y = K x^n: n = %1, K = %2</source>
+        <translation>y = K x^n : n = %1, K = %2</translation>
+    </message>
+    <message>
+        <source>y = a + b x: slope b = %1, intercept a = %2</source>
+        <translation>y = a + b x : pente b = %1, ordonnée à l&apos;origine a = %2</translation>
+    </message>
+    <message>
+        <source>chi2/nu = %1 (%2 points)</source>
+        <translation>chi2/nu = %1 (%2 points)</translation>
+    </message>
+    <message>
+        <source>%1 points, without their uncertainties</source>
+        <translation>%1 points, sans leurs incertitudes</translation>
+    </message>
+</context>
+<context>
     <name>TfrmAngleDisplay</name>
     <message>
         <source>Starting Angle Display</source>
@@ -844,6 +1166,14 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>The file &quot;%1&quot; is not an acquisition file: its name does not end in &quot;.vlx&quot;.</source>
         <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
+    </message>
+    <message>
+        <source>Run %1</source>
+        <translation>Mesure %1</translation>
+    </message>
+    <message>
+        <source>Run shown</source>
+        <translation>Mesure affichée</translation>
     </message>
 </context>
 </TS>
