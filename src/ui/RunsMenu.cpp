@@ -1,5 +1,6 @@
 #include "ui/RunsMenu.h"
 
+#include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "run/RunRecord.h"
@@ -66,8 +67,8 @@ void TRunsMenu::RunStarted() {
 void TRunsMenu::RunProgress(int32_t nSamples) {
   if (!bRunOn || bKept || bDiscardRun || nSamples <= 0 || !bLiveCopies) return;
   if (nRunNumber == 0) nRunNumber = History.TakeNumber();
-  if (!Live) Live.emplace(*Store, nRunNumber, tRunStart);
-  Live->Progress(*W.MainGraph, nSamples);
+  if (!Live) Live.emplace(*Store, nRunNumber, tRunStart, dRequestedTime);
+  Live->Progress(nSamples);
 }
 
 void TRunsMenu::RunEnded(int32_t nSamples, bool bReplaced) {
@@ -212,12 +213,25 @@ void TRunsMenu::OfferRecovery() {
   QString text;
   if (!found.Copies.empty()) {
     text = tr("VORLINEX did not end normally last time. These runs had not been saved:");
-    for (const TRecoveryCopy& c : found.Copies)
-      text += QLatin1Char('\n') + tr("Run %1, started %2, %3 s")
-                                      .arg(c.nRun)
-                                      .arg(QLocale().toString(c.tStart, QLocale::ShortFormat))
-                                      .arg(Seconds(c.Record->dTotalTime));
+    for (const TRecoveryCopy& c : found.Copies) {
+      const QString started = QLocale().toString(c.tStart, QLocale::ShortFormat);
+      // A copy made while its run recorded says how much of the run it holds.
+      text += QLatin1Char('\n') +
+              (c.Partial() ? tr("Run %1, started %2, %3 s of %4 s")
+                                 .arg(c.nRun)
+                                 .arg(started, Seconds(c.dLength),
+                                      QString::fromStdString(
+                                          FloatToStrF(c.dRequested, ffGeneral, 15, 0)))
+                           : tr("Run %1, started %2, %3 s")
+                                 .arg(c.nRun)
+                                 .arg(started, Seconds(c.dLength)));
+    }
   }
+  for (const std::string& dir : found.ReadOnly)
+    text += QStringLiteral("\n") +
+            tr("The folder %1 cannot be written: its runs can be recovered, but their copies "
+               "stay there.")
+                .arg(QString::fromStdString(dir));
   if (!found.Damaged.empty()) {
     if (!text.isEmpty()) text += QStringLiteral("\n\n");
     const QString aside = QString::fromStdString(
@@ -226,6 +240,13 @@ void TRunsMenu::OfferRecovery() {
     for (const TDamagedCopy& d : found.Damaged)
       text += QLatin1Char('\n') + QString::fromStdString(d.szName) + QStringLiteral(": ") +
               QString::fromStdString(d.szReason);
+  }
+  if (!found.Skipped.empty()) {
+    if (!text.isEmpty()) text += QStringLiteral("\n\n");
+    text += tr("These entries of the recovery folder could not be read and were left as they "
+               "are:");
+    for (const std::string& s : found.Skipped)
+      text += QLatin1Char('\n') + QString::fromStdString(s);
   }
   if (found.Copies.empty()) {
     MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning, mbOK);
@@ -312,6 +333,14 @@ void TRunsMenu::Trim() {
 
 void TRunsMenu::ReportErrors() {
   const std::vector<std::string> errors = Store->TakeErrors();
+  const bool bAgain = Store->TakeWorkingAgain();
+  if (bAgain && errors.empty()) {
+    MessageBoxes().Show(MessageCaption(),
+                        Utf8(tr("Recovery copies are written again: the runs not saved are "
+                                "safe on disk.")),
+                        TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
   if (errors.empty()) return;
   std::string text;
   for (const std::string& e : errors)
