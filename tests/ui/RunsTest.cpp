@@ -278,3 +278,36 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
   // Their copies are this session's now, until they are saved.
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
 }
+
+TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
+  // Killed 25.4 s into a 30 s run: 2541 samples in the copy that grew while it recorded,
+  // and half an append behind them.
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  recovery::TGrowingHeader h;
+  h.nSamples = 2541;
+  h.nSerialNumber = 4712;
+  h.dTimeStep = 0.01;
+  h.dRequestedTime = 30;
+  std::string bytes = recovery::GrowingHeaderBytes(h);
+  for (int i = 0; i < 2541 + 10; ++i) {
+    const double a[2] = {0.17578125 * i, -0.5 * i};
+    bytes.append(reinterpret_cast<const char*>(a), sizeof a);
+  }
+  Write(session / "run-4-20261215-100000.vlxpart", bytes.substr(0, bytes.size() - 8));
+  Write(session / "session.lock", "");
+
+  Boxes.Answers = {mbRecover};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
+  const std::string& text = Boxes.Shown.front().Text;
+  EXPECT_NE(text.find("Run 4, started"), std::string::npos) << text;
+  EXPECT_NE(text.find(", 25.40 s of 30 s"), std::string::npos) << text;
+  // Shown as the run of 2541 samples it was, its copy now the run's file.
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2542);
+  EXPECT_EQ(aDataAngle1[2540], 0.17578125 * 2540);
+  EXPECT_EQ(aDataAngle2[2540], -0.5 * 2540);
+  EXPECT_EQ(aDataAngle1[2541], 0.0) << "the run's unwritten trailing point";
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.40 s"), -1);
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 1u);
+  EXPECT_FALSE(fs::exists(session));
+}
