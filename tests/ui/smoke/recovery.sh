@@ -6,7 +6,7 @@
 #   recovery.sh PROGRAM VLXTOOL SHOT_TOOL OUTPUT.png
 set -euo pipefail
 program=$1 vlxtool=$2 shot=$3 out=$4
-for tool in xvfb-run xdotool; do
+for tool in xvfb-run xdotool flock; do
   command -v "$tool" >/dev/null || { echo "recovery: $tool missing, skipped"; exit 77; }
 done
 if [ -z "${SMOKE_INSIDE_X:-}" ]; then
@@ -92,4 +92,31 @@ cmp <(tail -c +$((29 + 8 * (n + 1))) "$taken" | head -c $((8 * n))) \
   <(tail -c +$((29 + 8 * m)) "$work/full.vlx" | head -c $((8 * n))) ||
   fail "angle 2 differs from the whole run's"
 kill -0 "$pid" || fail "the program ended"
-echo "recovery: $n samples recovered of about $most recorded; box in $out"
+
+# Logout: SIGTERM 3 s into a new run ends the program at once, with that run's whole copy
+# written beside the recovered one and the session left for the next start.
+wid=$(xdotool search --onlyvisible --name '^Vorlinex' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
+xdotool key ctrl+a type 30
+xdotool key Return
+sleep 0.3
+xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+sleep 3
+kill -TERM "$pid"
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+! kill -0 "$pid" 2>/dev/null || fail "SIGTERM did not end the program"
+wait "$pid" 2>/dev/null || true
+pid=
+session=$(dirname "$taken")
+ended=("$session"/run-2-*.vlx)
+[ -f "${ended[0]}" ] || fail "SIGTERM left no whole copy of the run: $(ls "$session")"
+points=$(int32 "${ended[0]}" 4)
+[ "$points" -ge 250 ] && [ "$points" -le 400 ] || fail "the run's copy holds $points points after 3 s"
+[ ! -e "${ended[0]}part" ] || fail "the growing copy was left beside the whole one"
+flock -n "$session/session.lock" true || fail "the ended session's lock is still held"
+echo "recovery: $n samples recovered of about $most recorded; SIGTERM kept $points points;" \
+  "box in $out"
