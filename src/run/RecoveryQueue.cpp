@@ -240,8 +240,10 @@ void TRecoveryQueue::CloseGrowing(int32_t nRun) {
 
 void TRecoveryQueue::RetryFailed() {
   std::map<int32_t, TJob> writes = std::exchange(FRetryWrites, {});
-  for (auto& [nRun, job] : writes)
+  for (auto& [nRun, job] : writes) {
+    job.bRetry = true;
     Execute(job);
+  }
   for (auto& [nRun, g] : FGrowing) {
     if (g.aAngle1.empty()) continue;
     std::string szError;
@@ -258,6 +260,7 @@ void TRecoveryQueue::Execute(TJob& Job) {
   const std::string szGrowing = recovery::GrowingPathOf(Job.szPath);
   switch (Job.Kind) {
   case TJobKind::jkWrite:
+    FRetryWrites.erase(Job.nRun); // this copy is newer than one that failed
     try {
       WriteFileAtomic(Job.szPath, AcqFileBytes(*Job.Record));
       // The whole copy holds every sample the growing one had.
@@ -272,7 +275,7 @@ void TRecoveryQueue::Execute(TJob& Job) {
       std::lock_guard lock(FMutex);
       // Counted when asked; a try again is not.
       auto p = FPendingWrites.find(Job.nRun);
-      if (p != FPendingWrites.end() && p->second > 0 && !FRetryWrites.count(Job.nRun)) --p->second;
+      if (p != FPendingWrites.end() && p->second > 0 && !Job.bRetry) --p->second;
       if (szError.empty()) {
         FWritten.insert(Job.nRun);
         FFailed.erase(Job.nRun);

@@ -77,6 +77,7 @@ private:
     recovery::TGrowingHeader Header;
     int32_t nFirst = 0;
     std::vector<double> aAngle1, aAngle2;
+    bool bRetry = false; // a write tried again: counted when first asked
   };
   // A run's growing copy on the worker: its file, and the samples not yet in it.
   struct TGrowing {

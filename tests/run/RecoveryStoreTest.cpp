@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -558,4 +560,35 @@ TEST_F(LiveCopyTest, TheWholeCopyAtTheRunsEndTakesThePlaceOfTheGrowingOne) {
   store.Flush();
   EXPECT_EQ(Names(store.SessionFolder()),
             (std::vector<std::string>{"run-1-20261215-090000.vlx", "session.lock"}));
+}
+
+TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAllowsThem) {
+  TRecoveryStore store(Folder());
+  // The system's file size limit refuses every write past 100 bytes, as a full quota does.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old;
+  limit.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  recovery::TGrowingHeader h;
+  h.dRequestedTime = 10;
+  store.Append(1, tStart, h, 0, std::vector<double>(60, 1.5), std::vector<double>(60, -1.5));
+  store.Flush();
+  store.Write(2, tStart, Record(500, 2));
+  store.Flush();
+  const auto errors = store.TakeErrors();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(errors.size(), 1u) << "one failure said once, however many copies fail";
+  EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
+  EXPECT_FALSE(store.OnDisk(2));
+
+  for (int k = 0; k < 400 && !(store.OnDisk(2) && store.Appended(1) == 60); ++k)
+    QThread::msleep(10);
+  EXPECT_TRUE(store.OnDisk(2));
+  EXPECT_EQ(store.Appended(1), 60);
+  EXPECT_EQ(FileBytes(store.PathOf(2)), AcqFileBytes(*Record(500, 2)));
+  EXPECT_TRUE(store.TakeWorkingAgain());
+  EXPECT_TRUE(store.TakeErrors().empty());
 }

@@ -62,7 +62,6 @@ TEST(QtFileDialog, CancelAnswersFalse) {
 }
 
 TEST(QtMessageBox, AListLongerThanTheScreenKeepsTheButtonsOnIt) {
-  TestApplication();
   std::string text = "These runs had not been saved:";
   for (int k = 1; k <= 300; ++k)
     text += "\nRun " + std::to_string(k) + ", started 15/12/2026 10:00, 25.40 s of 30 s";
