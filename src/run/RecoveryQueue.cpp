@@ -170,6 +170,12 @@ void TRecoveryQueue::Work() {
       else
         FWake.wait(lock, ready);
       if (FStop && (FQueue.empty() || FHeld)) return;
+      if (!FHeld && !FQueue.empty() && !FStop && FQueue.front().Kind == TJobKind::jkAppend &&
+          std::chrono::steady_clock::now() < FNextAppend) {
+        // Samples that come meanwhile join this append.
+        FWake.wait_until(lock, FNextAppend, [this] { return FStop; });
+        continue;
+      }
       if (!FHeld && !FQueue.empty()) {
         job = std::move(FQueue.front());
         FQueue.pop_front();
@@ -310,6 +316,7 @@ void TRecoveryQueue::Execute(TJob& Job) {
     if (g.aAngle1.empty()) return;
     // While copies fail, the samples wait for the next try.
     if (FFailing && std::chrono::steady_clock::now() < FRetryAt) return;
+    FNextAppend = std::chrono::steady_clock::now() + APPEND_INTERVAL;
     if (AppendNow(Job.nRun, Job.szPath, g, szError))
       Succeeded();
     else

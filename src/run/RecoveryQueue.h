@@ -29,6 +29,9 @@ public:
   // The pauses between tries of a copy that failed: doubling up to the last.
   static constexpr std::chrono::milliseconds FIRST_RETRY{500};
   static constexpr std::chrono::milliseconds LAST_RETRY{16000};
+  // Appends are at least this far apart: when samples come faster than the
+  // board's real time, those that wait join one append.
+  static constexpr std::chrono::milliseconds APPEND_INTERVAL{250};
 
   // Copies in szFolder (the recovery folder, for discarded/ and the bound).
   explicit TRecoveryQueue(std::string szFolder);
@@ -114,6 +117,6 @@ private:
   std::map<int32_t, TGrowing> FGrowing;
   bool FFailing = false, FOverBoundSaid = false;
   std::chrono::milliseconds FPause{0};
-  std::chrono::steady_clock::time_point FRetryAt{};
+  std::chrono::steady_clock::time_point FRetryAt{}, FNextAppend{};
   std::thread FWorker;
 };
