@@ -4,7 +4,9 @@
 #include "chart/Signal.h"
 #include "base/CheckedFile.h"
 
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
 std::string CsvNumber(double d, int nDigits) {
@@ -13,6 +15,13 @@ std::string CsvNumber(double d, int nDigits) {
   if (ec != std::errc()) return "?";
   std::string s(buf, end);
   return s == "-0" ? "0" : s;
+}
+
+std::string CsvColumnName(const std::string& szName, const std::string& szUnit) {
+  std::string s = szUnit.empty() ? szName : szName + "_" + szUnit;
+  for (char& c : s)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) c = '_';
+  return s;
 }
 
 std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::string* pszNote) {
@@ -41,6 +50,7 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
             (derived[k] ? derived[k].szMethod : "no derivative: " + derived[k].Reason.Str()) + "\n";
     }
   }
+  for (const TCsvColumn& c : Options.aExtra) bytes += "," + c.szName;
   bytes += "\n";
   auto value = [](const TDerivativeResult& d, const std::vector<double>& v, int32_t i) {
     if (!d || d.IsEdge(std::size_t(i))) return std::string();
@@ -53,6 +63,11 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
       for (int k = 0; k < 2; ++k)
         bytes += "," + value(derived[k], derived[k].aVelocity, i) + "," +
                  value(derived[k], derived[k].aAcceleration, i);
+    for (const TCsvColumn& c : Options.aExtra) {
+      bytes += ",";
+      if (std::size_t(i) < c.Values.size() && std::isfinite(c.Values[std::size_t(i)]))
+        bytes += CsvNumber(c.Values[std::size_t(i)], 9);
+    }
     bytes += "\n";
   }
   return bytes;

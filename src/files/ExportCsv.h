@@ -6,16 +6,30 @@
 
 #include "analysis/Derivative.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 class TChart2D;
+
+// A further column after the others: a calculated quantity. NaN is an empty cell.
+struct TCsvColumn {
+  std::string szName; // the header's name, CsvColumnName of the quantity
+  std::span<const double> Values;
+};
 
 struct TCsvOptions {
   // Adds omega1_deg_s, alpha1_deg_s2, omega2_deg_s, alpha2_deg_s2; rows
   // nearer the ends than half the derivative's window leave them empty.
   bool bDerived = false;
   TDerivativeOptions Derivative;
+  // Written after every other column, in this order.
+  std::vector<TCsvColumn> aExtra;
 };
+
+// A quantity's header name: its name and its unit joined by "_", each character that is not a
+// letter, a digit or "_" written as "_" (Ek, J gives Ek_J; g, m/s2 gives g_m_s2).
+std::string CsvColumnName(const std::string& szName, const std::string& szUnit);
 
 // The file's bytes. With derived columns, *pszNote (when given) receives how
 // they were computed, one line per angle.

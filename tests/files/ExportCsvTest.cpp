@@ -76,3 +76,19 @@ TEST_F(CsvTest, DerivedColumnsOfATooShortRunStayEmpty) {
             "alpha2_deg_s2\n0,0,0,0,,,,\n1,0.01,1,1,,,,\n");
   EXPECT_NE(note.find("angle 1: no derivative: "), std::string::npos) << note;
 }
+
+TEST_F(CsvTest, QuantityColumnsComeAfterTheOthers) {
+  SetCurves(
+      4, 0.01, [](int i) { return i; }, [](int i) { return -i; });
+  const std::vector<double> ek = {0.5, NAN, 1.0 / 3}; // NaN: no value there
+  TCsvOptions o;
+  o.bDerived = true;
+  o.aExtra = {{CsvColumnName("Ek", "J"), ek}, {CsvColumnName("g", "m/s2"), {}}};
+  const std::string bytes = CsvExportBytes(*chart, o);
+  EXPECT_EQ(bytes.substr(0, bytes.find('\n')),
+            "index,time_s,angle1_deg,angle2_deg,omega1_deg_s,alpha1_deg_s2,omega2_deg_s,"
+            "alpha2_deg_s2,Ek_J,g_m_s2");
+  EXPECT_NE(bytes.find("\n0,0,0,0,,,,,0.5,\n1,0.01,1,-1,,,,,,\n2,0.02,2,-2,,,,,0.333333333,\n"),
+            std::string::npos)
+      << bytes;
+}
