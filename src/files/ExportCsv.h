@@ -4,7 +4,9 @@
 // point, LF line ends; every point but the last, as the window's exports.
 // Optionally the angular velocity and acceleration of each angle follow.
 
+#include "analysis/AngleZero.h"
 #include "analysis/Derivative.h"
+#include "analysis/Quantities.h"
 
 #include <span>
 #include <string>
@@ -12,19 +14,19 @@
 
 class TChart2D;
 
-// A further column after the others: a calculated quantity. NaN is an empty cell.
-struct TCsvColumn {
-  std::string szName; // the header's name, CsvColumnName of the quantity
-  std::span<const double> Values;
-};
 
 struct TCsvOptions {
   // Adds omega1_deg_s, alpha1_deg_s2, omega2_deg_s, alpha2_deg_s2; rows
   // nearer the ends than half the derivative's window leave them empty.
   bool bDerived = false;
   TDerivativeOptions Derivative;
-  // Written after every other column, in this order.
-  std::vector<TCsvColumn> aExtra;
+  // The zero of each angle: with one other than Raw the angles are written less its offset,
+  // and their header names say so (angle1_deg_zero_32.5).
+  TAngleZero Zero[2];
+  // Calculated quantities, on the angles as written, after every other column in their
+  // order (CsvColumnName); a value that is not a finite number, or a quantity that does not
+  // read, leaves its cells empty.
+  TQuantitySet Quantities;
 };
 
 // A quantity's header name: its name and its unit joined by "_", each character that is not a

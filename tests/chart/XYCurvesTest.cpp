@@ -31,6 +31,7 @@ protected:
     s.SetCurveState(1, false);
     chart->AddLayer(&xy);
     chart->show();
+    chart->Paint2D(); // the first drawing sets the full view
     chart->ShowView({-1.25, 2.5, -1.25, 2.5, 0, 100});
   }
   // A circle of radius r, a few turns of n samples each, so that the samples are not ordered
