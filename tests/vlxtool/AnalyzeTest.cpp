@@ -248,12 +248,12 @@ TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   const std::string szRun = Scratch.Path("swing.vlx"), szCsv = Scratch.Path("swing.csv");
   const std::string szSetup = Scratch.Path("class.json");
   WriteRun(szRun, 300, 0.01, Swing, [](double t) { return 36 * t; });
-  WriteBytes(szSetup, R"({"format": "vorlinex-setup", "version": 1, "totalTime": 3,
+  WriteBytes(szSetup, R"json({"format": "vorlinex-setup", "version": 1, "totalTime": 3,
     "startingAngle": false, "curves": ["theta1", "x"], "plotAgainst": "t",
     "constants": [{"name": "L", "value": 0.4, "unit": "m"}],
     "quantities": [{"name": "x", "unit": "m", "formula": "L*sin(rad(theta1))"},
                    {"name": "k", "unit": "", "formula": "1/theta2"}],
-    "fit": "none", "zero": ["raw", "raw"], "textSize": 0})");
+    "fit": "none", "zero": ["raw", "raw"], "textSize": 0})json");
   const TToolRun run = Tool({"export", "--to", "csv", "--setup", szSetup, "-o", szCsv, szRun});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
   std::istringstream csv(FileBytes(szCsv));
