@@ -49,8 +49,7 @@ public:
   QTableView* View() const { return FView; }
   // The time of row 0 and the step, for the rows of the markers' times.
   void SetTimes(double dStart, double dStep);
-  // The vertical markers' times (none when off): their rows are marked. bScroll brings the row
-  // of dScrollTo into view.
+  // The vertical markers' times (none when off): the rows between them are marked.
   void SetMarkers(std::optional<double> dFirst, std::optional<double> dSecond);
   void ScrollToTime(double dTime);
   // A live run: the last row kept in view.
