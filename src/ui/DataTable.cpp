@@ -150,8 +150,15 @@ void TDataTableDock::CopySelection() const {
 }
 
 bool TDataTableDock::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == FView && event->type() == QEvent::KeyPress &&
-      static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+  const bool bCopyKey = (event->type() == QEvent::KeyPress ||
+                         event->type() == QEvent::ShortcutOverride) &&
+                        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy);
+  if (watched == FView && bCopyKey) {
+    // In the table, the copy key copies its rows, not the window's graph.
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
     CopySelection();
     return true;
   }

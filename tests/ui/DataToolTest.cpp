@@ -169,7 +169,7 @@ TEST_F(DataToolTest, AQuantityIsRefusedWithItsPlaceThenDrawnTabledCopiedAndExpor
     QTest::mouseClick(d.btnAddQuantity, Qt::LeftButton);
     Type(d.tblQuantities, 0, 0, "x");
     Type(d.tblQuantities, 0, 1, "m");
-    Type(d.tblQuantities, 0, 2, "L*sin(rad(theta))");
+    Type(d.tblQuantities, 0, 2, "2*sin(rad(theta))");
     PressOk(d);
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.lblError->text().contains("theta")) << d.lblError->text().toStdString();
