@@ -21,7 +21,7 @@ TTableCommands::TTableCommands(TWindowHost& Host, QMenu& View,
   H.Window().addDockWidget(Qt::BottomDockWidgetArea, Table);
   Table->hide();
   Table->Model()->SetDecimal(QString(QLocale::system().decimalPoint()).toStdString());
-  Table1 = NewMenuItem(View, "Table1", QT_TRANSLATE_NOOP("TfrmMain", "&Table"), true);
+  Table1 = NewMenuItem(View, "Table1", QT_TRANSLATE_NOOP("TfrmMain", "Tabl&e"), true);
   BindCommand(H, this, Table1, [this] { TableExecute(); });
   connect(Table, &QDockWidget::visibilityChanged, this, [this](bool) {
     Table1->setChecked(Table->isVisible());

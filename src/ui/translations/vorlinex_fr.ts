@@ -1183,8 +1183,8 @@ Voulez-vous le créer ?</translation>
         <translation>&amp;Grandeurs calculées…</translation>
     </message>
     <message>
-        <source>&amp;Table</source>
-        <translation>&amp;Tableau</translation>
+        <source>Tabl&amp;e</source>
+        <translation>Ta&amp;bleau</translation>
     </message>
 </context>
 </TS>
