@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>no sample at the marker&apos;s time</source>
-        <translation>aucun échantillon à l'instant du curseur</translation>
+        <translation>aucun échantillon à l&apos;instant du curseur</translation>
     </message>
     <message>
         <source>no rest level</source>
@@ -556,11 +556,11 @@
     </message>
     <message>
         <source>The formula ends too early at position %1.</source>
-        <translation>La formule s'arrête trop tôt à la position %1.</translation>
+        <translation>La formule s&apos;arrête trop tôt à la position %1.</translation>
     </message>
     <message>
         <source>Wrong number of arguments for the function &quot;%1&quot; at position %2.</source>
-        <translation>Nombre d'arguments incorrect pour la fonction « %1 » à la position %2.</translation>
+        <translation>Nombre d&apos;arguments incorrect pour la fonction « %1 » à la position %2.</translation>
     </message>
     <message>
         <source>The formula cannot be read at position %1.</source>
@@ -572,7 +572,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is not a name: a letter, then letters, digits or &quot;_&quot;.</source>
-        <translation>« %1 » n'est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
+        <translation>« %1 » n&apos;est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
     </message>
     <message>
         <source>The name &quot;%1&quot; is already used.</source>
@@ -584,7 +584,7 @@
     </message>
     <message>
         <source>The quantity &quot;%1&quot; it uses has no value.</source>
-        <translation>La grandeur « %1 » qu'elle utilise n'a pas de valeur.</translation>
+        <translation>La grandeur « %1 » qu&apos;elle utilise n&apos;a pas de valeur.</translation>
     </message>
     <message>
         <source>The set-up %1 cannot be opened: %2</source>
@@ -592,11 +592,11 @@
     </message>
     <message>
         <source>damaged JSON at byte %1 (%2).</source>
-        <translation>JSON endommagé à l'octet %1 (%2).</translation>
+        <translation>JSON endommagé à l&apos;octet %1 (%2).</translation>
     </message>
     <message>
         <source>it is not a set-up of this program.</source>
-        <translation>ce n'est pas une configuration de ce programme.</translation>
+        <translation>ce n&apos;est pas une configuration de ce programme.</translation>
     </message>
     <message>
         <source>its version %1 is not known.</source>
@@ -604,7 +604,7 @@
     </message>
     <message>
         <source>the entry &quot;%1&quot; is missing or wrong.</source>
-        <translation>l'entrée « %1 » manque ou est incorrecte.</translation>
+        <translation>l&apos;entrée « %1 » manque ou est incorrecte.</translation>
     </message>
     <message>
         <source>The file %1 is not a series file: %2.</source>
@@ -659,7 +659,7 @@
     </message>
     <message>
         <source>Arc length L·θ</source>
-        <translation>Longueur d'arc L·θ</translation>
+        <translation>Longueur d&apos;arc L·θ</translation>
     </message>
     <message>
         <source>Kinetic energy ½·I·ω²</source>
@@ -852,7 +852,7 @@ Voulez-vous le créer ?</translation>
     </message>
     <message>
         <source>Formulas use t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), the constants below, the quantities above them, pi and the usual functions (sin, cos, sqrt, exp, ln, abs, rad, deg…). Decimal point: &quot;.&quot;.</source>
-        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d'elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
+        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d&apos;elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
     </message>
     <message>
         <source>Constants</source>
@@ -904,7 +904,7 @@ Voulez-vous le créer ?</translation>
     </message>
     <message>
         <source>Constant %1: &quot;%2&quot; is not a number.</source>
-        <translation>Constante %1 : « %2 » n'est pas un nombre.</translation>
+        <translation>Constante %1 : « %2 » n&apos;est pas un nombre.</translation>
     </message>
     <message>
         <source>Quantity %1: %2</source>
@@ -1232,6 +1232,14 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Tabl&amp;e</source>
         <translation>Ta&amp;bleau</translation>
+    </message>
+    <message>
+        <source>Open set-up…</source>
+        <translation>Ouvrir une configuration…</translation>
+    </message>
+    <message>
+        <source>Save set-up…</source>
+        <translation>Enregistrer la configuration…</translation>
     </message>
 </context>
 </TS>
