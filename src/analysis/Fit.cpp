@@ -343,7 +343,7 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
   double T = period.Period.dValue;
   std::string szPeriod = "T from the crossings of the rest level";
   if (!std::isfinite(T)) {
-    const TSpectrumResult spectrum = ComputeSpectrum(S, osc.dNoise);
+    const TSpectrumResult spectrum = ComputeSpectrum(S);
     if (!spectrum || spectrum.aPeaks.empty()) {
       WhyNot = TMessage(QT_TRANSLATE_NOOP("Analysis", "no period to start from: %1"))
                    .Arg(osc ? period.Reason : osc.Reason);
