@@ -177,7 +177,7 @@
     </message>
     <message>
         <source>no sample at the marker&apos;s time</source>
-        <translation>aucun échantillon à l'instant du curseur</translation>
+        <translation>aucun échantillon à l&apos;instant du curseur</translation>
     </message>
     <message>
         <source>no rest level</source>
@@ -306,6 +306,38 @@
     <message>
         <source>the intercept is not above zero (%1)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the model does not describe the data: %1</source>
+        <translation>le modèle ne décrit pas les données : %1</translation>
+    </message>
+    <message>
+        <source>the residuals are %1 times the noise of %2 (chi2/nu = %3)</source>
+        <translation>les résidus valent %1 fois le bruit de %2 (chi2/nu = %3)</translation>
+    </message>
+    <message>
+        <source>the residuals keep their sign over long stretches (%1 runs where noise gives %2)</source>
+        <translation>les résidus gardent leur signe sur de longues plages (%1 séquences là où le bruit en donne %2)</translation>
+    </message>
+    <message>
+        <source>u(A) exceeds A</source>
+        <translation>u(A) dépasse A</translation>
+    </message>
+    <message>
+        <source>u(T) exceeds T</source>
+        <translation>u(T) dépasse T</translation>
+    </message>
+    <message>
+        <source>u(tau) exceeds tau</source>
+        <translation>u(tau) dépasse tau</translation>
+    </message>
+    <message>
+        <source>the oscillation found does not stand out of the noise (A = %1 u(A), %2 needed)</source>
+        <translation>l&apos;oscillation trouvée ne se distingue pas du bruit (A = %1 u(A), %2 requis)</translation>
+    </message>
+    <message>
+        <source>no peak of the spectrum stands out of the noise: the range does not oscillate</source>
+        <translation>aucun pic du spectre ne se distingue du bruit : la plage n&apos;oscille pas</translation>
     </message>
 </context>
 <context>
@@ -532,11 +564,11 @@
     </message>
     <message>
         <source>The formula ends too early at position %1.</source>
-        <translation>La formule s'arrête trop tôt à la position %1.</translation>
+        <translation>La formule s&apos;arrête trop tôt à la position %1.</translation>
     </message>
     <message>
         <source>Wrong number of arguments for the function &quot;%1&quot; at position %2.</source>
-        <translation>Nombre d'arguments incorrect pour la fonction « %1 » à la position %2.</translation>
+        <translation>Nombre d&apos;arguments incorrect pour la fonction « %1 » à la position %2.</translation>
     </message>
     <message>
         <source>The formula cannot be read at position %1.</source>
@@ -548,7 +580,7 @@
     </message>
     <message>
         <source>&quot;%1&quot; is not a name: a letter, then letters, digits or &quot;_&quot;.</source>
-        <translation>« %1 » n'est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
+        <translation>« %1 » n&apos;est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
     </message>
     <message>
         <source>The name &quot;%1&quot; is already used.</source>
@@ -560,7 +592,7 @@
     </message>
     <message>
         <source>The quantity &quot;%1&quot; it uses has no value.</source>
-        <translation>La grandeur « %1 » qu'elle utilise n'a pas de valeur.</translation>
+        <translation>La grandeur « %1 » qu&apos;elle utilise n&apos;a pas de valeur.</translation>
     </message>
     <message>
         <source>The set-up %1 cannot be opened: %2</source>
@@ -568,11 +600,11 @@
     </message>
     <message>
         <source>damaged JSON at byte %1 (%2).</source>
-        <translation>JSON endommagé à l'octet %1 (%2).</translation>
+        <translation>JSON endommagé à l&apos;octet %1 (%2).</translation>
     </message>
     <message>
         <source>it is not a set-up of this program.</source>
-        <translation>ce n'est pas une configuration de ce programme.</translation>
+        <translation>ce n&apos;est pas une configuration de ce programme.</translation>
     </message>
     <message>
         <source>its version %1 is not known.</source>
@@ -580,7 +612,7 @@
     </message>
     <message>
         <source>the entry &quot;%1&quot; is missing or wrong.</source>
-        <translation>l'entrée « %1 » manque ou est incorrecte.</translation>
+        <translation>l&apos;entrée « %1 » manque ou est incorrecte.</translation>
     </message>
     <message>
         <source>The file %1 is not a series file: %2.</source>
@@ -635,7 +667,7 @@
     </message>
     <message>
         <source>Arc length L·θ</source>
-        <translation>Longueur d'arc L·θ</translation>
+        <translation>Longueur d&apos;arc L·θ</translation>
     </message>
     <message>
         <source>Kinetic energy ½·I·ω²</source>
@@ -708,6 +740,26 @@
         <source>RMSE = %1 deg, chi2/nu = %2</source>
         <translation>RMSE = %1 deg, chi2/nu = %2</translation>
     </message>
+    <message>
+        <source>Angle 1</source>
+        <translation>Angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2</source>
+        <translation>Angle 2</translation>
+    </message>
+    <message>
+        <source>Both angles</source>
+        <translation>Les deux angles</translation>
+    </message>
+    <message>
+        <source>Residuals</source>
+        <translation>Résidus</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectre</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -779,6 +831,18 @@
         <source>Min = %1 deg, max = %2 deg</source>
         <translation>Min = %1 deg, max = %2 deg</translation>
     </message>
+    <message>
+        <source>Spectrum: %1</source>
+        <translation>Spectre : %1</translation>
+    </message>
+    <message>
+        <source>Peak f%1 = %2 Hz, amplitude %3 deg</source>
+        <translation>Pic f%1 = %2 Hz, amplitude %3 deg</translation>
+    </message>
+    <message>
+        <source>Beat period = %1 s</source>
+        <translation>Période des battements = %1 s</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
@@ -828,7 +892,7 @@ Voulez-vous le créer ?</translation>
     </message>
     <message>
         <source>Formulas use t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), the constants below, the quantities above them, pi and the usual functions (sin, cos, sqrt, exp, ln, abs, rad, deg…). Decimal point: &quot;.&quot;.</source>
-        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d'elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
+        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d&apos;elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
     </message>
     <message>
         <source>Constants</source>
@@ -880,11 +944,18 @@ Voulez-vous le créer ?</translation>
     </message>
     <message>
         <source>Constant %1: &quot;%2&quot; is not a number.</source>
-        <translation>Constante %1 : « %2 » n'est pas un nombre.</translation>
+        <translation>Constante %1 : « %2 » n&apos;est pas un nombre.</translation>
     </message>
     <message>
         <source>Quantity %1: %2</source>
         <translation>Grandeur %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TResidualPlot</name>
+    <message>
+        <source>Residuals, angle %1: ±%2 deg</source>
+        <translation>Résidus, angle %1 : ±%2 deg</translation>
     </message>
 </context>
 <context>
