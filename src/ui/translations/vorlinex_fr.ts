@@ -487,18 +487,6 @@
         <translation>Aucun dossier pour les copies de secours n&apos;a été trouvé ; les acquisitions sont gardées en mémoire seulement.</translation>
     </message>
     <message>
-        <source>The recovery folder %1 cannot be used: %2; runs are kept in memory only.</source>
-        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2 ; les acquisitions sont gardées en mémoire seulement.</translation>
-    </message>
-    <message>
-        <source>The recovery folder %1 cannot be used; runs are kept in memory only.</source>
-        <translation>Le dossier de secours %1 ne peut pas être utilisé ; les acquisitions sont gardées en mémoire seulement.</translation>
-    </message>
-    <message>
-        <source>a copy whose writing was not finished</source>
-        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée</translation>
-    </message>
-    <message>
         <source>The recovery copy of run %1 could not be written: %2</source>
         <translation>La copie de secours de l&apos;acquisition %1 n&apos;a pas pu être écrite : %2</translation>
     </message>
@@ -553,6 +541,42 @@
     <message>
         <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
+    </message>
+    <message>
+        <source>The recovery copy %1 cannot be read: %2.</source>
+        <translation>La copie de secours %1 ne peut pas être lue : %2.</translation>
+    </message>
+    <message>
+        <source>its header is not that of a copy made while a run records</source>
+        <translation>son en-tête n&apos;est pas celui d&apos;une copie faite pendant une mesure</translation>
+    </message>
+    <message>
+        <source>it holds no sample</source>
+        <translation>elle ne contient aucun échantillon</translation>
+    </message>
+    <message>
+        <source>its time step is not a positive number of seconds</source>
+        <translation>son pas de temps n&apos;est pas un nombre positif de secondes</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but its %2 samples take %3 bytes (it is cut short)</source>
+        <translation>elle fait %1 octets, mais ses %2 échantillons en occupent %3 (elle est tronquée)</translation>
+    </message>
+    <message>
+        <source>it was cut short while it was read</source>
+        <translation>elle a été tronquée pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 holds %2 MB, more than its %3 MB, in copies of runs not saved and damaged copies: they are kept. Save the runs you need, and move the damaged copies elsewhere.</source>
+        <translation>Le dossier de secours %1 contient %2 Mo, plus que ses %3 Mo, en copies de mesures non enregistrées et en copies endommagées : elles sont conservées. Enregistrez les mesures utiles et déplacez ailleurs les copies endommagées.</translation>
+    </message>
+    <message>
+        <source>a copy whose writing was not finished (%1)</source>
+        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée (%1)</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used: %2. Runs are kept in memory only; the folder is tried again at each copy.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2. Les mesures ne sont gardées qu&apos;en mémoire ; le dossier est essayé de nouveau à chaque copie.</translation>
     </message>
     <message>
         <source>Unknown name &quot;%1&quot; at position %2.</source>
@@ -1023,6 +1047,29 @@ Voulez-vous le créer ?</translation>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
     </message>
+    <message>
+        <source>Run %1, started %2, %3 s of %4 s</source>
+        <translation>Mesure %1, commencée %2, %3 s sur %4 s</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written: its runs can be recovered, but their copies stay there.</source>
+        <translation>Le dossier %1 n&apos;est pas accessible en écriture : ses mesures peuvent être récupérées, mais leurs copies y restent.</translation>
+    </message>
+    <message>
+        <source>These entries of the recovery folder could not be read and were left as they are:</source>
+        <translation>Ces éléments du dossier de secours n&apos;ont pas pu être lus et ont été laissés tels quels :</translation>
+    </message>
+    <message>
+        <source>Recovery copies are written again: the runs not saved are safe on disk.</source>
+        <translation>Les copies de secours sont de nouveau écrites : les mesures non enregistrées sont en sûreté sur le disque.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Older runs (%n)</source>
+        <translation>
+            <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
+            <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TfrmAngleDisplay</name>
@@ -1256,6 +1303,14 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Tabl&amp;e</source>
         <translation>Ta&amp;bleau</translation>
+    </message>
+    <message>
+        <source>Open set-up…</source>
+        <translation>Ouvrir une configuration…</translation>
+    </message>
+    <message>
+        <source>Save set-up…</source>
+        <translation>Enregistrer la configuration…</translation>
     </message>
 </context>
 </TS>
