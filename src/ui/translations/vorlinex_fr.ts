@@ -429,6 +429,38 @@
         <source>the intercept is not above zero (%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the model does not describe the data: %1</source>
+        <translation>le modèle ne décrit pas les données : %1</translation>
+    </message>
+    <message>
+        <source>the residuals are %1 times the noise of %2 (chi2/nu = %3)</source>
+        <translation>les résidus valent %1 fois le bruit de %2 (chi2/nu = %3)</translation>
+    </message>
+    <message>
+        <source>the residuals keep their sign over long stretches (%1 runs where noise gives %2)</source>
+        <translation>les résidus gardent leur signe sur de longues plages (%1 séquences là où le bruit en donne %2)</translation>
+    </message>
+    <message>
+        <source>u(A) exceeds A</source>
+        <translation>u(A) dépasse A</translation>
+    </message>
+    <message>
+        <source>u(T) exceeds T</source>
+        <translation>u(T) dépasse T</translation>
+    </message>
+    <message>
+        <source>u(tau) exceeds tau</source>
+        <translation>u(tau) dépasse tau</translation>
+    </message>
+    <message>
+        <source>the oscillation found does not stand out of the noise (A = %1 u(A), %2 needed)</source>
+        <translation>l&apos;oscillation trouvée ne se distingue pas du bruit (A = %1 u(A), %2 requis)</translation>
+    </message>
+    <message>
+        <source>no peak of the spectrum stands out of the noise: the range does not oscillate</source>
+        <translation>aucun pic du spectre ne se distingue du bruit : la plage n&apos;oscille pas</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -896,6 +928,26 @@
         <source>RMSE = %1 deg, chi2/nu = %2</source>
         <translation>RMSE = %1 deg, chi2/nu = %2</translation>
     </message>
+    <message>
+        <source>Angle 1</source>
+        <translation>Angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2</source>
+        <translation>Angle 2</translation>
+    </message>
+    <message>
+        <source>Both angles</source>
+        <translation>Les deux angles</translation>
+    </message>
+    <message>
+        <source>Residuals</source>
+        <translation>Résidus</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectre</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -966,6 +1018,18 @@
     <message>
         <source>Min = %1 deg, max = %2 deg</source>
         <translation>Min = %1 deg, max = %2 deg</translation>
+    </message>
+    <message>
+        <source>Spectrum: %1</source>
+        <translation>Spectre : %1</translation>
+    </message>
+    <message>
+        <source>Peak f%1 = %2 Hz, amplitude %3 deg</source>
+        <translation>Pic f%1 = %2 Hz, amplitude %3 deg</translation>
+    </message>
+    <message>
+        <source>Beat period = %1 s</source>
+        <translation>Période des battements = %1 s</translation>
     </message>
 </context>
 <context>
@@ -1073,6 +1137,13 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Quantity %1: %2</source>
         <translation>Grandeur %1 : %2</translation>
+    </message>
+</context>
+<context>
+    <name>TResidualPlot</name>
+    <message>
+        <source>Residuals, angle %1: ±%2 deg</source>
+        <translation>Résidus, angle %1 : ±%2 deg</translation>
     </message>
 </context>
 <context>
