@@ -1,5 +1,6 @@
 #include "files/ExportCsv.h"
 
+#include "analysis/Turns.h"
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
 #include "base/CheckedFile.h"
@@ -22,9 +23,9 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
   std::string bytes = "index,time_s,angle1_deg,angle2_deg";
   std::vector<double> angles[2];
   TDerivativeResult derived[2];
+  if (pszNote) pszNote->clear();
   if (Options.bDerived) {
     bytes += ",omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2";
-    if (pszNote) pszNote->clear();
     // The time step of the rows, as the run or the opened file set the times.
     const double dt = R >= 2 ? (signal.XData[0][R - 1] - signal.XData[0][0]) / (R - 1) : NO_VALUE;
     for (int k = 0; k < 2; ++k) {
@@ -41,6 +42,18 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
             (derived[k] ? derived[k].szMethod : "no derivative: " + derived[k].Reason.Str()) + "\n";
     }
   }
+  TUnwrapped unwrapped[2];
+  if (Options.bUnwrapped) {
+    bytes += ",angle1_unwrapped_deg,angle2_unwrapped_deg";
+    for (int k = 0; k < 2; ++k) {
+      const TSampleRow& row = signal.YData[std::size_t(k)];
+      unwrapped[k] = UnwrapTurns(std::span<const double>(row.data(), std::size_t(std::max(R, 0))));
+      if (pszNote)
+        *pszNote += "angle " + std::to_string(k + 1) + " unwrapped: " +
+                    (unwrapped[k].Changed() ? unwrapped[k].szMethod : "no turn to restore") +
+                    "\n";
+    }
+  }
   bytes += "\n";
   auto value = [](const TDerivativeResult& d, const std::vector<double>& v, int32_t i) {
     if (!d || d.IsEdge(std::size_t(i))) return std::string();
@@ -53,6 +66,10 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
       for (int k = 0; k < 2; ++k)
         bytes += "," + value(derived[k], derived[k].aVelocity, i) + "," +
                  value(derived[k], derived[k].aAcceleration, i);
+    if (Options.bUnwrapped)
+      for (int k = 0; k < 2; ++k)
+        bytes += "," + CsvNumber(unwrapped[k].Changed() ? unwrapped[k].aValues[std::size_t(i)]
+                                                        : signal.YData[std::size_t(k)][i]);
     bytes += "\n";
   }
   return bytes;

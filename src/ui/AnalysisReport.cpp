@@ -18,20 +18,6 @@ std::string Tr(const QString& s) {
   return s.toStdString();
 }
 
-std::string LawName(TDampingLaw Law) {
-  switch (Law) {
-  case TDampingLaw::dlViscous:
-    return Tr(TReportText::tr("viscous"));
-  case TDampingLaw::dlDry:
-    return Tr(TReportText::tr("dry"));
-  case TDampingLaw::dlQuadratic:
-    return Tr(TReportText::tr("quadratic"));
-  case TDampingLaw::dlUndecided:
-    break;
-  }
-  return Tr(TReportText::tr("undecided"));
-}
-
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -52,6 +38,18 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
   const auto dot = s.find('.');
   if (dot != std::string::npos) s.replace(dot, 1, szDecimal);
   return s;
+}
+
+std::string TurnsText(const TUnwrapped& u, const std::string& szDecimal) {
+  QString sz;
+  if (u.nWraps) sz = TReportText::tr("turns restored: %1").arg(u.nWraps);
+  if (u.nResets) {
+    if (!sz.isEmpty()) sz += QStringLiteral("; ");
+    sz += TReportText::tr("resets to 0 restored: %1, the angle after them within %2 deg")
+              .arg(u.nResets)
+              .arg(Q(Number(u.dLostBound, szDecimal, 3)));
+  }
+  return Tr(sz);
 }
 
 } // namespace
@@ -100,11 +98,18 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
       t += "  " + a.WhyNot.Text(d) + "\n";
       continue;
     }
-    a.Statistics = ComputeStatistics(s);
-    const TOscillation osc = FindOscillation(s);
-    a.Period = MeasurePeriod(s, osc);
-    a.Envelope = MeasureEnvelope(s, osc, a.Period);
-    if (Fit) a.Fit = FitCurve(s, *Fit, osc, a.Period, a.Envelope);
+    TAnalysisOptions options;
+    options.bDerivatives = false;
+    options.bSpectrum = false;
+    options.Fit = Fit;
+    TAngleAnalysis all = AnalyseAngle(s, options);
+    a.Turns = std::move(all.Turns);
+    a.Statistics = std::move(all.Statistics);
+    a.Period = std::move(all.Period);
+    a.Envelope = std::move(all.Envelope);
+    a.Fit = std::move(all.Fit);
+    if (a.Turns.Changed())
+      t += "  " + Tr(TReportText::tr("Turns: %1").arg(Q(TurnsText(a.Turns, d)))) + "\n";
     if (a.Period) {
       t += "  " +
            Tr(TReportText::tr("Period T = %1 s (%2 periods)")
@@ -129,7 +134,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                   .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
                        Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
            "\n";
-      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
+      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +
            (a.Envelope.LawReason.Empty() ? ""
                                          : " (" + a.Envelope.LawReason.Text(d) + ")") +
            "\n";

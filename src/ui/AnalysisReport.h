@@ -3,10 +3,7 @@
 // their uncertainties, amplitude, tau and Q, the damping law and the statistics of the range.
 // Computed by the analysis library; this unit only picks the range and words the results.
 
-#include "analysis/Envelope.h"
-#include "analysis/Fit.h"
-#include "analysis/Period.h"
-#include "analysis/Statistics.h"
+#include "analysis/Analysis.h"
 
 #include <optional>
 #include <span>
@@ -20,6 +17,7 @@ struct TAnalysisRange {
 
 struct TAngleReport {
   TMessage WhyNot; // why nothing could be measured on the range, else empty
+  TUnwrapped Turns; // the turns put back before the analysis
   TStatistics Statistics;
   TPeriodResult Period;
   TEnvelopeResult Envelope;

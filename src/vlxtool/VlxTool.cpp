@@ -84,7 +84,8 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--unwrap]\n"
+    "       FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -108,6 +109,10 @@ const char* const kExportHelp =
     "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
     "              (Savitzky-Golay, window a third of the period; rows nearer\n"
     "              the ends than half a window leave them empty)\n"
+    "  --unwrap    csv only: adds each angle with its turns restored,\n"
+    "              angle1_unwrapped_deg,angle2_unwrapped_deg (where the angle\n"
+    "              passed a full turn and was brought back by one, or reset to 0\n"
+    "              by an older recording)\n"
     "\n"
     "A damaged file is reported and the others are still converted; the exit code\n"
     "is then 1. An existing output is replaced.\n";
@@ -343,7 +348,8 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 // export
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {"--derive"});
+  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"},
+                           {"--derive", "--unwrap"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -359,6 +365,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   options.bDerived = p.Flags.count("--derive") > 0;
   if (options.bDerived && options.Kind != TExportKind::ekCsv)
     throw EUsage("--derive adds columns to the csv export only");
+  options.bUnwrapped = p.Flags.count("--unwrap") > 0;
+  if (options.bUnwrapped && options.Kind != TExportKind::ekCsv)
+    throw EUsage("--unwrap adds columns to the csv export only");
   if (auto size = p.Values.find("--size"); size != p.Values.end()) ParseSize(size->second, options);
   std::optional<std::string> szOut;
   if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
@@ -685,7 +694,8 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
     WriteExcelExport(szOutput, *chart);
     break;
   case TExportKind::ekCsv:
-    WriteCsvExport(szOutput, *chart, TCsvOptions{Options.bDerived, {}}, &szNote);
+    WriteCsvExport(szOutput, *chart, TCsvOptions{Options.bDerived, {}, Options.bUnwrapped},
+                   &szNote);
     break;
   case TExportKind::ekBmp:
     chart->ExportToBMP(szOutput);
