@@ -102,12 +102,12 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     options.bDerivatives = false;
     options.bSpectrum = false;
     options.Fit = Fit;
-    TAngleAnalysis all = AnalyseAngle(s, options);
-    a.Turns = std::move(all.Turns);
-    a.Statistics = std::move(all.Statistics);
-    a.Period = std::move(all.Period);
-    a.Envelope = std::move(all.Envelope);
-    a.Fit = std::move(all.Fit);
+    TAngleAnalysis analysed = AnalyseAngle(s, options);
+    a.Turns = std::move(analysed.Turns);
+    a.Statistics = std::move(analysed.Statistics);
+    a.Period = std::move(analysed.Period);
+    a.Envelope = std::move(analysed.Envelope);
+    a.Fit = std::move(analysed.Fit);
     if (a.Turns.Changed())
       t += "  " + Tr(TReportText::tr("Turns: %1").arg(Q(TurnsText(a.Turns, d)))) + "\n";
     if (a.Period) {

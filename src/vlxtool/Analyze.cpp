@@ -178,7 +178,8 @@ std::string JsonTable(const std::vector<TRow>& rows) {
     for (std::size_t k = 0; k < E.aLaws.size(); ++k)
       out += std::string(k ? ", " : "") + JsonString(DampingLawName(TDampingLaw(k + 1))) + ": " +
              JsonNumber(E.aLaws[k].dResidualRms);
-    out += "},\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
+    out += "},\n   \"methods\": {\"turns\": " + JsonString(r.A.Turns.szMethod) +
+           ", \"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
            ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) + "}";
     if (r.A.Fit) {
       const TFitResult& F = *r.A.Fit;

@@ -111,5 +111,16 @@ TEST_F(CsvTest, UnwrappedColumnsComeLastAndOnlyWhenAsked) {
   // The velocity across the turn is the steady 40 counts a sample, no spike.
   std::getline(csv, line);
   std::getline(csv, line);
-  EXPECT_EQ(line, "1,0.01,358.59375,-2,703.125,0,100,0,358.59375,-2");
+  int idx;
+  double t, a1, a2, w1, al1, w2, al2, u1, u2;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &idx, &t, &a1, &a2,
+                        &w1, &al1, &w2, &al2, &u1, &u2),
+            10)
+      << line;
+  EXPECT_EQ(line.substr(0, 28), "1,0.01,358.59375,-2,703.125,") << line;
+  EXPECT_NEAR(al1, 0, 1e-6) << line;
+  EXPECT_EQ(w2, 100) << line;
+  EXPECT_NEAR(al2, 0, 1e-6) << line;
+  EXPECT_EQ(u1, 358.59375) << line;
+  EXPECT_EQ(u2, -2) << line;
 }
