@@ -3,6 +3,8 @@
 // to the window's exports and pictures, tells what a run holds, and records a
 // run into a file.
 
+#include "analysis/Quantities.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -40,6 +42,7 @@ struct TExportOptions {
   int32_t nHeight = 453;
   bool bDerived = false; // csv only: angular velocity and acceleration columns
   bool bUnwrapped = false; // csv only: the angles with their turns restored
+  TQuantitySet Quantities; // csv only: a set-up's calculated quantities, after the columns
 };
 
 // Reads one acquisition file and writes one export of it to szOutput. Throws
