@@ -123,6 +123,7 @@ TEST_F(CsvTest, UnwrappedColumnsComeLastAndOnlyWhenAsked) {
   EXPECT_NEAR(al2, 0, 1e-6) << line;
   EXPECT_EQ(u1, 358.59375) << line;
   EXPECT_EQ(u2, -2) << line;
+}
 
 TEST_F(CsvTest, QuantitiesAndZeroedAnglesAfterTheOthers) {
   SetCurves(

@@ -301,6 +301,7 @@ TEST_F(AnalyzeTest, UnwrapIsForCsvOnly) {
   const TToolRun run = Tool({"export", "--to", "png", "--unwrap", Scratch.Path("x.vlx")});
   EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
   EXPECT_NE(run.szErr.find("--unwrap adds columns to the csv export only"), std::string::npos);
+}
 
 TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   const std::string szRun = Scratch.Path("swing.vlx"), szCsv = Scratch.Path("swing.csv");
