@@ -509,6 +509,16 @@ void TfrmMain::CreateFeatures() {
   Rates = std::make_unique<TRateCommands>(host, *View->View1, [this] {
     if (TextSize) TextSize->Apply();
   });
+  Quantities = std::make_unique<TQuantityCommands>(host, *View->View1, [this] {
+    // New quantities or values: their curves on the second axis and their columns.
+    Rates->RatesExecute();
+    if (Table) Table->Update();
+  });
+  Rates->MoreCurves = [this] { return Quantities->Curves(); };
+  Data->MoreColumns = [this] { return Quantities->Columns(); };
+  Data->CsvQuantities = [this] { return Quantities->Quantities(); };
+  Table = std::make_unique<TTableCommands>(host, *View->View1,
+                                           [this] { return Quantities->Columns(); });
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
   sized.Legend = &View->Legend;
@@ -523,8 +533,10 @@ bool TfrmMain::Recording() const {
 
 void TfrmMain::AfterRefresh() {
   ++nDataVersion;
+  if (Quantities) Quantities->Update();
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();
+  if (Table) Table->Update();
 }
 
 int TfrmMain::DockSpace() const {
@@ -636,6 +648,7 @@ void TfrmMain::StartRealTimeExecute() {
     if (i >= 0 && bAcquiring) {
       Runs->RunProgress(i + 1);
       if (Data) Data->ShowLiveNumbers(i, Rates && Rates->Omega1Curve->isChecked());
+      if (Table) Table->SetLiveRows(std::size_t(i) + 1);
     }
     RefreshMainDisplayExecute();
     return !self.isNull();
@@ -747,6 +760,7 @@ void TfrmMain::MainGraphCursorMove() {
   }
   LayOutReadout(ReadoutWidgets());
   if (Data) Data->UpdateAnalysis();
+  if (Table) Table->MarkersMoved();
 }
 
 void TfrmMain::btnZoomClick() {

@@ -58,7 +58,9 @@ void TRateCommands::RatesExecute() {
 
 void TRateCommands::Update() {
   // While a run records, the curves of the series before it would be wrong: none until its end.
-  if (H.Recording() || !Chosen()) {
+  std::vector<TSecondAxisCurves::TCurve> more;
+  if (MoreCurves && !H.Recording()) more = MoreCurves();
+  if (H.Recording() || (!Chosen() && more.empty())) {
     const bool bWasShown = !RateCurves.Empty();
     RateCurves.SetCurves({}, {});
     nVersion = ~std::uint64_t{0};
@@ -101,9 +103,22 @@ void TRateCommands::Update() {
     (r.bAcceleration ? bAcceleration : bVelocity) = true;
     curves.push_back(std::move(curve));
   }
-  const std::string szUnit = bVelocity && bAcceleration ? "deg/s, deg/s\u00B2"
-                             : bAcceleration            ? "deg/s\u00B2"
-                                                        : "deg/s";
+  std::string szUnit = bVelocity && bAcceleration ? "deg/s, deg/s\u00B2"
+                       : bAcceleration            ? "deg/s\u00B2"
+                       : bVelocity                ? "deg/s"
+                                                  : "";
+  // The quantities' units, each once, after the rates'.
+  std::vector<std::string> units;
+  for (TSecondAxisCurves::TCurve& c : more) {
+    const auto open = c.szName.rfind(" (");
+    const std::string unit =
+        open == std::string::npos ? std::string() : c.szName.substr(open + 2, c.szName.size() - open - 3);
+    if (!unit.empty() && std::find(units.begin(), units.end(), unit) == units.end()) {
+      units.push_back(unit);
+      szUnit += (szUnit.empty() ? "" : ", ") + unit;
+    }
+    curves.push_back(std::move(c));
+  }
   RateCurves.SetCurves(std::move(curves), szUnit);
   RateCurves.FitChart(chart);
   // The axis takes its room at the right.

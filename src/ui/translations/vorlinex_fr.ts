@@ -175,6 +175,138 @@
         <source>a slope with an uncertainty needs three samples</source>
         <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
     </message>
+    <message>
+        <source>no sample at the marker&apos;s time</source>
+        <translation>aucun échantillon à l'instant du curseur</translation>
+    </message>
+    <message>
+        <source>no rest level</source>
+        <translation>pas de niveau de repos</translation>
+    </message>
+    <message>
+        <source>no value typed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not analysed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no fit chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose the columns of the graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whole run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>markers, %1 s to %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in fit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no square root of a value not above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no inverse of zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no logarithm of a value not above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a power law needs every value above zero on both axes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a fit needs two points (%1 in the fit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>every point of the fit has the same x</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no constant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>g from T^2 against the length L</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>moment of inertia from T^2 against the added mass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>r, the distance of the added mass from the axis, m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damping coefficient 1/tau against the magnet distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slope x factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the factor the slope is multiplied by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>period against the amplitude squared, from one run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no recipe chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the recipe&apos;s factor is not given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slope is not above zero (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the intercept is not above zero (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -390,6 +522,133 @@
         <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
     </message>
+    <message>
+        <source>Unknown name &quot;%1&quot; at position %2.</source>
+        <translation>Nom inconnu « %1 » à la position %2.</translation>
+    </message>
+    <message>
+        <source>The formula is empty.</source>
+        <translation>La formule est vide.</translation>
+    </message>
+    <message>
+        <source>The formula ends too early at position %1.</source>
+        <translation>La formule s'arrête trop tôt à la position %1.</translation>
+    </message>
+    <message>
+        <source>Wrong number of arguments for the function &quot;%1&quot; at position %2.</source>
+        <translation>Nombre d'arguments incorrect pour la fonction « %1 » à la position %2.</translation>
+    </message>
+    <message>
+        <source>The formula cannot be read at position %1.</source>
+        <translation>La formule est illisible à la position %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;%1&quot; at position %2 of the formula.</source>
+        <translation>« %1 » inattendu à la position %2 de la formule.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a name: a letter, then letters, digits or &quot;_&quot;.</source>
+        <translation>« %1 » n'est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is already used.</source>
+        <translation>Le nom « %1 » est déjà utilisé.</translation>
+    </message>
+    <message>
+        <source>The formula gives several values: &quot;,&quot; at the top level.</source>
+        <translation>La formule donne plusieurs valeurs : « , » hors parenthèses.</translation>
+    </message>
+    <message>
+        <source>The quantity &quot;%1&quot; it uses has no value.</source>
+        <translation>La grandeur « %1 » qu'elle utilise n'a pas de valeur.</translation>
+    </message>
+    <message>
+        <source>The set-up %1 cannot be opened: %2</source>
+        <translation>La configuration %1 ne peut pas être ouverte : %2</translation>
+    </message>
+    <message>
+        <source>damaged JSON at byte %1 (%2).</source>
+        <translation>JSON endommagé à l'octet %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it is not a set-up of this program.</source>
+        <translation>ce n'est pas une configuration de ce programme.</translation>
+    </message>
+    <message>
+        <source>its version %1 is not known.</source>
+        <translation>sa version %1 est inconnue.</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is missing or wrong.</source>
+        <translation>l'entrée « %1 » manque ou est incorrecte.</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a series file: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The series cannot be saved as %1: save these runs first: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no JSON (%1 at byte %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its format is not &quot;vorlinex-series&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version %1 is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a parameter has no name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the run fit &quot;%1&quot; is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a run names no file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the graph&apos;s %1 is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the graph&apos;s model is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the recipe &quot;%1&quot; is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Quantities</name>
+    <message>
+        <source>Angle 1 in radians</source>
+        <translation>Angle 1 en radians</translation>
+    </message>
+    <message>
+        <source>Arc length L·θ</source>
+        <translation>Longueur d'arc L·θ</translation>
+    </message>
+    <message>
+        <source>Kinetic energy ½·I·ω²</source>
+        <translation>Énergie cinétique ½·I·ω²</translation>
+    </message>
+    <message>
+        <source>Potential energy m·g·L·(1 − cos θ)</source>
+        <translation>Énergie potentielle m·g·L·(1 − cos θ)</translation>
+    </message>
+    <message>
+        <source>Mechanical energy (kinetic + potential)</source>
+        <translation>Énergie mécanique (cinétique + potentielle)</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisPanel</name>
@@ -529,6 +788,13 @@
     </message>
 </context>
 <context>
+    <name>TDataTableDock</name>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+</context>
+<context>
     <name>TQtFileDialog</name>
     <message>
         <source>%1
@@ -552,6 +818,73 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Later</source>
         <translation>Plus tard</translation>
+    </message>
+</context>
+<context>
+    <name>TQuantityDialog</name>
+    <message>
+        <source>Calculated quantities</source>
+        <translation>Grandeurs calculées</translation>
+    </message>
+    <message>
+        <source>Formulas use t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), the constants below, the quantities above them, pi and the usual functions (sin, cos, sqrt, exp, ln, abs, rad, deg…). Decimal point: &quot;.&quot;.</source>
+        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d'elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
+    </message>
+    <message>
+        <source>Constants</source>
+        <translation>Constantes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Add constant</source>
+        <translation>Ajouter une constante</translation>
+    </message>
+    <message>
+        <source>Remove constant</source>
+        <translation>Supprimer la constante</translation>
+    </message>
+    <message>
+        <source>Quantities</source>
+        <translation>Grandeurs</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Formule</translation>
+    </message>
+    <message>
+        <source>Add quantity</source>
+        <translation>Ajouter une grandeur</translation>
+    </message>
+    <message>
+        <source>Remove quantity</source>
+        <translation>Supprimer la grandeur</translation>
+    </message>
+    <message>
+        <source>Add ready entry</source>
+        <translation>Ajouter la grandeur prête</translation>
+    </message>
+    <message>
+        <source>Constant %1: %2</source>
+        <translation>Constante %1 : %2</translation>
+    </message>
+    <message>
+        <source>Constant %1: &quot;%2&quot; is not a number.</source>
+        <translation>Constante %1 : « %2 » n'est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Quantity %1: %2</source>
+        <translation>Grandeur %1 : %2</translation>
     </message>
 </context>
 <context>
@@ -844,6 +1177,14 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>The file &quot;%1&quot; is not an acquisition file: its name does not end in &quot;.vlx&quot;.</source>
         <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
+    </message>
+    <message>
+        <source>&amp;Calculated quantities…</source>
+        <translation>&amp;Grandeurs calculées…</translation>
+    </message>
+    <message>
+        <source>Tabl&amp;e</source>
+        <translation>Ta&amp;bleau</translation>
     </message>
 </context>
 </TS>
