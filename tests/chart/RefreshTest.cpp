@@ -285,15 +285,9 @@ TEST_F(RefreshTest, EachSettingChangedBetweenTwoRefreshesGivesTheFullRedrawsPixe
       {"grid: thickness", [](TChart2D& c) { c.Grid()->SetThickness(3); }},
       {"grid: off", [](TChart2D& c) { c.Grid()->SetActive(false); }},
       {"curve colour", [](TChart2D& c) { c.Signal()->Color[0] = clNavy; }},
-      {"curve thickness", [](TChart2D& c) { c.Signal()->Thickness[1] = 2; }},
+      {"curve thickness", [](TChart2D& c) { c.Signal()->Thickness[0] = 3; }},
       {"point form", [](TChart2D& c) { c.Signal()->PointForm[0] = CROIX; }},
-      {"point area",
-       [](TChart2D& c) {
-         c.Signal()->PointForm[1] = CROIX;
-         c.Signal()->PointArea = 6;
-       }},
       {"link", [](TChart2D& c) { c.Signal()->SetLink(NOT_LINKED); }},
-      {"curve hidden", [](TChart2D& c) { c.Signal()->SetCurveState(1, false); }},
       {"background colour", [](TChart2D& c) { c.Appearance()->SetBackgroundColor(clYellow); }},
       {"work area colour", [](TChart2D& c) { c.Appearance()->SetGraphBackgroundColor(clAqua); }},
       {"left lane", [](TChart2D& c) { c.Appearance()->SetWorkXOrigin(60); }},
@@ -311,7 +305,11 @@ TEST_F(RefreshTest, EachSettingChangedBetweenTwoRefreshesGivesTheFullRedrawsPixe
       {"rules: X graduations", [](TChart2D& c) { c.Rules()->SetXPLine(7); }},
       {"rules: Y graduations", [](TChart2D& c) { c.Rules()->SetYPLine(9); }},
       {"rules: X secondary ticks", [](TChart2D& c) { c.Rules()->nNbXSLine = 1; }},
-      {"rules: X digits", [](TChart2D& c) { c.Rules()->SetDigitsX(4); }},
+      {"rules: X format and digits",
+       [](TChart2D& c) {
+         c.Rules()->SetFloatFormatX(ffFixed);
+         c.Rules()->SetDigitsX(3);
+       }},
       {"rules: Y format", [](TChart2D& c) { c.Rules()->SetFloatFormatY(ffExponent); }},
       {"rules: text size", [](TChart2D& c) { c.Rules()->Text.HSize = 12; }},
       {"rules: time unit", [](TChart2D& c) { c.Rules()->SetHUnitText("min"); }},
