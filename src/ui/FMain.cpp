@@ -1,5 +1,11 @@
 #include "ui/FMain.h"
 
+#include "analysis/Fit.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/SetupCommands.h"
+
+#include <QComboBox>
+
 #include "acquisition/Acquisition.h"
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
@@ -129,6 +135,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
   ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
+  CreateSeriesCommands();
 
   // Design client size 808 x 541, centred on the screen until shown maximised.
   resize(808, 541 + MainMenu->sizeHint().height());
@@ -502,6 +509,51 @@ void TfrmMain::CreateChart(QWidget* client) {
   MainGraph->SetOnCursorMove([this](TChart2D*) { MainGraphCursorMove(); });
 }
 
+static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
+  static const std::pair<const char*, int> kFits[] = {
+      {"line", int(TFitModel::fmLine)},     {"parabola", int(TFitModel::fmParabola)},
+      {"sine", int(TFitModel::fmSine)},     {"damped sine", int(TFitModel::fmDampedSine)},
+      {"exponential", int(TFitModel::fmExponential)}};
+  QAction* rates[4] = {w.Rates->Omega1Curve, w.Rates->Omega2Curve, w.Rates->Alpha1Curve,
+                       w.Rates->Alpha2Curve};
+  static const char* kRateNames[4] = {"omega1", "omega2", "alpha1", "alpha2"};
+  auto gather = [&w, rates] {
+    TExperimentSetup s;
+    s.dTotalTime = dRequestedTime;
+    s.bStartingAngle = w.btnDelay->isChecked();
+    for (int k = 0; k < 4; ++k)
+      if (rates[k]->isChecked()) s.aCurves.push_back(kRateNames[k]);
+    s.Quantities = w.Quantities->Quantities();
+    for (const TQuantityDef& q : s.Quantities.aQuantities) s.aCurves.push_back(q.szName);
+    if (const std::optional<TFitModel> fit = w.Data->AnalysisPanel->FitModel())
+      for (const auto& [name, model] : kFits)
+        if (model == int(*fit)) s.szFit = name;
+    s.nTextSize = int(w.TextSize->TextSize());
+    return s;
+  };
+  auto apply = [&w, rates](const TExperimentSetup& s) {
+    w.ebxTotalTime->setText(Text(FloatToStrF(s.dTotalTime, ffGeneral, 6, 0)));
+    w.ApplyTotalTime();
+    w.btnDelay->setChecked(s.bStartingAngle);
+    for (int k = 0; k < 4; ++k)
+      rates[k]->setChecked(std::find(s.aCurves.begin(), s.aCurves.end(), kRateNames[k]) !=
+                           s.aCurves.end());
+    w.Quantities->SetQuantities(s.Quantities);
+    w.Rates->RatesExecute();
+    int nFit = -1;
+    for (const auto& [name, model] : kFits)
+      if (s.szFit == name) nFit = model;
+    QComboBox* fit = w.Data->AnalysisPanel->cmbFit;
+    fit->setCurrentIndex(std::max(0, fit->findData(nFit)));
+    QAction* sizes[3] = {w.TextSize->TextNormal1, w.TextSize->TextLarge1, w.TextSize->TextVeryLarge1};
+    sizes[std::clamp(s.nTextSize, 0, 2)]->trigger();
+  };
+  QAction* before = w.Fichier1->findChild<QAction*>(QStringLiteral("N1"));
+  auto* setups = new TSetupCommands(
+      host, *w.Fichier1, before, [&w]() -> TFileDialog& { return *w.OpenDialog; }, gather, apply);
+  setups->setParent(&w);
+}
+
 void TfrmMain::CreateFeatures() {
   TWindowHost& host = *this;
   View = std::make_unique<TViewCommands>(host);
@@ -519,6 +571,7 @@ void TfrmMain::CreateFeatures() {
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
   Table = std::make_unique<TTableCommands>(host, *View->View1,
                                            [this] { return Quantities->Columns(); });
+  CreateSetupCommands(*this, host);
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
   sized.Legend = &View->Legend;
@@ -527,6 +580,7 @@ void TfrmMain::CreateFeatures() {
   TextSize = std::make_unique<TTextSizeCommands>(host, *View->View1, sized);
 }
 
+// File > Save set-up / Open set-up: the window's choices as a set-up, and back.
 bool TfrmMain::Recording() const {
   return bInRun && bAcquiring;
 }
@@ -856,8 +910,13 @@ void TfrmMain::OpenFile(const std::string& szPath) {
 
 void TfrmMain::SaveCCDLineExecute() {
   if (::SaveCCDLine(*SaveDialog, *MainGraph)) {
+    const std::string szOld = szCurrentPath;
+    const int32_t nShown = Runs->ShownRun();
     SetCurrentFile(SaveDialog->FileName);
     Runs->Saved(SaveDialog->FileName);
+    if (Series)
+      Series->Dock->RunSaved(szOld, szOld.empty() && nShown ? tr("Run %1").arg(nShown).toStdString() : std::string(),
+                             SaveDialog->FileName);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/RateCommands.h"
 #include "ui/TableCommands.h"
 #include "ui/ReadoutLayout.h"
+#include "ui/SeriesCommands.h"
 #include "ui/TextSizeCommands.h"
 #include "ui/ViewCommands.h"
 #include "ui/WindowHost.h"
@@ -183,6 +184,8 @@ public:
 
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
+  // Beyond the design (FMainSeries.cpp): the experiment series, its dock and its file.
+  std::unique_ptr<TSeriesCommands> Series;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -214,6 +217,7 @@ private:
   void AfterRefresh();
   // Width the docks take from the window.
   int DockSpace() const;
+  void CreateSeriesCommands();
   // The chart below the readout, whose height follows the text size.
   void PlaceChart();
   std::uint64_t nDataVersion = 0;

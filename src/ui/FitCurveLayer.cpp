@@ -24,7 +24,8 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
                                 [](const TCurve& a, const TCurve& b) {
                                   return a.dFrom == b.dFrom && a.dTo == b.dTo &&
                                          a.nCurve == b.nCurve && a.szName == b.szName &&
-                                         a.Color == b.Color && SameFit(a.Fit, b.Fit);
+                                         a.Color == b.Color && a.bMisfit == b.bMisfit &&
+                                         SameFit(a.Fit, b.Fit);
                                 });
   if (bSame) return false;
   FCurves = std::move(aCurves);
@@ -74,7 +75,22 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
     c.Pen.Style = psSolid;
     c.Pen.Width = bPaper ? std::max<std::int32_t>(1, Round(THICKNESS * Chart.CoefX)) : THICKNESS;
     if (points.size() == 1) points.push_back({points[0].X + 1, points[0].Y});
-    c.Polyline(points);
+    if (!curve.bMisfit) {
+      c.Polyline(points);
+    } else {
+      // Dashes of DASH columns and gaps as wide, laid by the columns so that they keep
+      // their length on a steep curve and on paper.
+      const std::int32_t dash =
+          bPaper ? std::max<std::int32_t>(1, Round(DASH * Chart.CoefX)) : DASH;
+      std::size_t start = 0;
+      auto on = [&](std::size_t i) { return ((points[i].X - first) / dash) % 2 == 0; };
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (on(i) && (i + 2 == points.size() || !on(i + 1))) {
+          c.Polyline(std::span<const TPoint>(points).subspan(start, i + 2 - start));
+        }
+        if (!on(i)) start = i + 1;
+      }
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
       // The rows the segment to the next point covers, for the legend's choice of corner.
       const std::int32_t y0 = points[i].Y, y1 = points[std::min(i + 1, points.size() - 1)].Y;
@@ -87,6 +103,7 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
   }
   c.Pen.Width = 1;
   c.Pen.Color = clBlack;
+  c.Pen.Style = psSolid;
 }
 
 void TFitCurveLayer::LegendEntries(std::vector<TLegendEntry>& entries) const {
