@@ -1,9 +1,9 @@
 #include "files/ExportCsv.h"
 
 #include "analysis/Turns.h"
+#include "base/CheckedFile.h"
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
-#include "base/CheckedFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -88,7 +88,9 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
                   .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
                        Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
            "\n";
-      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +
+      t += "  " +
+           Tr(TReportText::tr("Damping: %1")
+                  .arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +
            (a.Envelope.LawReason.Empty() ? "" : " (" + a.Envelope.LawReason.Text(d) + ")") + "\n";
     } else if (a.Period) {
       t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) + "\n";
