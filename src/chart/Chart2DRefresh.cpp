@@ -123,7 +123,7 @@ std::optional<TRect> TChart2D::ChangedStrip(qint64 nBitmapKey) {
       // only samples from before it, as they did; the comparison starts one before.
       const std::size_t from = FDrawn.ChangedFrom.at(n);
       const TSampleRow& x = s.XData.at(n);
-      const std::size_t count = std::min<std::size_t>(x.size(), std::max(s.NbPts(), 0));
+      const std::size_t count = std::min<std::size_t>(x.size(), std::max(s.NbSamples(), 0));
       start = std::min(now.size(), was.size());
       if (from < count) {
         const std::int32_t column = PixelX(x[from]);
