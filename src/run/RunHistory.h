@@ -24,7 +24,7 @@ struct TKeptRun {
 
   bool Saved() const { return !szSavedAs.empty(); }
   // Seconds from the first sample to the last.
-  double Length() const { return Record ? Record->dTotalTime : 0.0; }
+  double Length() const { return Record ? Record->Duration() : 0.0; }
 };
 
 class TRunHistory {

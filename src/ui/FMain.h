@@ -27,6 +27,7 @@ class TChart2D;
 class QPrinter;
 class TRunsMenu;
 class TAnalysisPanel;
+class TMarkers;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -228,8 +229,22 @@ public:
   // is still to be saved.
   void ShowsRun(const std::string& szPath, bool bNotSaved);
 
+  // Start-up's steps for a board it finds, also run when a board is found later.
+  void LoadBoardCalibration();
+  void ShowSerialCode();
+  // Looks for the board again after start-up went on without one; true when it is found (and
+  // set up).
+  bool FindBoardAgain();
+
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
+  // The four markers' values, which the cursors are placed from after every change of view.
+  std::unique_ptr<TMarkers> Markers;
+  // What the display shows, as the title names it: "Run 3 (not saved)", or the file's name.
+  QString DisplayName() const;
+  // A path for the display's run: its file, or "runN.vlx" beside the last file (else in the
+  // home folder) while it is not saved; what the Save and Print dialogs propose.
+  std::string ProposedPath() const;
 
 protected:
   void showEvent(QShowEvent* event) override;

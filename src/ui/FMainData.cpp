@@ -2,6 +2,7 @@
 // export, and the dock that analyses the range between the vertical markers. Additions to
 // the design: with the panel hidden the window looks as before.
 #include "ui/FMain.h"
+#include "ui/Markers.h"
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
@@ -118,11 +119,10 @@ void TfrmMain::UpdateAnalysis() {
     ShowFitCurves(false);
     return;
   }
-  const TUCursor& c0 = *MainGraph->aCursor[0];
-  const TUCursor& c1 = *MainGraph->aCursor[1];
+  // Between the markers' values, whether or not the view shows them.
   TAnalysisRange range;
-  if (c0.Active()) range = {false, c0.Value(), c1.Value()};
-  const std::size_t n = MainGraph->Signal()->NbPts() > 1 ? MainGraph->Signal()->NbPts() - 1 : 0;
+  if (Markers->PairOn(true)) range = {false, Markers->Value(0), Markers->Value(1)};
+  const std::size_t n = std::size_t(std::max(MainGraph->Signal()->NbSamples(), 0));
   const std::size_t n1 = std::min(n, aDataAngle1.size()), n2 = std::min(n, aDataAngle2.size());
   AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
                         std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,

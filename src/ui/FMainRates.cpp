@@ -22,7 +22,7 @@ struct TRateChoice {
 
 constexpr TRateChoice kRates[4] = {{"\u03C91", 0, false, clGreen},
                                    {"\u03C92", 1, false, clTeal},
-                                   {"\u03B11", 0, true, clPurple},
+                                   {"\u03B11", 0, true, clBlue},
                                    {"\u03B12", 1, true, clOlive}};
 
 } // namespace
@@ -68,14 +68,12 @@ void TfrmMain::UpdateRates() {
   nRatesVersion = nDataVersion;
 
   // The samples of the display: every point but a run's trailing one.
-  const std::int32_t nPts = MainGraph->Signal()->NbPts();
-  const std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
+  const std::size_t n = std::size_t(std::max(MainGraph->Signal()->NbSamples(), 0));
   const TDataArray* angles[2] = {&aDataAngle1, &aDataAngle2};
   TDerivativeResult derivatives[2];
   bool bComputed[2] = {false, false};
   const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
   std::vector<TSecondAxisCurves::TCurve> curves;
-  bool bVelocity = false, bAcceleration = false;
   for (int k = 0; k < 4; ++k) {
     if (!chosen[k]->isChecked()) continue;
     const TRateChoice& r = kRates[k];
@@ -93,13 +91,11 @@ void TfrmMain::UpdateRates() {
     curve.Color = r.Color;
     curve.dTimeStep = dTimeStep;
     curve.Y = r.bAcceleration ? d.aAcceleration : d.aVelocity;
-    (r.bAcceleration ? bAcceleration : bVelocity) = true;
+    // Each quantity on its own scale: velocity on the first axis, acceleration on the second.
+    curve.nScale = r.bAcceleration ? 1 : 0;
     curves.push_back(std::move(curve));
   }
-  const std::string szUnit = bVelocity && bAcceleration ? "deg/s, deg/s\u00B2"
-                             : bAcceleration            ? "deg/s\u00B2"
-                                                        : "deg/s";
-  RateCurves.SetCurves(std::move(curves), szUnit);
+  RateCurves.SetCurves(std::move(curves), "deg/s", "deg/s\u00B2");
   RateCurves.FitChart(*MainGraph);
   // The axis takes its room at the right.
   ApplyTextSize();

@@ -92,6 +92,19 @@ void TfrmMain::ApplyTextSize() {
   for (QLabel* label : {lblCursX1, lblCursX2, lblDeltaX, lblCursY1, lblCursY2, lblDeltaY})
     label->setFont(italic);
   Bevel2->setGeometry(Scaled(198, f), Scaled(10, f), 2, Scaled(20, f));
+  // The total-time entry beside it grows alike.
+  ebxGroupFFT->resize(Scaled(221, f), Scaled(35, f));
+  ebxGroupFFT->setFont(italic);
+  QFont bold = italic;
+  bold.setBold(true);
+  ebxTotalTime->setFont(bold);
+  ebxTotalTime->setGeometry(Scaled(64, f), Scaled(14, f), Scaled(53, f), Scaled(21, f));
+  for (QLabel* label : {Label10, Label11}) {
+    label->setFont(italic);
+    label->adjustSize();
+  }
+  Label10->move(Scaled(12, f), Scaled(16, f));
+  Label11->move(Scaled(123, f), Scaled(16, f));
   dReadoutScale = f;
   LayOutReadout(ReadoutWidgets());
   if (AnalysisPanel) AnalysisPanel->SetTextScale(f);
@@ -111,7 +124,9 @@ void TfrmMain::ApplyTextSize() {
   TAppearance& a = *MainGraph->Appearance();
   a.SetWorkXOrigin(Scaled(t.nLeft, r));
   a.SetWorkYOrigin(Scaled(t.nTop, r));
-  a.SetRightLane(Scaled(RateCurves.Empty() ? t.nRight : t.nSecondAxisRight, r));
+  // One lane's width for each scale of the rate curves.
+  a.SetRightLane(Scaled(RateCurves.Empty() ? t.nRight : t.nSecondAxisRight * RateCurves.Scales(), r));
+  RateCurves.SetScaleSpacing(Scaled(t.nSecondAxisRight, r));
   RateCurves.SetFontSize(t.nAxisPoints);
   Legend.SetFontSize(t.nLegendPoints);
   a.SetBottomLane(Scaled(t.nBottom, r));

@@ -3,6 +3,7 @@
 #include "chart/Chart2D.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 namespace {
@@ -74,7 +75,16 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
     c.Pen.Style = psSolid;
     c.Pen.Width = bPaper ? std::max<std::int32_t>(1, Round(THICKNESS * Chart.CoefX)) : THICKNESS;
     if (points.size() == 1) points.push_back({points[0].X + 1, points[0].Y});
-    c.Polyline(points);
+    // Dashed, so that the data under it shows between the dashes: DASH columns drawn, GAP
+    // left out, measured in screen pixels.
+    const double dScale = bPaper ? Chart.CoefX : 1.0;
+    const auto nDash = std::max<std::size_t>(2, std::size_t(std::lround(DASH * dScale)));
+    const auto nGap = std::max<std::size_t>(1, std::size_t(std::lround(GAP * dScale)));
+    for (std::size_t from = 0; from < points.size(); from += nDash + nGap) {
+      const std::size_t to = std::min(points.size(), from + nDash + 1);
+      if (to - from >= 2)
+        c.Polyline(std::span<const TPoint>(points.data() + from, to - from));
+    }
     for (std::size_t i = 0; i < points.size(); ++i) {
       // The rows the segment to the next point covers, for the legend's choice of corner.
       const std::int32_t y0 = points[i].Y, y1 = points[std::min(i + 1, points.size() - 1)].Y;
@@ -86,6 +96,7 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
     }
   }
   c.Pen.Width = 1;
+  c.Pen.Style = psSolid;
   c.Pen.Color = clBlack;
 }
 

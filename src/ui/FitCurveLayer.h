@@ -30,8 +30,11 @@ public:
   void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
   TExtent DataExtentY(bool bSecond) const override;
 
-  // Line width of the fitted curves on screen, pixels.
+  // Line width of the fitted curves on screen, pixels; they are dashed.
   static constexpr std::int32_t THICKNESS = 2;
+  // Its dashes and the gaps between them, screen pixels.
+  static constexpr std::int32_t DASH = 8;
+  static constexpr std::int32_t GAP = 6;
 
 private:
   bool Shown(const TChart2D& Chart, const TCurve& c) const;

@@ -19,7 +19,8 @@
 namespace {
 
 // The kept run behind the current one: the curves' colours, lighter.
-constexpr TColor kComparedColors[2] = {0xA0A0A0, 0x9696E6};
+// Dark enough that the legend's names stay legible on white.
+constexpr TColor kComparedColors[2] = {0x707070, 0x5050C8};
 
 QString Seconds(double dValue) {
   return QString::fromStdString(FloatToStrF(dValue, ffFixed, 15, 2));
@@ -57,7 +58,8 @@ TRunsMenu::~TRunsMenu() {
 void TRunsMenu::RunStarted() {
   bRunOn = true;
   bKept = bDiscardRun = false;
-  nRunNumber = 0;
+  // Numbered from its start, so that the title can name it.
+  nRunNumber = History.TakeNumber();
   tRunStart = QDateTime::currentDateTime();
   Live.reset();
   Rebuild();
@@ -170,8 +172,11 @@ bool TRunsMenu::ConfirmDiscard() {
   case mbSaveEach:
     for (int32_t n : others) {
       const TKeptRun* run = History.Find(n);
+      // Each dialog says which run it saves.
+      W.SaveDialog->Title = Utf8(tr("Save run %1").arg(n));
       const std::string szFile =
           SaveRunAs(*W.SaveDialog, *run->Record, "run" + std::to_string(n) + ".vlx");
+      W.SaveDialog->Title.clear();
       if (szFile.empty()) return false; // the others stay as they are
       SaveKept(n, szFile);
       if (n == nShown) W.ShowsRun(szFile, false);
@@ -216,7 +221,7 @@ void TRunsMenu::OfferRecovery() {
       text += QLatin1Char('\n') + tr("Run %1, started %2, %3 s")
                                       .arg(c.nRun)
                                       .arg(QLocale().toString(c.tStart, QLocale::ShortFormat))
-                                      .arg(Seconds(c.Record->dTotalTime));
+                                      .arg(Seconds(c.Record->Duration()));
   }
   if (!found.Damaged.empty()) {
     if (!text.isEmpty()) text += QStringLiteral("\n\n");
@@ -283,13 +288,18 @@ void TRunsMenu::CompareWith(int32_t nRun) {
   std::vector<TChart2D::TBackgroundCurve> curves;
   if (run) {
     const TRunRecord& r = *run->Record;
-    std::vector<double> x(r.aAngle1.size());
+    // Its samples: every point but the trailing one.
+    const size_t n = r.aAngle1.empty() ? 0 : r.aAngle1.size() - 1;
+    std::vector<double> x(n);
     for (size_t i = 0; i < x.size(); ++i)
       x[i] = double(i) * r.dTimeStep;
+    auto samples = [n](const TDataArray& a) {
+      return std::vector<double>(a.begin(), a.begin() + std::ptrdiff_t(std::min(n, a.size())));
+    };
     // Named as the legend names the current curves, the same in every language.
     const std::string name = "Run " + std::to_string(nRun) + ", angle ";
-    curves.push_back({x, r.aAngle1, kComparedColors[0], false, name + "1"});
-    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, name + "2"});
+    curves.push_back({x, samples(r.aAngle1), kComparedColors[0], false, name + "1"});
+    curves.push_back({std::move(x), samples(r.aAngle2), kComparedColors[1], true, name + "2"});
   }
   nCompared = run ? nRun : 0;
   W.MainGraph->SetBackgroundCurves(std::move(curves));

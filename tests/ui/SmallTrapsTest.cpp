@@ -1,0 +1,142 @@
+// Small things a teacher trips over: the total-time box grows with the text size, the
+// stopwatch button says what it does, a compared run's name is legible, a fitted curve lets
+// the data under it show, the panel shows no old results beside a run's live digits, and a
+// run's duration is given by one rule.
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/Legend.h"
+#include "run/RunRecord.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/RunsMenu.h"
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+QRgb Rgb(TColor c) {
+  return ColorToRgb(c) | 0xFF000000u;
+}
+
+// Contrast ratio of two colours, as the accessibility guidelines define it.
+double Contrast(TColor a, TColor b) {
+  auto luminance = [](TColor c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c & 0xFF) + 0.7152 * channel((c >> 8) & 0xFF) +
+           0.0722 * channel((c >> 16) & 0xFF);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, TheTotalTimeBoxGrowsWithTheTextSize) {
+  StartUp();
+  TfrmMain& w = *Window;
+  const int normal = QFontInfo(w.ebxTotalTime->font()).pixelSize();
+  const int height = w.ebxTotalTime->height();
+  w.TextLarge1->trigger();
+  EXPECT_GE(QFontInfo(w.ebxTotalTime->font()).pixelSize(), normal * 1.4);
+  EXPECT_GE(w.ebxTotalTime->height(), height * 1.4);
+  EXPECT_GE(QFontInfo(w.Label11->font()).pixelSize(), normal * 1.4);
+  EXPECT_LE(w.Label11->geometry().right(), w.ebxGroupFFT->width()) << "inside its box";
+  w.TextNormal1->trigger();
+  EXPECT_EQ(QFontInfo(w.ebxTotalTime->font()).pixelSize(), normal);
+  EXPECT_EQ(w.ebxTotalTime->geometry(), QRect(64, 14, 53, 21)) << "the design's place again";
+}
+
+TEST_F(MainWindowTest, EveryToolButtonSaysWhatItDoes) {
+  StartUp();
+  for (QToolButton* b : Window->MainToolBar->findChildren<QToolButton*>()) {
+    if (!b->isVisible()) continue;
+    EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, AComparedRunIsLegibleAndItsDurationIsTheSamplesTimesTheStep) {
+  StartUp();
+  Run("1");
+  Run("1");
+  // 104 samples of 10 ms: 1.04 s, as vlxtool info says it.
+  const QList<QAction*> items = Window->Runs->Menu->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_TRUE(items.front()->text().contains(QStringLiteral("   1.04 s")))
+      << items.front()->text().toStdString();
+  Window->Runs->CompareWith(1);
+  const auto& behind = Window->MainGraph->BackgroundCurves();
+  ASSERT_FALSE(behind.empty());
+  for (const auto& curve : behind)
+    EXPECT_GE(Contrast(curve.Color, clWhite), 3.0) << curve.szName;
+}
+
+TEST_F(MainWindowTest, TheFittedCurveLetsTheDataUnderItShow) {
+  StartUp();
+  // A straight line: the line fitted to it lies on it.
+  TRunRecord r;
+  r.dTimeStep = 0.01;
+  for (int k = 0; k <= 500; ++k) {
+    r.aAngle1.push_back(k < 500 ? 20 + 0.1 * k : 0);
+    r.aAngle2.push_back(k < 500 ? -50 : 0);
+  }
+  r.dTotalTime = 4.99;
+  QTemporaryDir dir;
+  const std::string path = (std::filesystem::path(dir.path().toStdString()) / "line.vlx").string();
+  std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
+  Window->OpenFile(path);
+  Click(Window->btnAnalyse);
+  QComboBox* fit = Window->AnalysisPanel->findChild<QComboBox*>();
+  ASSERT_NE(fit, nullptr);
+  fit->setCurrentIndex(fit->findText(QStringLiteral("Line")));
+  TChart2D& g = *Window->MainGraph;
+  ASSERT_TRUE(WaitFor([&] {
+    int n = 0;
+    for (int x = g.PixelX(0.5); x < g.PixelX(4.5); ++x)
+      for (int y = g.Appearance()->WorkOrigin.Y; y < g.Appearance()->WorkOrigin.Y + g.Appearance()->WorkHeight; ++y)
+        n += g.MyBitmap.pixel(x, y) == Rgb(clFuchsia);
+    return n > 0;
+  })) << "the fit is drawn";
+  int nData = 0, nFit = 0, nColumns = 0;
+  for (int x = g.PixelX(0.5); x < g.PixelX(4.5); ++x, ++nColumns) {
+    bool bData = false, bFit = false;
+    for (int y = g.Appearance()->WorkOrigin.Y; y < g.Appearance()->WorkOrigin.Y + g.Appearance()->WorkHeight; ++y) {
+      bData = bData || g.MyBitmap.pixel(x, y) == Rgb(clBlack);
+      bFit = bFit || g.MyBitmap.pixel(x, y) == Rgb(clFuchsia);
+    }
+    nData += bData;
+    nFit += bFit;
+  }
+  EXPECT_GE(nData, nColumns / 5) << "the data shows between the dashes";
+  EXPECT_GE(nFit, nColumns / 2) << "and the fit along most of it";
+}
+
+TEST_F(MainWindowTest, TheLiveDigitsShowNoResultsOfThePreviousRun) {
+  StartUp();
+  Run("1");
+  Click(Window->btnAnalyse);
+  QPlainTextEdit* results = Window->AnalysisPanel->txtResults;
+  ASSERT_TRUE(results->isVisible());
+  bool bSeenDuring = false;
+  EnterTotalTime("2");
+  Click(Window->btnTpsReel);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (bAcquiring && Window->AnalysisPanel->lblLive->isVisible())
+          bSeenDuring = bSeenDuring || results->isVisible();
+        return !bAcquiring;
+      },
+      60000));
+  EXPECT_FALSE(bSeenDuring) << "the old results hidden while the live digits show";
+  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  EXPECT_TRUE(results->isVisible()) << "and back after the run";
+}
