@@ -83,13 +83,14 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
       SameRange(Range, FLastRange) && fit == FLastFit)
     return false;
   const QString point = QLocale::system().decimalPoint();
-  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, point.toStdString(), fit);
+  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, fit);
   bHaveReport = true;
   FLastRange = Range;
   FLastFit = fit;
   nLastVersion = nDataVersion;
   nLastSize = aAngle1.size();
-  txtResults->setPlainText(QString::fromStdString(FReport.szText) + FitText());
+  txtResults->setPlainText(QString::fromStdString(AnalysisText(FReport, point.toStdString())) +
+                           FitText());
   return true;
 }
 

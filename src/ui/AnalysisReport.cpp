@@ -1,11 +1,12 @@
 #include "ui/AnalysisReport.h"
 
 #include "base/Message.h"
+#include "base/NumberText.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -36,16 +37,6 @@ QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
 
-std::string Fixed(double d, int nDecimals, const std::string& szDecimal) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", std::max(0, nDecimals), d);
-  std::string s(buf);
-  if (s == "-0" || s.find_first_not_of("-0.") == std::string::npos) s.erase(0, s[0] == '-');
-  const auto dot = s.find('.');
-  if (dot != std::string::npos) s.replace(dot, 1, szDecimal);
-  return s;
-}
-
 std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
   if (!std::isfinite(d)) return "-";
   std::string s = FormatNumber(d, nDigits);
@@ -56,55 +47,24 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
 
 } // namespace
 
-std::string ValueWithUncertainty(const TQuantity& q, const std::string& szDecimal) {
-  if (!q.Known())
-    return q.WhyNot.Empty() ? "-" : "- (" + q.WhyNot.Text(szDecimal) + ")";
-  if (!std::isfinite(q.dUncertainty) || q.dUncertainty <= 0) return Number(q.dValue, szDecimal);
-  const int nDecimals = 1 - static_cast<int>(std::floor(std::log10(q.dUncertainty)));
-  return Fixed(q.dValue, nDecimals, szDecimal) + " \u00B1 " +
-         Fixed(q.dUncertainty, nDecimals, szDecimal);
-}
-
-TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
-                             double dTimeStep, double dStartTime, const TAnalysisRange& Range,
-                             const std::string& szDecimal, std::optional<TFitModel> Fit) {
-  TAnalysisReport r;
-  r.Range = Range;
-  r.FitModel = Fit;
-  const std::span<const double> angles[2] = {aAngle1, aAngle2};
+std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal) {
+  const TAnalysisRange& Range = r.Range;
   const std::string& d = szDecimal;
-  std::string& t = r.szText;
+  std::string t;
   if (Range.bWhole)
     t += Tr(TReportText::tr("Range: whole run"));
   else
     t += Tr(TReportText::tr("Range: %1 s to %2 s")
                 .arg(Q(Number(std::min(Range.dFrom, Range.dTo), d)),
                      Q(Number(std::max(Range.dFrom, Range.dTo), d))));
+  t += " " + Tr(TReportText::tr("(%1 points)").arg(r.nPoints)) + "\n";
   for (int k = 0; k < 2; ++k) {
-    TSeries all;
-    all.Values = angles[k];
-    all.dTimeStep = dTimeStep;
-    all.dStartTime = dStartTime;
-    TSeries s = all;
-    TAngleReport& a = r.Angle[k];
-    if (!Range.bWhole)
-      a.WhyNot = SelectTimeRange(all, std::min(Range.dFrom, Range.dTo),
-                                 std::max(Range.dFrom, Range.dTo), s);
-    if (k == 0) {
-      r.nPoints = a.WhyNot.Empty() ? s.Size() : 0;
-      t += " " + Tr(TReportText::tr("(%1 points)").arg(r.nPoints)) + "\n";
-    }
+    const TAngleReport& a = r.Angle[k];
     t += "\n" + Tr(TReportText::tr("Angle %1").arg(k + 1)) + "\n";
-    if (a.WhyNot.Empty()) a.WhyNot = CheckSeries(s, 2, false);
     if (!a.WhyNot.Empty()) {
       t += "  " + a.WhyNot.Text(d) + "\n";
       continue;
     }
-    a.Statistics = ComputeStatistics(s);
-    const TOscillation osc = FindOscillation(s);
-    a.Period = MeasurePeriod(s, osc);
-    a.Envelope = MeasureEnvelope(s, osc, a.Period);
-    if (Fit) a.Fit = FitCurve(s, *Fit, osc, a.Period, a.Envelope);
     if (a.Period) {
       t += "  " +
            Tr(TReportText::tr("Period T = %1 s (%2 periods)")
@@ -116,8 +76,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                   .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
            "\n";
     } else {
-      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.Reason.Text(d)))) +
-           "\n";
+      t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.Reason.Text(d)))) + "\n";
     }
     if (a.Envelope) {
       t += "  " +
@@ -130,13 +89,9 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
                        Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
            "\n";
       t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
-           (a.Envelope.LawReason.Empty() ? ""
-                                         : " (" + a.Envelope.LawReason.Text(d) + ")") +
-           "\n";
+           (a.Envelope.LawReason.Empty() ? "" : " (" + a.Envelope.LawReason.Text(d) + ")") + "\n";
     } else if (a.Period) {
-      t += "  " +
-           Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) +
-           "\n";
+      t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) + "\n";
     }
     const TStatistics& st = a.Statistics;
     if (st) {
@@ -150,5 +105,5 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
            "\n";
     }
   }
-  return r;
+  return t;
 }

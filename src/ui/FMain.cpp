@@ -1,22 +1,21 @@
 #include "ui/FMain.h"
 
-#include "base/FileNames.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
+#include "base/FileNames.h"
 #include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
 #include "chart/FloatFormat.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
-#include "run/AcquisitionRun.h"
 #include "files/Dialogs.h"
-#include "files/QtFileNames.h"
-#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
-#include "ui/AnalysisPanel.h"
+#include "files/QtFileNames.h"
+#include "run/AcquisitionRun.h"
+#include "run/MainGraphSetup.h"
 #include "ui/CopyKey.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
@@ -130,10 +129,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   CreateChart(client);
   CreateMenu();
   SetShortcuts();
-  CreateViewCommands();
-  CreateDataCommands();
-  CreateRateCommands();
-  CreateTextSizeCommands();
+  CreateFeatures();
   setAcceptDrops(true);
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
@@ -163,14 +159,6 @@ QAction* TfrmMain::NewAction(const char* name, const char* category, void (TfrmM
   return action;
 }
 
-QAction* TfrmMain::NewMenuItem(QMenu* menu, const char* name, const char* caption,
-                               bool bCheckable) {
-  QAction* action = menu->addAction(tr(caption));
-  action->setObjectName(QString::fromLatin1(name));
-  action->setCheckable(bCheckable);
-  return action;
-}
-
 void TfrmMain::CreateActions() {
   RefreshMainDisplay =
       NewAction("RefreshMainDisplay", "Affichage", &TfrmMain::RefreshMainDisplayExecute);
@@ -188,33 +176,6 @@ void TfrmMain::CreateActions() {
   SetAcqNbPoints = NewAction("SetAcqNbPoints", "Acquisition", &TfrmMain::SetAcqNbPointsExecute);
 }
 
-QToolButton* TfrmMain::NewToolButton(const char* name, const char* hint, const char* icon,
-                                     bool bCheck) {
-  auto* button = new QToolButton(MainToolBar);
-  button->setObjectName(QString::fromLatin1(name));
-  if (hint) button->setToolTip(tr(hint));
-  button->setIcon(QIcon(QStringLiteral(":/icons/%1.png").arg(QString::fromLatin1(icon))));
-  button->setIconSize(QSize(22, 20));
-  button->setFixedSize(28, 26);
-  button->setCheckable(bCheck);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  MainToolBar->addWidget(button);
-  return button;
-}
-
-QFrame* TfrmMain::NewSeparator(const char* name, int nWidth) {
-  auto* separator = new QFrame(MainToolBar);
-  separator->setObjectName(QString::fromLatin1(name));
-  separator->setFixedSize(nWidth, 26);
-  // A thin etched line in the middle of the gap, as the tool bar's separators look.
-  auto* line = new QFrame(separator);
-  line->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-  line->setGeometry(nWidth / 2 - 1, 3, 2, 20);
-  MainToolBar->addWidget(separator);
-  return separator;
-}
-
 void TfrmMain::CreateToolBar(QWidget* client) {
   MainToolBar = new QToolBar(client);
   MainToolBar->setObjectName(QStringLiteral("MainToolBar"));
@@ -225,20 +186,25 @@ void TfrmMain::CreateToolBar(QWidget* client) {
   MainToolBar->layout()->setSpacing(0);
   MainToolBar->setGeometry(0, 0, 808, 33);
 
-  btnOuvrir = NewToolButton("btnOuvrir", QT_TR_NOOP("Open file"), "open", false);
-  btnEnregistrer = NewToolButton("btnEnregistrer", QT_TR_NOOP("Save acquisition"), "save", false);
-  btnImprimer = NewToolButton("btnImprimer", QT_TR_NOOP("Print"), "print", false);
-  ToolButton1 = NewSeparator("ToolButton1", 19);
-  btnTpsReel =
-      NewToolButton("btnTpsReel", QT_TR_NOOP("Continuous acquisition"), "acquisition", true);
-  btnDelay = NewToolButton("btnDelay", QT_TR_NOOP("Starting angle before the run"), "delay", true);
-  ToolButton3 = NewSeparator("ToolButton3", 20);
-  btnCursV = NewToolButton("btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
-  btnCursH = NewToolButton("btnCursH", QT_TR_NOOP("Horizontal markers"), "hmarkers", true);
-  btnGrille = NewToolButton("btnGrille", QT_TR_NOOP("Grid"), "grid", true);
-  ToolButton6 = NewSeparator("ToolButton6", 20);
-  btnZoom = NewToolButton("btnZoom", QT_TR_NOOP("Zoom"), "zoom", false);
-  btnUnZoom = NewToolButton("btnUnZoom", QT_TR_NOOP("Display all"), "displayall", false);
+  btnOuvrir = NewToolButton(*MainToolBar, "btnOuvrir", QT_TR_NOOP("Open file"), "open", false);
+  btnEnregistrer =
+      NewToolButton(*MainToolBar, "btnEnregistrer", QT_TR_NOOP("Save acquisition"), "save", false);
+  btnImprimer = NewToolButton(*MainToolBar, "btnImprimer", QT_TR_NOOP("Print"), "print", false);
+  ToolButton1 = NewToolSeparator(*MainToolBar, "ToolButton1", 19);
+  btnTpsReel = NewToolButton(*MainToolBar, "btnTpsReel", QT_TR_NOOP("Continuous acquisition"),
+                             "acquisition", true);
+  btnDelay = NewToolButton(*MainToolBar, "btnDelay", QT_TR_NOOP("Starting angle before the run"),
+                           "delay", true);
+  ToolButton3 = NewToolSeparator(*MainToolBar, "ToolButton3", 20);
+  btnCursV =
+      NewToolButton(*MainToolBar, "btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
+  btnCursH =
+      NewToolButton(*MainToolBar, "btnCursH", QT_TR_NOOP("Horizontal markers"), "hmarkers", true);
+  btnGrille = NewToolButton(*MainToolBar, "btnGrille", QT_TR_NOOP("Grid"), "grid", true);
+  ToolButton6 = NewToolSeparator(*MainToolBar, "ToolButton6", 20);
+  btnZoom = NewToolButton(*MainToolBar, "btnZoom", QT_TR_NOOP("Zoom"), "zoom", false);
+  btnUnZoom =
+      NewToolButton(*MainToolBar, "btnUnZoom", QT_TR_NOOP("Display all"), "displayall", false);
 
   Bind(btnOuvrir, &TfrmMain::OpenCCDLineExecute);
   Bind(btnEnregistrer, &TfrmMain::SaveCCDLineExecute);
@@ -398,7 +364,7 @@ void TfrmMain::showEvent(QShowEvent* event) {
 }
 
 void TfrmMain::FormShow() {
-  // 1. Board detection, repeated while the user asks to retry.
+  // Board detection, repeated while the user asks to retry.
   TMsgDlgButton answer = mbOK;
   std::int32_t nStatus = 0;
   while ((nStatus = BoardInit()) != 0) {
@@ -407,30 +373,19 @@ void TfrmMain::FormShow() {
     if (answer != mbRetry) break;
   }
   bNoBoard = nStatus != 0;
-  // 2. Abort closes the window now; the program ends once this sequence has returned.
+  // Abort closes the window now; the program ends once this sequence has returned.
   if (answer == mbAbort) close();
-  // 3.
   QThread::msleep(200);
-  // 4.
   BoardGetSerialNumber(&nSerialNumber);
-  // 5.
   ChangeMainDisplayExecute();
-  // 6.
   szAppDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-  // 7.
   LoadBoardCalibration();
-  // 8.
   aDataAngle1.resize(MainGraph->Signal()->NbPts());
   aDataAngle2.resize(MainGraph->Signal()->NbPts());
-  // 9.
   InitMainGraphExecute();
-  // 10.
   DisplayMainConfigExecute();
-  // 11.
   ShowSerialCode();
-  // 12.
   BoardSetTimeStep(TimeStepToTicks(dTimeStep));
-  // 13.
   SetAcqNbPointsExecute();
 }
 
@@ -463,6 +418,7 @@ bool TfrmMain::FindBoardAgain() {
   ShowSerialCode();
   BoardSetTimeStep(TimeStepToTicks(dTimeStep));
   return true;
+}
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -603,6 +559,52 @@ void TfrmMain::CreateChart(QWidget* client) {
   new TCopyKey(this);
 }
 
+void TfrmMain::CreateFeatures() {
+  TWindowHost& host = *this;
+  View = std::make_unique<TViewCommands>(host);
+  Data = std::make_unique<TDataCommands>(host, *View->View1);
+  Rates = std::make_unique<TRateCommands>(host, *View->View1, [this] {
+    if (TextSize) TextSize->Apply();
+  });
+  TTextSized sized;
+  sized.Readout = ReadoutWidgets();
+  sized.Legend = &View->Legend;
+  sized.RateCurves = &Rates->RateCurves;
+  sized.Panel = Data->AnalysisPanel;
+  sized.TotalTimeLabel = Label10;
+  sized.TotalTime = ebxTotalTime;
+  sized.TotalTimeUnit = Label11;
+  TextSize = std::make_unique<TTextSizeCommands>(host, *View->View1, sized);
+}
+
+std::optional<std::pair<double, double>> TfrmMain::TimeMarkers() const {
+  if (!Markers || !Markers->PairOn(true)) return std::nullopt;
+  return std::make_pair(Markers->Value(0), Markers->Value(1));
+}
+
+bool TfrmMain::Recording() const {
+  return bInRun && bAcquiring;
+}
+
+void TfrmMain::AfterRefresh() {
+  ++nDataVersion;
+  if (Rates) Rates->Update();
+  if (Data) Data->AfterRefresh();
+}
+
+int TfrmMain::DockSpace() const {
+  return std::max(0, width() - centralWidget()->width());
+}
+
+void TfrmMain::PlaceChart() {
+  // Below the readout, as in the design (80 at the normal size).
+  const int nTop = gbxCurseurs->geometry().bottom() + 7;
+  if (MainGraph->y() != nTop) MainGraph->move(MainGraph->x(), nTop);
+  // The height the window's size gives at the design's place, less what the readout took.
+  if (nTop != 80)
+    MainGraph->resize(MainGraph->width(), std::max(0, MainGraph->height() - (nTop - 80)));
+}
+
 void TfrmMain::InitMainGraphExecute() {
   ::InitMainGraph(*MainGraph);
   RefreshMainDisplayExecute();
@@ -698,7 +700,7 @@ void TfrmMain::StartRealTimeExecute() {
     // The samples so far, for the run's recovery copy.
     if (i >= 0 && bAcquiring) {
       Runs->RunProgress(i + 1);
-      ShowLiveNumbers(i);
+      if (Data) Data->ShowLiveNumbers(i, Rates && Rates->Omega1Curve->isChecked());
     }
     RefreshMainDisplayExecute();
     return !self.isNull();
@@ -758,7 +760,7 @@ TReadoutWidgets TfrmMain::ReadoutWidgets() const {
           Bevel2,
           gbxCurseurs,
           ebxGroupFFT,
-          dReadoutScale};
+          TextSize ? TextSize->ReadoutScale() : 1.0};
 }
 
 void TfrmMain::btnCursVClick() {
@@ -808,7 +810,7 @@ void TfrmMain::MainGraphCursorMove() {
                               deg);
   }
   LayOutReadout(ReadoutWidgets());
-  UpdateAnalysis();
+  if (Data) Data->UpdateAnalysis();
 }
 
 void TfrmMain::btnZoomClick() {
@@ -833,10 +835,6 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
       RunCommand(this, [this] { ebxTotalTimeKeyPress(13); });
   }
-  // The chart gives the docks their room.
-  if (watched == centralWidget() && event->type() == QEvent::Resize && AnalysisPanel &&
-      AnalysisPanel->isVisible())
-    Run(&TfrmMain::FormResize);
   // The key goes on to the edit box either way.
   return QMainWindow::eventFilter(watched, event);
 }

@@ -2,12 +2,14 @@
 // The main window: tool bar, menus, marker readout, total-time entry and the chart, and every
 // command of the program. Commands are named actions whose handlers carry the action's name
 // followed by Execute.
-#include "chart/Legend.h"
-#include "chart/SecondAxisCurves.h"
 #include "files/Dialogs.h"
 #include "files/QtFileNames.h"
-#include "ui/FitCurveLayer.h"
+#include "ui/DataCommands.h"
+#include "ui/RateCommands.h"
 #include "ui/ReadoutLayout.h"
+#include "ui/TextSizeCommands.h"
+#include "ui/ViewCommands.h"
+#include "ui/WindowHost.h"
 #include <QAction>
 #include <QFrame>
 #include <QGroupBox>
@@ -26,10 +28,9 @@
 class TChart2D;
 class QPrinter;
 class TRunsMenu;
-class TAnalysisPanel;
 class TMarkers;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private TWindowHost {
   Q_OBJECT
 public:
   explicit TfrmMain(QWidget* parent = nullptr);
@@ -150,64 +151,12 @@ public:
   void Synchronie1Click();
   void Excel1Click();
 
-  // Beyond the design (FMainView.cpp): the View menu and its tool buttons, the legend.
-  QFrame* ToolButton7;
-  QToolButton* btnFitData;
-  QMenu* View1;
-  QAction* FitData1;
-  QAction* Back1;
-  QAction* Forward1;
-  QAction* Legend1;
-  TLegend Legend;
-  void FitDataExecute();
-  void BackExecute();
-  void ForwardExecute();
-  void LegendExecute();
-
-  // Beyond the design (FMainData.cpp): data out and the analysis panel.
-  QToolButton* btnAnalyse;
-  QAction* CSV1;
-  QMenu* Edit1;
-  QAction* CopyGraph1;
-  QAction* CopyData1;
-  QAction* AnalysisPanel1;
-  TAnalysisPanel* AnalysisPanel = nullptr;
-  // The panel's fitted curves on the chart.
-  TFitCurveLayer FitLayer;
-  void CSV1Click();
-  void CopyGraph1Click();
-  void CopyData1Click();
-  void AnalysisPanelExecute();
-  void btnAnalyseClick();
-  // The panel's analysis of the markers' range (the whole run when they are off).
-  void UpdateAnalysis();
-  // The chart draws the panel's fits (none while the panel is hidden or a run records).
-  void ShowFitCurves(bool bShown);
-  // What "Copy data" puts on the clipboard.
-  QString DataRows() const;
-
-  // Beyond the design (FMainText.cpp): View > Text size for a projector, remembered between
-  // sessions, and the chart drawn at the screen's own resolution.
-  enum TTextSize { tsNormal, tsLarge, tsVeryLarge };
-  QMenu* TextSize1;
-  QAction* TextNormal1;
-  QAction* TextLarge1;
-  QAction* TextVeryLarge1;
-  TTextSize TextSize() const { return FTextSize; }
-  void SetTextSize(TTextSize Size);
-  void TextSizeExecute();
-
-  // Beyond the design (FMainRates.cpp): the angular velocity and acceleration of either angle
-  // as further curves on a second vertical axis, off until chosen in the View menu.
-  QMenu* Rates1;
-  QAction* Omega1Curve;
-  QAction* Omega2Curve;
-  QAction* Alpha1Curve;
-  QAction* Alpha2Curve;
-  TSecondAxisCurves RateCurves;
-  void RatesExecute();
-  // The curves chosen, from the series shown; none during a run's recording.
-  void UpdateRates();
+  // Beyond the design: each feature's commands and state in a controller of its own, which
+  // reaches the window only through TWindowHost. A new feature adds a controller here.
+  std::unique_ptr<TViewCommands> View;         // View menu: fit, Back/Forward, legend
+  std::unique_ptr<TDataCommands> Data;         // Edit menu, CSV, the analysis panel
+  std::unique_ptr<TRateCommands> Rates;        // ω and α curves on a second axis
+  std::unique_ptr<TTextSizeCommands> TextSize; // text size for a projector, screen ratio
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
@@ -261,11 +210,6 @@ private:
   void CreateMenu();
   void CreateActions();
   QAction* NewAction(const char* name, const char* category, void (TfrmMain::*handler)());
-  QToolButton* NewToolButton(const char* name, const char* hint, const char* icon, bool bCheck);
-  QFrame* NewSeparator(const char* name, int nWidth);
-  // An item of one of the window's menus: its caption (a QT_TR_NOOP text) translated, its
-  // object name for the tests.
-  QAction* NewMenuItem(QMenu* menu, const char* name, const char* caption, bool bCheckable);
   // Binds a trigger to a handler run under the error handler.
   void Bind(QAction* action, void (TfrmMain::*handler)());
   void Bind(QToolButton* button, void (TfrmMain::*handler)());
@@ -276,26 +220,28 @@ private:
   void SetCurrentFile(const std::string& szPath);
   void UpdateTitle();
   void SetShortcuts();
-  void CreateViewCommands();
-  void CreateDataCommands();
-  void AnalysisPanelShown();
-  // After each refresh of the curves: the live numbers of a run, or the panel's analysis.
+  void CreateFeatures();
+  // After each refresh of the curves: the controllers follow the new series.
   void AfterRefresh();
-  // At a run's refresh moment after sample i: the live numbers of the panel.
-  void ShowLiveNumbers(std::int32_t i);
   // Width the docks take from the window.
   int DockSpace() const;
-  void CreateTextSizeCommands();
-  void CreateRateCommands();
-  bool RatesChosen() const;
-  std::uint64_t nRatesVersion = ~std::uint64_t{0};
-  // The readout, the chart's text and lanes for the text size and the screen's pixel ratio;
-  // then the chart below the readout.
-  void ApplyTextSize();
+  // The chart below the readout, whose height follows the text size.
   void PlaceChart();
-  TTextSize FTextSize = tsNormal;
-  double dReadoutScale = 1; // the readout's measures for the text size
   std::uint64_t nDataVersion = 0;
+
+  // What the controllers get of the window.
+  QMainWindow& Window() override { return *this; }
+  TChart2D& Chart() override { return *MainGraph; }
+  QToolBar& ToolBar() override { return *MainToolBar; }
+  QMenuBar& MenuBar() override { return *MainMenu; }
+  QMenu& HelpMenu() override { return *N3; }
+  QMenu& ExportMenu() override { return *Exporter1; }
+  TFileDialog& SaveFileDialog() override { return *SaveDialog; }
+  bool InRun() const override { return bInRun; }
+  bool Recording() const override;
+  std::uint64_t DataVersion() const override { return nDataVersion; }
+  void Redisplay() override { ChangeMainDisplayExecute(); }
+  std::optional<std::pair<double, double>> TimeMarkers() const override;
 
   bool bShown = false;
   bool bStartedUp = false;

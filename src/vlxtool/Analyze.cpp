@@ -6,8 +6,8 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "analysis/Analysis.h"
-#include "chart/Chart2D.h"
 #include "base/CheckedFile.h"
+#include "chart/Chart2D.h"
 #include "files/ExportCsv.h"
 #include "run/MainGraphSetup.h"
 
@@ -17,6 +17,7 @@ namespace {
 
 const char* const kAnalyzeHelp =
     "Usage: vlxtool analyze [--from S] [--to S] [--fit MODEL] [--json] [-o OUT] FILE...\n"
+    "       vlxtool analyze --series SERIES.json [--json] [-o OUT]\n"
     "\n"
     "Analyses each angle of each run over the points the exports write (all but\n"
     "the last): the period T and its uncertainty u(T) from the crossings of the\n"
@@ -32,6 +33,11 @@ const char* const kAnalyzeHelp =
     "                    damped-sine or exponential (t from the range's start)\n"
     "  --json            JSON instead of CSV, with how each value was computed\n"
     "  -o OUT            the output file (default: standard output)\n"
+    "  --series FILE     an experiment series (File > Save series in the window):\n"
+    "                    one row per run with its parameters and each angle's\n"
+    "                    results over the run's range, then the graph's fit and\n"
+    "                    the constant of its recipe. A run that is missing or\n"
+    "                    damaged is named and left out; the exit code is then 1.\n"
     "\n"
     "A damaged file is reported and the others are still analysed; the exit code\n"
     "is then 1.\n";
@@ -206,10 +212,25 @@ double ParseSeconds(const std::map<std::string, std::string>& Values, const char
 } // namespace
 
 int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  TParsed p = ParseOptions(Args, 1, {"--from", "--to", "--fit", "-o", "--output"}, {"--json"});
+  TParsed p =
+      ParseOptions(Args, 1, {"--from", "--to", "--fit", "-o", "--output", "--series"}, {"--json"});
   if (p.bHelp) {
     Out << kAnalyzeHelp;
     return VLXTOOL_OK;
+  }
+  if (auto s = p.Values.find("--series"); s != p.Values.end()) {
+    // The series file holds the runs, their ranges and their fit.
+    for (const char* sz : {"--from", "--to", "--fit"})
+      if (p.Values.count(sz))
+        throw EUsage(std::string(sz) +
+                     " does not go with --series (the series file holds the ranges)");
+    if (!p.Files.empty()) throw EUsage("--series takes its runs from the series file, not FILE");
+    if (p.Values.count("-o") && p.Values.count("--output"))
+      throw EUsage("the output is given twice");
+    std::optional<std::string> szOut;
+    if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
+    if (auto o = p.Values.find("--output"); o != p.Values.end()) szOut = o->second;
+    return AnalyzeSeries(s->second, p.Flags.count("--json") > 0, szOut, Out, Err);
   }
   const double dFrom = ParseSeconds(p.Values, "--from"), dTo = ParseSeconds(p.Values, "--to");
   if (std::isfinite(dFrom) && std::isfinite(dTo) && dTo < dFrom)

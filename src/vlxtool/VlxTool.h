@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <stdexcept>
@@ -78,3 +79,6 @@ std::string OneLine(std::string sz);
 
 // vlxtool analyze (Analyze.cpp).
 int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+// vlxtool analyze --series FILE (AnalyzeSeries.cpp): the series' table and constant.
+int AnalyzeSeries(const std::string& szSeries, bool bJson, const std::optional<std::string>& szOut,
+                  std::ostream& Out, std::ostream& Err);

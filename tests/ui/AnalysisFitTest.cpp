@@ -22,7 +22,7 @@ namespace {
 
 class AnalysisFitTest : public MainWindowTest {
 protected:
-  TAnalysisPanel& Panel() { return *Window->AnalysisPanel; }
+  TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
   // Chooses the model in the panel's combo box, by the label the user reads.
   void ChooseFit(const QString& label) {
     QComboBox* combo = Panel().cmbFit;
@@ -50,7 +50,7 @@ protected:
 TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
   StartUp();
   Run("8");
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
   TChart2D& g = *Window->MainGraph;
   const QImage without = g.MyBitmap.copy();
@@ -85,12 +85,12 @@ TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
   EXPECT_EQ(QApplication::clipboard()->text(), text);
 
   // Named in the legend while it is shown.
-  Window->Legend1->trigger();
+  Window->View->Legend1->trigger();
   bool bNamed = false;
-  for (const TLegendEntry& e : Window->Legend.Entries(g))
+  for (const TLegendEntry& e : Window->View->Legend.Entries(g))
     bNamed = bNamed || (e.Name == "Angle 1 fit" && e.Color == clFuchsia);
   EXPECT_TRUE(bNamed);
-  Window->Legend1->trigger();
+  Window->View->Legend1->trigger();
 
   // "None" again: the chart as it was, pixel for pixel, and no fit in the text.
   ChooseFit("None");
@@ -101,7 +101,7 @@ TEST_F(AnalysisFitTest, DampedSineDrawsAndListsTheBoardsPendulum) {
 TEST_F(AnalysisFitTest, FitFollowsTheMarkersRangeAndGoesWithThePanel) {
   StartUp();
   Run("6");
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
   ChooseFit("Sine");
   Click(Window->btnCursV);
@@ -127,8 +127,8 @@ TEST_F(AnalysisFitTest, FitFollowsTheMarkersRangeAndGoesWithThePanel) {
   EXPECT_EQ(outside, 0);
 
   // Hidden panel, no fitted curve; shown again, the fit is back.
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) == 0; }));
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) > 0; }));
 }

@@ -58,16 +58,16 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   StartUp();
   Run("8");
   const int nFullWidth = Window->MainGraph->width();
-  Click(Window->btnAnalyse);
-  ASSERT_TRUE(WaitFor([&] { return !Window->AnalysisPanel->Text().isEmpty(); }));
-  EXPECT_TRUE(Window->AnalysisPanel1->isChecked());
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Window->Data->AnalysisPanel->Text().isEmpty(); }));
+  EXPECT_TRUE(Window->Data->AnalysisPanel1->isChecked());
   // The whole run while the markers are off.
-  EXPECT_TRUE(Window->AnalysisPanel->Report().Range.bWhole);
-  EXPECT_TRUE(Window->AnalysisPanel->Text().startsWith("Range: whole run"));
+  EXPECT_TRUE(Window->Data->AnalysisPanel->Report().Range.bWhole);
+  EXPECT_TRUE(Window->Data->AnalysisPanel->Text().startsWith("Range: whole run"));
   // The chart gave the dock its room.
   EXPECT_LT(Window->MainGraph->width(), nFullWidth);
   EXPECT_LE(Window->MainGraph->mapTo(Window.get(), QPoint(Window->MainGraph->width(), 0)).x(),
-            Window->AnalysisPanel->geometry().left());
+            Window->Data->AnalysisPanel->geometry().left());
 
   const double T = TBoardMotion(1).PendulumPeriod();
   Click(Window->btnCursV);
@@ -85,42 +85,42 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   // Markers a quarter period before it and a quarter after the second period.
   DragMarker(g.aCursor[0]->Position(), tc - 0.25 * T);
   DragMarker(g.aCursor[1]->Position(), tc + 2.25 * T);
-  const TAnalysisReport& r = Window->AnalysisPanel->Report();
+  const TAnalysisReport& r = Window->Data->AnalysisPanel->Report();
   ASSERT_FALSE(r.Range.bWhole);
   EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
   EXPECT_NEAR(r.Range.dTo, tc + 2.25 * T, 0.05);
   ASSERT_TRUE(r.Angle[0].Period) << r.Angle[0].Period.Reason << "\n"
-                                 << Window->AnalysisPanel->Text().toStdString();
+                                 << Window->Data->AnalysisPanel->Text().toStdString();
   EXPECT_NEAR(r.Angle[0].Period.Period.dValue, T, 0.01 * T);
   EXPECT_EQ(r.Angle[0].Period.nFullPeriods, 2);
-  EXPECT_TRUE(Window->AnalysisPanel->Text().contains("Period T = "));
+  EXPECT_TRUE(Window->Data->AnalysisPanel->Text().contains("Period T = "));
 
   // Dragged further: three periods, the panel follows.
   DragMarker(g.aCursor[1]->Position(), tc + 3.25 * T);
-  EXPECT_EQ(Window->AnalysisPanel->Report().Angle[0].Period.nFullPeriods, 3);
+  EXPECT_EQ(Window->Data->AnalysisPanel->Report().Angle[0].Period.nFullPeriods, 3);
 
-  Click(Window->AnalysisPanel->btnCopyResults);
-  EXPECT_EQ(QApplication::clipboard()->text(), Window->AnalysisPanel->Text());
-  EXPECT_FALSE(Window->AnalysisPanel->Text().isEmpty());
+  Click(Window->Data->AnalysisPanel->btnCopyResults);
+  EXPECT_EQ(QApplication::clipboard()->text(), Window->Data->AnalysisPanel->Text());
+  EXPECT_FALSE(Window->Data->AnalysisPanel->Text().isEmpty());
 
   // Hidden again, the chart takes the whole width back.
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width() << " of " << nFullWidth;
 }
 
 TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {
   StartUp();
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   // Both angles always; omega 1 only once its curve is chosen.
   for (const bool bOmega1 : {false, true}) {
-    Window->Omega1Curve->setChecked(bOmega1);
+    Window->Rates->Omega1Curve->setChecked(bOmega1);
     QSet<QString> seen;
     bool bVisibleDuring = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       // Hidden, the label may still hold the last run's digits.
-      if (!bAcquiring || !Window->AnalysisPanel->lblLive->isVisible()) return;
-      seen.insert(Window->AnalysisPanel->lblLive->text());
+      if (!bAcquiring || !Window->Data->AnalysisPanel->lblLive->isVisible()) return;
+      seen.insert(Window->Data->AnalysisPanel->lblLive->text());
       bVisibleDuring = true;
     });
     poll.start(1);
@@ -135,18 +135,18 @@ TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {
           << text.toStdString();
       EXPECT_EQ(text.contains(QString::fromUtf8("\u03C91")), bOmega1) << text.toStdString();
     }
-    EXPECT_FALSE(Window->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
+    EXPECT_FALSE(Window->Data->AnalysisPanel->lblLive->isVisible()) << "gone once the run is over";
   }
 }
 
 TEST_F(AnalysisPanelTest, ClipboardHoldsTheGraphAndTheRows) {
   StartUp();
   Run("1");
-  Window->CopyGraph1->trigger();
+  Window->Data->CopyGraph1->trigger();
   EXPECT_EQ(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
             Window->MainGraph->MyAuxBitmap);
 
-  Window->CopyData1->trigger();
+  Window->Data->CopyData1->trigger();
   const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
   const TSignal& s = *Window->MainGraph->Signal();
   ASSERT_EQ(rows.size(), s.NbPts()) << "a header and every point but the trailing one";
@@ -169,7 +169,7 @@ TEST_F(AnalysisPanelTest, CsvFromTheWindowIsTheBatchToolsCsv) {
   Click(Window->btnEnregistrer);
   Window->OpenFile(QString::fromStdString(Path("run.vlx")));
   dialog.Type(Path("window"));
-  Window->CSV1->trigger();
+  Window->Data->CSV1->trigger();
   ASSERT_EQ(dialog.Shown.back().DefaultExt, "csv");
   const std::string window = Bytes(Path("window.csv"));
   ASSERT_GT(window.size(), 1000u);

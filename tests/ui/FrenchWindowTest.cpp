@@ -31,7 +31,7 @@ protected:
     RemoveTranslations();
     MainWindowTest::TearDown();
   }
-  TAnalysisPanel& Panel() { return *Window->AnalysisPanel; }
+  TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
   std::string Text() { return Panel().Text().toStdString(); }
   void ChooseFit(TFitModel Model) {
     QComboBox* combo = Panel().cmbFit;
@@ -75,7 +75,7 @@ protected:
 TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
   ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
   StartUp();
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   auto contains = [&](const std::string& part) {
     const std::string text = Text();
     EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
@@ -106,7 +106,7 @@ TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
 
 TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {
   StartUp();
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   OpenRun(3);
   const std::string whole = Text();
   EXPECT_NE(whole.find("  Damping: viscous (viscous friction (force linear in the velocity): the "

@@ -73,7 +73,7 @@ TEST_F(MarkerValuesTest, ValuesStayThroughEveryChangeOfView) {
   TfrmMain& w = *Window;
   Run("10");
   TChart2D& g = *w.MainGraph;
-  Click(w.btnAnalyse);
+  Click(w.Data->btnAnalyse);
   Click(w.btnCursV);
   Click(w.btnCursH);
   DragMarker(g.aCursor[0]->Position(), 3.963);
@@ -87,9 +87,9 @@ TEST_F(MarkerValuesTest, ValuesStayThroughEveryChangeOfView) {
   const auto readout = Readout();
   ASSERT_TRUE(readout[0].startsWith("X1=")) << readout[0].toStdString();
   ASSERT_TRUE(readout[3].startsWith("Y1=")) << readout[3].toStdString();
-  ASSERT_TRUE(WaitFor([&] { return !w.AnalysisPanel->Report().Range.bWhole; }));
+  ASSERT_TRUE(WaitFor([&] { return !w.Data->AnalysisPanel->Report().Range.bWhole; }));
   auto rangeIs = [&] {
-    const TAnalysisRange& r = w.AnalysisPanel->Report().Range;
+    const TAnalysisRange& r = w.Data->AnalysisPanel->Report().Range;
     return !r.bWhole && r.dFrom == t0 && r.dTo == t1;
   };
   ASSERT_TRUE(WaitFor(rangeIs)) << "the panel's range is the markers'";
@@ -106,7 +106,7 @@ TEST_F(MarkerValuesTest, ValuesStayThroughEveryChangeOfView) {
     }
   };
 
-  Click(w.btnFitData);
+  Click(w.View->btnFitData);
   unchanged("fit to data");
   // The fit leaves the angle of 188.8 deg outside the view: not drawn, not clamped, still read.
   if (!w.Markers->Shown(2)) {
@@ -128,14 +128,14 @@ TEST_F(MarkerValuesTest, ValuesStayThroughEveryChangeOfView) {
   QApplication::processEvents();
   unchanged("resize");
 
-  w.TextLarge1->trigger();
+  w.TextSize->TextLarge1->trigger();
   unchanged("large text");
-  w.TextNormal1->trigger();
+  w.TextSize->TextNormal1->trigger();
   unchanged("normal text");
 
   // Back to the view the run left.
-  for (int k = 0; k < 10 && w.Back1->isEnabled(); ++k)
-    w.Back1->trigger();
+  for (int k = 0; k < 10 && w.View->Back1->isEnabled(); ++k)
+    w.View->Back1->trigger();
   unchanged("back");
   EXPECT_TRUE(w.Markers->Shown(1));
   EXPECT_GT(RedColumns(), 0) << "back in the view, drawn again";

@@ -83,7 +83,7 @@ TEST_F(PhantomLineTest, NeitherFitNorWheelNorCopyGraphShowTheTrailingPoint) {
   ASSERT_EQ(g.Signal()->NbPts(), kSamples + 1);
   EXPECT_EQ(Phantom(g.MyBitmap), 0) << "as opened";
 
-  Click(Window->btnFitData);
+  Click(Window->View->btnFitData);
   // The fit reaches 5 % past the last sample: the trailing point's time, 10 s, is in view.
   ASSERT_GT(g.Zoom()->OffsetX + g.Zoom()->Width, kSamples * kStep);
   EXPECT_NEAR(g.Zoom()->OffsetY, -120 - 0.05 * 240, 0.5) << "the fit leaves angle 0 out";
@@ -94,7 +94,7 @@ TEST_F(PhantomLineTest, NeitherFitNorWheelNorCopyGraphShowTheTrailingPoint) {
   ASSERT_GT(g.Zoom()->Width, 1.5 * kSamples * kStep) << "zoomed out beyond both ends";
   EXPECT_EQ(Phantom(g.MyBitmap), 0) << "wheel out";
 
-  Window->CopyGraph1->trigger();
+  Window->Data->CopyGraph1->trigger();
   const QImage copied = QApplication::clipboard()->image();
   ASSERT_EQ(copied.size(), g.MyAuxBitmap.size());
   EXPECT_EQ(Phantom(copied.convertToFormat(QImage::Format_RGB32)), 0) << "Copy graph";
@@ -111,8 +111,8 @@ TEST_F(PhantomLineTest, RateCurvesAndAComparedRunHoldOnlyTheSamples) {
   OpenFarFromZero();
   ASSERT_EQ(Window->MainGraph->Signal()->NbPts(), kSamples + 1) << "the file is shown";
   // omega1 = 60 cos(3t) deg/s: fitted with 5 % to spare, no spike from a drop to 0 deg.
-  Window->Omega1Curve->trigger();
-  const TSecondAxisCurves& rates = Window->RateCurves;
+  Window->Rates->Omega1Curve->trigger();
+  const TSecondAxisCurves& rates = Window->Rates->RateCurves;
   ASSERT_EQ(rates.Curves().size(), 1u);
   EXPECT_EQ(rates.Curves()[0].Y.size(), std::size_t(kSamples));
   EXPECT_NEAR(rates.Window(*Window->MainGraph, 0).Span, 2.2 * 60, 2);

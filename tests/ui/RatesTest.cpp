@@ -50,15 +50,15 @@ TEST_F(RatesTest, OmegaOfAKnownMotionIsDrawnOnItsOwnAxisAndOffLeavesTheChartAsIt
   StartUp();
   OpenSine();
   TChart2D& g = *Window->MainGraph;
-  EXPECT_TRUE(Window->RateCurves.Empty()) << "off by default";
+  EXPECT_TRUE(Window->Rates->RateCurves.Empty()) << "off by default";
   EXPECT_EQ(g.Appearance()->RightLane(), 15);
   const QImage before = g.MyBitmap.copy();
 
-  Window->Omega1Curve->trigger();
-  ASSERT_EQ(Window->RateCurves.Curves().size(), 1u);
-  const auto& omega = Window->RateCurves.Curves()[0];
+  Window->Rates->Omega1Curve->trigger();
+  ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 1u);
+  const auto& omega = Window->Rates->RateCurves.Curves()[0];
   EXPECT_EQ(omega.szName, "\u03C91");
-  EXPECT_EQ(Window->RateCurves.Unit(), "deg/s");
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(), "deg/s");
   const double dMax = kAmplitude * 2 * std::numbers::pi / kPeriod; // 94.25 deg/s
   for (int k : {100, 150, 200, 250, 475}) {
     const double t = k * 0.01;
@@ -88,37 +88,37 @@ TEST_F(RatesTest, OmegaOfAKnownMotionIsDrawnOnItsOwnAxisAndOffLeavesTheChartAsIt
     EXPECT_EQ(g.MyBitmap.pixel(nAxis, y), Rgb(clBlack)) << "second axis at row " << y;
 
   // Named in the legend, after the angles.
-  const auto entries = Window->Legend.Entries(g);
+  const auto entries = Window->View->Legend.Entries(g);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[2].Name, "\u03C91");
 
-  // With alpha too: both units on the axis, alpha1 = -30 pi^2 sin(pi t).
-  Window->Alpha1Curve->trigger();
-  ASSERT_EQ(Window->RateCurves.Curves().size(), 2u);
+  // With alpha too, alpha1 = -30 pi^2 sin(pi t).
+  Window->Rates->Alpha1Curve->trigger();
+  ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 2u);
   // Each on its own axis, with its own unit.
-  EXPECT_EQ(Window->RateCurves.Scales(), 2);
-  EXPECT_EQ(Window->RateCurves.Unit(0), "deg/s");
-  EXPECT_EQ(Window->RateCurves.Unit(1), "deg/s\u00B2");
+  EXPECT_EQ(Window->Rates->RateCurves.Scales(), 2);
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(0), "deg/s");
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(1), "deg/s\u00B2");
   const double dAlpha =
       -kAmplitude * std::pow(2 * std::numbers::pi / kPeriod, 2) * std::sin(std::numbers::pi * 2.5);
-  EXPECT_NEAR(Window->RateCurves.Curves()[1].Y[250], dAlpha, 0.01 * std::abs(dAlpha));
+  EXPECT_NEAR(Window->Rates->RateCurves.Curves()[1].Y[250], dAlpha, 0.01 * std::abs(dAlpha));
 
-  Window->Alpha1Curve->trigger();
-  Window->Omega1Curve->trigger();
-  EXPECT_TRUE(Window->RateCurves.Empty());
+  Window->Rates->Alpha1Curve->trigger();
+  Window->Rates->Omega1Curve->trigger();
+  EXPECT_TRUE(Window->Rates->RateCurves.Empty());
   EXPECT_EQ(g.Appearance()->RightLane(), 15);
   EXPECT_TRUE(g.MyBitmap == before) << "the chart as it was";
 }
 
 TEST_F(RatesTest, ARunWithOmegaChosenShowsItsCurveAtItsEnd) {
   StartUp();
-  Window->Omega2Curve->trigger();
+  Window->Rates->Omega2Curve->trigger();
   EnterTotalTime("3");
   Click(Window->btnTpsReel);
   ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
   ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  ASSERT_EQ(Window->RateCurves.Curves().size(), 1u);
-  const auto& omega = Window->RateCurves.Curves()[0];
+  ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 1u);
+  const auto& omega = Window->Rates->RateCurves.Curves()[0];
   EXPECT_EQ(omega.Y.size(), 304u) << "one value per sample of the run";
   // Angle 2 of the board turns slowly: its velocity is the slope of its samples.
   const std::size_t k = 150;

@@ -46,12 +46,12 @@ TEST_F(MainWindowTest, TheTotalTimeBoxGrowsWithTheTextSize) {
   TfrmMain& w = *Window;
   const int normal = QFontInfo(w.ebxTotalTime->font()).pixelSize();
   const int height = w.ebxTotalTime->height();
-  w.TextLarge1->trigger();
+  w.TextSize->TextLarge1->trigger();
   EXPECT_GE(QFontInfo(w.ebxTotalTime->font()).pixelSize(), normal * 1.4);
   EXPECT_GE(w.ebxTotalTime->height(), height * 1.4);
   EXPECT_GE(QFontInfo(w.Label11->font()).pixelSize(), normal * 1.4);
   EXPECT_LE(w.Label11->geometry().right(), w.ebxGroupFFT->width()) << "inside its box";
-  w.TextNormal1->trigger();
+  w.TextSize->TextNormal1->trigger();
   EXPECT_EQ(QFontInfo(w.ebxTotalTime->font()).pixelSize(), normal);
   EXPECT_EQ(w.ebxTotalTime->geometry(), QRect(64, 14, 53, 21)) << "the design's place again";
 }
@@ -94,8 +94,8 @@ TEST_F(MainWindowTest, TheFittedCurveLetsTheDataUnderItShow) {
   const std::string path = (std::filesystem::path(dir.path().toStdString()) / "line.vlx").string();
   std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
   Window->OpenFile(path);
-  Click(Window->btnAnalyse);
-  QComboBox* fit = Window->AnalysisPanel->findChild<QComboBox*>();
+  Click(Window->Data->btnAnalyse);
+  QComboBox* fit = Window->Data->AnalysisPanel->findChild<QComboBox*>();
   ASSERT_NE(fit, nullptr);
   fit->setCurrentIndex(fit->findText(QStringLiteral("Line")));
   TChart2D& g = *Window->MainGraph;
@@ -123,15 +123,15 @@ TEST_F(MainWindowTest, TheFittedCurveLetsTheDataUnderItShow) {
 TEST_F(MainWindowTest, TheLiveDigitsShowNoResultsOfThePreviousRun) {
   StartUp();
   Run("1");
-  Click(Window->btnAnalyse);
-  QPlainTextEdit* results = Window->AnalysisPanel->txtResults;
+  Click(Window->Data->btnAnalyse);
+  QPlainTextEdit* results = Window->Data->AnalysisPanel->txtResults;
   ASSERT_TRUE(results->isVisible());
   bool bSeenDuring = false;
   EnterTotalTime("2");
   Click(Window->btnTpsReel);
   ASSERT_TRUE(WaitFor(
       [&] {
-        if (bAcquiring && Window->AnalysisPanel->lblLive->isVisible())
+        if (bAcquiring && Window->Data->AnalysisPanel->lblLive->isVisible())
           bSeenDuring = bSeenDuring || results->isVisible();
         return !bAcquiring;
       },

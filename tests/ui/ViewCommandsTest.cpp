@@ -82,7 +82,7 @@ TEST_F(ViewCommandsTest, FitToDataFillsTheHeightAndBackReturnsExactly) {
   Window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
 
-  Click(Window->btnFitData);
+  Click(Window->View->btnFitData);
   const TView fitted = g.CurrentView();
   EXPECT_GE(CurveHeightShare(), 0.8);
   EXPECT_LE(CurveHeightShare(), 1.0);
@@ -94,14 +94,14 @@ TEST_F(ViewCommandsTest, FitToDataFillsTheHeightAndBackReturnsExactly) {
   EXPECT_EQ(g.CurrentView(), fitted);
   // "Display all" is a view too.
   Click(Window->btnUnZoom);
-  Window->Back1->trigger();
+  Window->View->Back1->trigger();
   EXPECT_EQ(g.CurrentView(), fitted);
   // The key of the fit, as the tool tip names it.
-  Window->Back1->trigger();
+  Window->View->Back1->trigger();
   EXPECT_EQ(g.CurrentView(), before);
-  QTest::keySequence(Window.get(), Window->FitData1->shortcut());
+  QTest::keySequence(Window.get(), Window->View->FitData1->shortcut());
   EXPECT_EQ(g.CurrentView(), fitted);
-  EXPECT_TRUE(Window->btnFitData->toolTip().startsWith("Fit to data ("));
+  EXPECT_TRUE(Window->View->btnFitData->toolTip().startsWith("Fit to data ("));
 }
 
 TEST_F(ViewCommandsTest, WheelZoomsTheTimeAxisAboutThePointer) {
@@ -122,7 +122,7 @@ TEST_F(ViewCommandsTest, WheelZoomsTheTimeAxisAboutThePointer) {
   // Wheel back out, then Back: the two steps in were one view.
   Wheel(x, -120);
   EXPECT_DOUBLE_EQ(g.CurrentView().Width, before.Width * 0.8);
-  Window->Back1->trigger();
+  Window->View->Back1->trigger();
   EXPECT_EQ(g.CurrentView(), before);
 }
 
@@ -132,17 +132,17 @@ TEST_F(ViewCommandsTest, LegendNamesTheCurvesInTheBitmapExport) {
   auto& dialog = ScriptedSave();
   dialog.Type(Path("bare.bmp"));
   Window->ImageBitmap1->trigger();
-  EXPECT_FALSE(Window->Legend1->isChecked()) << "off until asked for";
+  EXPECT_FALSE(Window->View->Legend1->isChecked()) << "off until asked for";
 
-  Window->Legend1->trigger();
-  ASSERT_TRUE(Window->Legend1->isChecked());
+  Window->View->Legend1->trigger();
+  ASSERT_TRUE(Window->View->Legend1->isChecked());
   dialog.Type(Path("legend.bmp"));
   Window->ImageBitmap1->trigger();
   const QImage bare(QString::fromStdString(Path("bare.bmp")));
   const QImage legend(QString::fromStdString(Path("legend.bmp")));
   ASSERT_FALSE(legend.isNull());
   ASSERT_EQ(legend.size(), bare.size());
-  const TRect box = Window->Legend.LastBox();
+  const TRect box = Window->View->Legend.LastBox();
   ASSERT_GT(box.Right, box.Left);
   EXPECT_EQ(legend.pixel(box.Left, box.Top), Rgb(clBlack));
   int nBlack = 0, nRed = 0, nOutside = 0;
@@ -183,7 +183,7 @@ TEST_F(ViewCommandsTest, FrenchWindowWritesTheSameBytes) {
   ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
   StartUp();
   EXPECT_EQ(Window->Fichier1->title(), "&Fichier");
-  EXPECT_EQ(Window->View1->title(), "&Affichage");
+  EXPECT_EQ(Window->View->View1->title(), "&Affichage");
   EXPECT_EQ(Window->FichierText1->text(), "Fichier texte");
   EXPECT_EQ(Window->Label10->text(), QString::fromUtf8("Durée"));
   EXPECT_TRUE(Window->btnOuvrir->toolTip().startsWith("Ouvrir un fichier"));
@@ -220,19 +220,19 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   EXPECT_NE(box.find("ne s'est pas terminé normalement"), std::string::npos) << box;
   EXPECT_NE(box.find("Mesure 1, commencée"), std::string::npos) << box;
 
-  EXPECT_EQ(Window->Edit1->title(), QString::fromUtf8("&Edition"));
-  EXPECT_EQ(Window->CopyGraph1->text(), "Copier le &graphe");
-  EXPECT_EQ(Window->CopyData1->text(), QString::fromUtf8("Copier les &données"));
-  EXPECT_EQ(Window->CSV1->text(), QString::fromUtf8("CSV (virgule, point décimal)"));
-  EXPECT_EQ(Window->AnalysisPanel1->text(), "Panneau d'&analyse");
-  EXPECT_TRUE(Window->btnAnalyse->toolTip().startsWith("Panneau d'analyse"));
-  EXPECT_EQ(Window->AnalysisPanel->windowTitle(), "Analyse");
-  EXPECT_EQ(Window->AnalysisPanel->btnCopyResults->text(),
+  EXPECT_EQ(Window->Data->Edit1->title(), QString::fromUtf8("&Edition"));
+  EXPECT_EQ(Window->Data->CopyGraph1->text(), "Copier le &graphe");
+  EXPECT_EQ(Window->Data->CopyData1->text(), QString::fromUtf8("Copier les &données"));
+  EXPECT_EQ(Window->Data->CSV1->text(), QString::fromUtf8("CSV (virgule, point décimal)"));
+  EXPECT_EQ(Window->Data->AnalysisPanel1->text(), "Panneau d'&analyse");
+  EXPECT_TRUE(Window->Data->btnAnalyse->toolTip().startsWith("Panneau d'analyse"));
+  EXPECT_EQ(Window->Data->AnalysisPanel->windowTitle(), "Analyse");
+  EXPECT_EQ(Window->Data->AnalysisPanel->btnCopyResults->text(),
             QString::fromUtf8("Copier les résultats"));
-  EXPECT_EQ(Window->TextSize1->title(), "&Taille du texte");
-  EXPECT_EQ(Window->TextVeryLarge1->text(), QString::fromUtf8("&Très grande"));
-  EXPECT_EQ(Window->Rates1->title(), QString::fromUtf8("&Vitesse et accélération"));
-  EXPECT_EQ(Window->Omega1Curve->text(), QString::fromUtf8("Vitesse angulaire ω1 (angle 1)"));
+  EXPECT_EQ(Window->TextSize->TextSize1->title(), "&Taille du texte");
+  EXPECT_EQ(Window->TextSize->TextVeryLarge1->text(), QString::fromUtf8("&Très grande"));
+  EXPECT_EQ(Window->Rates->Rates1->title(), QString::fromUtf8("&Vitesse et accélération"));
+  EXPECT_EQ(Window->Rates->Omega1Curve->text(), QString::fromUtf8("Vitesse angulaire ω1 (angle 1)"));
   EXPECT_EQ(Window->Runs->Menu->title(), "&Mesures");
   EXPECT_EQ(Window->Runs->CompareMenu->title(), "&Comparer avec");
   ASSERT_FALSE(Window->Runs->Menu->actions().isEmpty());
@@ -240,10 +240,10 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
             QString::fromUtf8("Aucune mesure enregistrée pour l'instant"));
 
   // The panel's own words; a run's item in the Runs menu.
-  Click(Window->btnAnalyse);
+  Click(Window->Data->btnAnalyse);
   Run("8");
-  ASSERT_TRUE(WaitFor([&] { return !Window->AnalysisPanel->Text().isEmpty(); }));
-  const QString text = Window->AnalysisPanel->Text();
+  ASSERT_TRUE(WaitFor([&] { return !Window->Data->AnalysisPanel->Text().isEmpty(); }));
+  const QString text = Window->Data->AnalysisPanel->Text();
   EXPECT_TRUE(text.startsWith("Plage : toute la mesure (")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("Période T = "))) << text.toStdString();
   EXPECT_TRUE(text.contains("Moyenne = ")) << text.toStdString();

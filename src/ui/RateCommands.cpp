@@ -1,12 +1,13 @@
-// View > Velocity and acceleration: ω and α of either angle, from the analysis library's
-// derivative with its default window, drawn on a second vertical axis of their own at the
-// right of the chart. Off by default; with none chosen the chart is as before.
-#include "ui/FMain.h"
+#include "ui/RateCommands.h"
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "analysis/Derivative.h"
 #include "chart/Chart2D.h"
+#include "ui/WindowHost.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <algorithm>
 #include <span>
@@ -27,48 +28,52 @@ constexpr TRateChoice kRates[4] = {{"\u03C91", 0, false, clGreen},
 
 } // namespace
 
-void TfrmMain::CreateRateCommands() {
-  Rates1 = View1->addMenu(tr("&Velocity and acceleration"));
+TRateCommands::TRateCommands(TWindowHost& Host, QMenu& View, std::function<void()> OnAxisChanged)
+    : H(Host), FOnAxisChanged(std::move(OnAxisChanged)) {
+  Rates1 = View.addMenu(WindowText(QT_TRANSLATE_NOOP("TfrmMain", "&Velocity and acceleration")));
   Rates1->setObjectName(QStringLiteral("Rates1"));
   auto item = [&](const char* name, const char* caption) {
-    QAction* action = NewMenuItem(Rates1, name, caption, true);
-    Bind(action, &TfrmMain::RatesExecute);
+    QAction* action = NewMenuItem(*Rates1, name, caption, true);
+    BindCommand(H, this, action, [this] { RatesExecute(); });
     return action;
   };
-  Omega1Curve = item("Omega1Curve", QT_TR_NOOP("Angular velocity ω1 (angle 1)"));
-  Omega2Curve = item("Omega2Curve", QT_TR_NOOP("Angular velocity ω2 (angle 2)"));
-  Alpha1Curve = item("Alpha1Curve", QT_TR_NOOP("Angular acceleration α1 (angle 1)"));
-  Alpha2Curve = item("Alpha2Curve", QT_TR_NOOP("Angular acceleration α2 (angle 2)"));
-  MainGraph->AddLayer(&RateCurves);
+  Omega1Curve = item("Omega1Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angular velocity ω1 (angle 1)"));
+  Omega2Curve = item("Omega2Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angular velocity ω2 (angle 2)"));
+  Alpha1Curve =
+      item("Alpha1Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angular acceleration α1 (angle 1)"));
+  Alpha2Curve =
+      item("Alpha2Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angular acceleration α2 (angle 2)"));
+  H.Chart().AddLayer(&RateCurves);
 }
 
-bool TfrmMain::RatesChosen() const {
+bool TRateCommands::Chosen() const {
   return Omega1Curve->isChecked() || Omega2Curve->isChecked() || Alpha1Curve->isChecked() ||
          Alpha2Curve->isChecked();
 }
 
-void TfrmMain::RatesExecute() {
-  nRatesVersion = ~std::uint64_t{0};
-  UpdateRates();
+void TRateCommands::RatesExecute() {
+  nVersion = ~std::uint64_t{0};
+  Update();
 }
 
-void TfrmMain::UpdateRates() {
+void TRateCommands::Update() {
   // While a run records, the curves of the series before it would be wrong: none until its end.
-  if ((bInRun && bAcquiring) || !RatesChosen()) {
+  if (H.Recording() || !Chosen()) {
     const bool bWasShown = !RateCurves.Empty();
     RateCurves.SetCurves({}, {});
-    nRatesVersion = ~std::uint64_t{0};
+    nVersion = ~std::uint64_t{0};
     if (bWasShown) {
-      ApplyTextSize();
-      if (!bInRun) ChangeMainDisplayExecute();
+      FOnAxisChanged();
+      if (!H.InRun()) H.Redisplay();
     }
     return;
   }
-  if (nRatesVersion == nDataVersion) return;
-  nRatesVersion = nDataVersion;
+  if (nVersion == H.DataVersion()) return;
+  nVersion = H.DataVersion();
 
   // The samples of the display: every point but a run's trailing one.
-  const std::size_t n = std::size_t(std::max(MainGraph->Signal()->NbSamples(), 0));
+  TChart2D& chart = H.Chart();
+  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
   const TDataArray* angles[2] = {&aDataAngle1, &aDataAngle2};
   TDerivativeResult derivatives[2];
   bool bComputed[2] = {false, false};
@@ -96,8 +101,8 @@ void TfrmMain::UpdateRates() {
     curves.push_back(std::move(curve));
   }
   RateCurves.SetCurves(std::move(curves), "deg/s", "deg/s\u00B2");
-  RateCurves.FitChart(*MainGraph);
+  RateCurves.FitChart(chart);
   // The axis takes its room at the right.
-  ApplyTextSize();
-  ChangeMainDisplayExecute();
+  FOnAxisChanged();
+  H.Redisplay();
 }

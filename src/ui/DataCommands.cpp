@@ -1,8 +1,4 @@
-// Data out and the analysis panel: the Edit menu's "Copy graph" and "Copy data", the CSV
-// export, and the dock that analyses the range between the vertical markers. Additions to
-// the design: with the panel hidden the window looks as before.
-#include "ui/FMain.h"
-#include "ui/Markers.h"
+#include "ui/DataCommands.h"
 
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
@@ -11,75 +7,83 @@
 #include "files/Dialogs.h"
 #include "files/ExportCsv.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/WindowHost.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QLayout>
 #include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
 #include <span>
 
-void TfrmMain::CreateDataCommands() {
-  btnAnalyse = NewToolButton("btnAnalyse", QT_TR_NOOP("Analysis panel"), "analysis", true);
+TDataCommands::TDataCommands(TWindowHost& Host, QMenu& View) : H(Host) {
+  btnAnalyse = NewToolButton(H.ToolBar(), "btnAnalyse",
+                             QT_TRANSLATE_NOOP("TfrmMain", "Analysis panel"), "analysis", true);
 
-  CSV1 = Exporter1->addAction(tr("CSV (comma, decimal point)"));
-  CSV1->setObjectName(QStringLiteral("CSV1"));
+  CSV1 = NewMenuItem(H.ExportMenu(), "CSV1",
+                     QT_TRANSLATE_NOOP("TfrmMain", "CSV (comma, decimal point)"), false);
 
-  Edit1 = new QMenu(tr("&Edit"), MainMenu);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  MainMenu->insertMenu(View1->menuAction(), Edit1);
-  CopyGraph1 = Edit1->addAction(tr("Copy &graph"));
-  CopyGraph1->setObjectName(QStringLiteral("CopyGraph1"));
-  CopyData1 = Edit1->addAction(tr("Copy &data"));
-  CopyData1->setObjectName(QStringLiteral("CopyData1"));
+  Edit1 = NewMenu(H.MenuBar(), View, "Edit1", QT_TRANSLATE_NOOP("TfrmMain", "&Edit"));
+  CopyGraph1 =
+      NewMenuItem(*Edit1, "CopyGraph1", QT_TRANSLATE_NOOP("TfrmMain", "Copy &graph"), false);
+  CopyData1 = NewMenuItem(*Edit1, "CopyData1", QT_TRANSLATE_NOOP("TfrmMain", "Copy &data"), false);
   CopyGraph1->setShortcuts(QKeySequence::Copy);
 
-  AnalysisPanel = new TAnalysisPanel(this);
-  addDockWidget(Qt::RightDockWidgetArea, AnalysisPanel);
+  QMainWindow& w = H.Window();
+  AnalysisPanel = new TAnalysisPanel(&w);
+  w.addDockWidget(Qt::RightDockWidgetArea, AnalysisPanel);
   AnalysisPanel->hide();
-  AnalysisPanel1 = NewMenuItem(View1, "AnalysisPanel1", QT_TR_NOOP("&Analysis panel"), true);
+  AnalysisPanel1 =
+      NewMenuItem(View, "AnalysisPanel1", QT_TRANSLATE_NOOP("TfrmMain", "&Analysis panel"), true);
   connect(AnalysisPanel, &QDockWidget::visibilityChanged, this, [this](bool) {
     const bool on = AnalysisPanel->isVisible();
     AnalysisPanel1->setChecked(on);
     btnAnalyse->setChecked(on);
     // After the dock has taken its room: the chart gives it up.
-    QTimer::singleShot(0, this, [this] { Run(&TfrmMain::AnalysisPanelShown); });
+    QTimer::singleShot(0, this, [this] { RunWindowCommand(H, [this] { PanelShownChanged(); }); });
   });
-  centralWidget()->installEventFilter(this);
-  MainGraph->AddLayer(&FitLayer);
+  w.centralWidget()->installEventFilter(this);
+  H.Chart().AddLayer(&FitLayer);
   connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
-          [this] { Run(&TfrmMain::UpdateAnalysis); });
+          [this] { RunWindowCommand(H, [this] { UpdateAnalysis(); }); });
 
-  Bind(CSV1, &TfrmMain::CSV1Click);
-  Bind(CopyGraph1, &TfrmMain::CopyGraph1Click);
-  Bind(CopyData1, &TfrmMain::CopyData1Click);
-  Bind(AnalysisPanel1, &TfrmMain::AnalysisPanelExecute);
-  Bind(btnAnalyse, &TfrmMain::btnAnalyseClick);
+  BindCommand(H, this, CSV1, [this] { CSV1Click(); });
+  BindCommand(H, this, CopyGraph1, [this] { CopyGraph1Click(); });
+  BindCommand(H, this, CopyData1, [this] { CopyData1Click(); });
+  BindCommand(H, this, AnalysisPanel1, [this] { AnalysisPanelExecute(); });
+  BindCommand(H, this, btnAnalyse, [this] { btnAnalyseClick(); });
 }
 
-int TfrmMain::DockSpace() const {
-  return std::max(0, width() - centralWidget()->width());
+bool TDataCommands::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == H.Window().centralWidget() && Event->type() == QEvent::Resize && PanelShown())
+    RunWindowCommand(H, [this] { H.Redisplay(); });
+  return QObject::eventFilter(Watched, Event);
 }
 
-void TfrmMain::CSV1Click() {
-  TFileDialog& d = *SaveDialog;
+void TDataCommands::CSV1Click() {
+  TFileDialog& d = H.SaveFileDialog();
   d.Options = FILE_DIALOG_OPTIONS;
   d.FilterIndex = 1;
   d.DefaultExt = "csv";
   d.Filter = "CSV (*.csv)|*.csv";
   d.FileName = "*.csv";
   if (!d.Execute() || ExtractFileExt(d.FileName) != ".csv") return;
-  WriteCsvExport(d.FileName, *MainGraph);
+  WriteCsvExport(d.FileName, H.Chart());
 }
 
-void TfrmMain::CopyGraph1Click() {
-  QApplication::clipboard()->setImage(MainGraph->MyAuxBitmap);
+void TDataCommands::CopyGraph1Click() {
+  QApplication::clipboard()->setImage(H.Chart().MyAuxBitmap);
 }
 
-QString TfrmMain::DataRows() const {
-  const TSignal& s = *MainGraph->Signal();
+QString TDataCommands::DataRows() const {
+  const TSignal& s = *H.Chart().Signal();
   const QString point = QLocale::system().decimalPoint();
   auto number = [&](double d) {
     return QString::fromStdString(CsvNumber(d)).replace(QLatin1Char('.'), point);
@@ -93,44 +97,48 @@ QString TfrmMain::DataRows() const {
   return text;
 }
 
-void TfrmMain::CopyData1Click() {
+void TDataCommands::CopyData1Click() {
   QApplication::clipboard()->setText(DataRows());
 }
 
-void TfrmMain::AnalysisPanelExecute() {
+void TDataCommands::AnalysisPanelExecute() {
   AnalysisPanel->setVisible(AnalysisPanel1->isChecked());
 }
 
-void TfrmMain::btnAnalyseClick() {
+void TDataCommands::btnAnalyseClick() {
   AnalysisPanel->setVisible(btnAnalyse->isChecked());
 }
 
-void TfrmMain::AnalysisPanelShown() {
+bool TDataCommands::PanelShown() const {
+  return AnalysisPanel->isVisible();
+}
+
+void TDataCommands::PanelShownChanged() {
   // The chart is sized from the central area's width, which the window's layout sets only when
   // it next runs: run it now, or the chart may keep the width it had beside the panel.
-  if (layout()) layout()->activate();
-  ChangeMainDisplayExecute();
+  if (QLayout* layout = H.Window().layout()) layout->activate();
+  H.Redisplay();
   UpdateAnalysis();
 }
 
-void TfrmMain::UpdateAnalysis() {
-  if (!AnalysisPanel) return;
-  if (!AnalysisPanel->isVisible() || (bInRun && bAcquiring)) {
+void TDataCommands::UpdateAnalysis() {
+  if (!AnalysisPanel->isVisible() || (H.Recording())) {
     ShowFitCurves(false);
     return;
   }
+  TChart2D& chart = H.Chart();
   // Between the markers' values, whether or not the view shows them.
   TAnalysisRange range;
-  if (Markers->PairOn(true)) range = {false, Markers->Value(0), Markers->Value(1)};
-  const std::size_t n = std::size_t(std::max(MainGraph->Signal()->NbSamples(), 0));
+  if (const auto t = H.TimeMarkers()) range = {false, t->first, t->second};
+  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
   const std::size_t n1 = std::min(n, aDataAngle1.size()), n2 = std::min(n, aDataAngle2.size());
   AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
                         std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,
-                        nDataVersion);
+                        H.DataVersion());
   ShowFitCurves(true);
 }
 
-void TfrmMain::ShowFitCurves(bool bShown) {
+void TDataCommands::ShowFitCurves(bool bShown) {
   std::vector<TFitCurveLayer::TCurve> curves;
   const TAnalysisReport& r = AnalysisPanel->Report();
   if (bShown)
@@ -150,14 +158,11 @@ void TfrmMain::ShowFitCurves(bool bShown) {
       c.Color = k == 0 ? clFuchsia : kOrange;
       curves.push_back(std::move(c));
     }
-  if (FitLayer.SetCurves(std::move(curves))) MainGraph->Paint2D();
+  if (FitLayer.SetCurves(std::move(curves))) H.Chart().Paint2D();
 }
 
-void TfrmMain::AfterRefresh() {
-  ++nDataVersion;
-  UpdateRates();
-  if (!AnalysisPanel) return;
-  if (bInRun && bAcquiring) {
+void TDataCommands::AfterRefresh() {
+  if (H.Recording()) {
     // The live numbers come from the run's refresh moments (ShowLiveNumbers); the fit was of
     // the last data.
     ShowFitCurves(false);
@@ -167,10 +172,8 @@ void TfrmMain::AfterRefresh() {
   UpdateAnalysis();
 }
 
-void TfrmMain::ShowLiveNumbers(std::int32_t i) {
-  if (!AnalysisPanel || i < 0) return;
-  // ω1 only when its curve is chosen: the digits then say what the chart will show.
-  const bool bOmega1 = Omega1Curve->isChecked();
+void TDataCommands::ShowLiveNumbers(std::int32_t i, bool bOmega1) {
+  if (i < 0) return;
   // The latest sample and the slope over the last few.
   double omega = 0;
   const std::int32_t k = std::min<std::int32_t>(i, 4);

@@ -1,0 +1,179 @@
+// The constants of a series: each recipe's formula and propagated uncertainty
+// against a hand computation, and g from generated pendulum runs against the
+// truth over seeds.
+
+#include "Fixtures.h"
+#include "analysis/ExperimentSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double G_TRUE = 9.81;
+
+// A run as the board delivers it: a lightly damped pendulum of period T, its
+// amplitude, decay and phase drawn from the seed as the board draws its own,
+// floored to encoder counts, 30 s at 10 ms.
+std::vector<double> BoardPendulum(double dPeriod, std::mt19937& rng, double dDuration = 30) {
+  std::uniform_real_distribution<double> amplitude(20, 45), decay(20, 60), phase(0, 2 * PI);
+  const double A = amplitude(rng), tau = decay(rng), phi = phase(rng);
+  const auto n = std::size_t(std::llround(dDuration / 0.01));
+  std::vector<double> v(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = double(i) * 0.01;
+    const double a = A * std::exp(-t / tau) * std::cos(2 * PI * t / dPeriod + phi);
+    v[i] = std::floor(a / ANGLE_QUANTUM_DEG) * ANGLE_QUANTUM_DEG;
+  }
+  return v;
+}
+
+struct TMeasuredG {
+  double g, u;
+};
+
+TMeasuredG MeasureG(uint32_t nSeed) {
+  std::mt19937 rng(nSeed);
+  TExperimentSeries series;
+  series.AddParameter({"L", "m"});
+  std::vector<std::vector<double>> keep;
+  for (double L : {0.2, 0.4, 0.6, 0.8, 1.0}) {
+    keep.push_back(BoardPendulum(2 * PI * std::sqrt(L / G_TRUE), rng));
+    TSeriesRun run;
+    run.aValues = {L};
+    const TSeries s = SeriesOf(keep.back());
+    AnalyseSeriesRun(run, s, s, std::nullopt);
+    series.Runs.push_back(std::move(run));
+  }
+  series.Graph.szX = "p:L";
+  series.Graph.szY = "1:T";
+  series.Graph.Recipe = TRecipe::rcPendulum;
+  const TSeriesOutcome o = series.Evaluate();
+  EXPECT_TRUE(o.Constant) << o.Constant.Reason.Str();
+  if (!o.Constant) return {NO_VALUE, NO_VALUE};
+  return {o.Constant.aConstants[0].Value.dValue, o.Constant.aConstants[0].Value.dUncertainty};
+}
+
+} // namespace
+
+// The stated u is a standard uncertainty: 68 % of the seeds within u is what an
+// honest one gives, so the coverage is checked at 2u (at least 90 % of the
+// seeds), and u itself against the spread of g over the seeds.
+TEST(SeriesRecipe, GFromFiveLengthsIsWithinItsUncertaintyAndTheUncertaintyMatchesTheSpread) {
+  std::vector<TMeasuredG> m;
+  for (uint32_t seed = 1; seed <= 30; ++seed)
+    m.push_back(MeasureG(seed));
+  double mean = 0;
+  for (const TMeasuredG& x : m)
+    mean += x.g / double(m.size());
+  double var = 0, u2 = 0;
+  int inside = 0;
+  for (const TMeasuredG& x : m) {
+    var += (x.g - mean) * (x.g - mean) / double(m.size() - 1);
+    u2 += x.u * x.u / double(m.size());
+    inside += std::abs(x.g - G_TRUE) <= 2 * x.u;
+  }
+  EXPECT_GE(inside, 27) << "of 30 seeds within 2u";
+  const double ratio = std::sqrt(u2) / std::sqrt(var);
+  EXPECT_GT(ratio, 0.7) << "rms u " << std::sqrt(u2) << " against the spread " << std::sqrt(var);
+  EXPECT_LT(ratio, 1.3) << "rms u " << std::sqrt(u2) << " against the spread " << std::sqrt(var);
+}
+
+namespace {
+
+TSeriesFit LineFit(double a, double ua, double b, double ub, double cov) {
+  TSeriesFit f;
+  f.bOk = true;
+  f.Intercept = TQuantity::Of(a, ua);
+  f.Slope = TQuantity::Of(b, ub);
+  f.dCovariance = cov;
+  return f;
+}
+
+} // namespace
+
+TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
+  const double fourPi2 = 4 * PI * PI;
+  {
+    const TRecipeResult r =
+        ApplyRecipe(TRecipe::rcPendulum, LineFit(0.001, 0.002, 4.0243, 0.01, 0));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r.aConstants.size(), 1u);
+    EXPECT_EQ(r.aConstants[0].szSymbol, "g");
+    EXPECT_EQ(r.aConstants[0].szFormula, "g = 4 pi^2 / slope");
+    EXPECT_NEAR(r.aConstants[0].Value.dValue, fourPi2 / 4.0243, 1e-12);
+    EXPECT_NEAR(r.aConstants[0].Value.dUncertainty, fourPi2 / 4.0243 * 0.01 / 4.0243, 1e-12);
+  }
+  {
+    // I0 = r^2 a / b with u(a/b)/(a/b) = sqrt((ua/a)^2 + (ub/b)^2 - 2 cov/(a b)).
+    const TRecipeResult r =
+        ApplyRecipe(TRecipe::rcInertia, LineFit(0.5, 0.01, 2.0, 0.02, -1e-4), 0.1);
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r.aConstants[0].Value.dValue, 0.0025, 1e-15);
+    EXPECT_NEAR(r.aConstants[0].Value.dUncertainty, 0.0025 * std::sqrt(7e-4), 1e-12);
+    EXPECT_EQ(r.aConstants[1].szSymbol, "kappa");
+    EXPECT_NEAR(r.aConstants[1].Value.dValue, fourPi2 * 0.01 / 2.0, 1e-12);
+  }
+  {
+    // T^2 d = (4 pi^2/g)(d^2 + k^2): k = sqrt(a/b), u(k)/k half that of a/b.
+    const TRecipeResult r =
+        ApplyRecipe(TRecipe::rcPhysicalPendulum, LineFit(0.04, 0.004, 4.0, 0.04, 0));
+    ASSERT_TRUE(r);
+    EXPECT_NEAR(r.aConstants[1].Value.dValue, 0.1, 1e-12);
+    EXPECT_NEAR(r.aConstants[1].Value.dUncertainty, 0.1 * 0.5 * std::sqrt(0.01 + 1e-4), 1e-12);
+  }
+  {
+    const TRecipeResult r =
+        ApplyRecipe(TRecipe::rcSlopeFactor, LineFit(0, 0, 2.5, 0.1, 0), -3, "s/m");
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r.aConstants[0].Value.dValue, -7.5);
+    EXPECT_DOUBLE_EQ(r.aConstants[0].Value.dUncertainty, 0.3);
+    EXPECT_EQ(r.aConstants[0].szUnit, "s/m");
+  }
+  // What the formulas cannot take is refused with the reason.
+  EXPECT_FALSE(ApplyRecipe(TRecipe::rcPendulum, LineFit(0, 0, -1, 0.1, 0)));
+  EXPECT_FALSE(ApplyRecipe(TRecipe::rcInertia, LineFit(1, 0.1, 2, 0.1, 0), 0));
+  TSeriesFit failed;
+  failed.Fail(TMessage("no fit"));
+  const TRecipeResult r = ApplyRecipe(TRecipe::rcPendulum, failed);
+  EXPECT_FALSE(r);
+  EXPECT_EQ(r.Reason.Str(), "no fit");
+}
+
+// A pendulum of large amplitude, theta'' = -(g/L) sin theta, decaying from
+// 40 degrees: its half periods against A^2 give the small-amplitude period
+// 2 pi sqrt(L/g) as the intercept and T0/16 per rad^2 as the slope.
+TEST(SeriesRecipe, AmplitudeDependenceOfOneRunGivesTheZeroAmplitudePeriod) {
+  const double L = 0.5, w2 = G_TRUE / L, h = 0.0005, gamma = 0.04;
+  double x = 40 * PI / 180, v = 0;
+  std::vector<double> samples;
+  for (int i = 0; i < 6000; ++i) {
+    samples.push_back(Quantise(x * 180 / PI));
+    for (int k = 0; k < 20; ++k) {
+      auto acc = [&](double a, double b) { return -w2 * std::sin(a) - gamma * b; };
+      const double k1x = v, k1v = acc(x, v);
+      const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
+      const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
+      const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
+      x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+      v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+    }
+  }
+  TExperimentSeries series;
+  TSeriesRun run;
+  const TSeries s = SeriesOf(samples);
+  AnalyseSeriesRun(run, s, s, std::nullopt);
+  series.Runs.push_back(run);
+  series.Graph.Recipe = TRecipe::rcAmplitude;
+  series.Graph.szY = "1:T";
+  const TSeriesOutcome o = series.Evaluate();
+  EXPECT_GT(o.aPoints.size(), 60u);
+  ASSERT_TRUE(o.Constant) << o.Constant.Reason.Str();
+  const double T0 = 2 * PI * std::sqrt(L / G_TRUE);
+  const TQuantity& t0 = o.Constant.aConstants[0].Value;
+  EXPECT_NEAR(t0.dValue, T0, 3e-4 * T0);
+  EXPECT_NEAR(o.Constant.aConstants[1].Value.dValue, 1.0 / 16, 0.005);
+}
