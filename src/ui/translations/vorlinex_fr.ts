@@ -175,6 +175,130 @@
         <source>a slope with an uncertainty needs three samples</source>
         <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
     </message>
+    <message>
+        <source>no value typed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not analysed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no fit chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose the columns of the graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whole run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>markers, %1 s to %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>in fit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no square root of a value not above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no inverse of zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no logarithm of a value not above zero</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a power law needs every value above zero on both axes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a fit needs two points (%1 in the fit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>every point of the fit has the same x</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no constant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>g from T^2 against the length L</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>moment of inertia from T^2 against the added mass</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>r, the distance of the added mass from the axis, m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damping coefficient 1/tau against the magnet distance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>slope x factor</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the factor the slope is multiplied by</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>period against the amplitude squared, from one run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no recipe chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the recipe&apos;s factor is not given</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the slope is not above zero (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the intercept is not above zero (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -389,6 +513,50 @@
     <message>
         <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a series file: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The series cannot be saved as %1: save these runs first: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no JSON (%1 at byte %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its format is not &quot;vorlinex-series&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>version %1 is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a parameter has no name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the run fit &quot;%1&quot; is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a run names no file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the graph&apos;s %1 is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the graph&apos;s model is not known</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the recipe &quot;%1&quot; is not known</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -619,6 +787,10 @@ Voulez-vous le créer ?</translation>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
     </message>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAngleDisplay</name>
@@ -844,6 +1016,22 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>The file &quot;%1&quot; is not an acquisition file: its name does not end in &quot;.vlx&quot;.</source>
         <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
+    </message>
+    <message>
+        <source>Starting angle before the run</source>
+        <translation>Angle de départ avant la mesure</translation>
+    </message>
+    <message>
+        <source>Run %1 (not saved)</source>
+        <translation>Mesure %1 (non enregistrée)</translation>
+    </message>
+    <message>
+        <source>Run not saved</source>
+        <translation>Mesure non enregistrée</translation>
+    </message>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
     </message>
 </context>
 </TS>
