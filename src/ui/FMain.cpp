@@ -419,7 +419,6 @@ bool TfrmMain::FindBoardAgain() {
   BoardSetTimeStep(TimeStepToTicks(dTimeStep));
   return true;
 }
-}
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
   bool bClose = false;

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -69,10 +70,11 @@ TEST_F(MainWindowTest, AComparedRunIsLegibleAndItsDurationIsTheSamplesTimesTheSt
   Run("1");
   Run("1");
   // 104 samples of 10 ms: 1.04 s, as vlxtool info says it.
-  const QList<QAction*> items = Window->Runs->Menu->actions();
-  ASSERT_FALSE(items.isEmpty());
-  EXPECT_TRUE(items.front()->text().contains(QStringLiteral("   1.04 s")))
-      << items.front()->text().toStdString();
+  QAction* first = nullptr;
+  for (QAction* a : Window->Runs->Menu->actions())
+    if (a->objectName() == QLatin1String("Run1")) first = a;
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->text().contains(QStringLiteral("   1.04 s"))) << first->text().toStdString();
   Window->Runs->CompareWith(1);
   const auto& behind = Window->MainGraph->BackgroundCurves();
   ASSERT_FALSE(behind.empty());
@@ -126,17 +128,18 @@ TEST_F(MainWindowTest, TheLiveDigitsShowNoResultsOfThePreviousRun) {
   Click(Window->Data->btnAnalyse);
   QPlainTextEdit* results = Window->Data->AnalysisPanel->txtResults;
   ASSERT_TRUE(results->isVisible());
-  bool bSeenDuring = false;
-  EnterTotalTime("2");
-  Click(Window->btnTpsReel);
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        if (bAcquiring && Window->Data->AnalysisPanel->lblLive->isVisible())
-          bSeenDuring = bSeenDuring || results->isVisible();
-        return !bAcquiring;
-      },
-      60000));
+  // Looked at from the run's own event processing, between its samples.
+  bool bLive = false, bSeenDuring = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!bAcquiring || !Window->Data->AnalysisPanel->lblLive->isVisible()) return;
+    bLive = true;
+    bSeenDuring = bSeenDuring || results->isVisible();
+  });
+  watch.start(0);
+  Run("2");
+  watch.stop();
+  EXPECT_TRUE(bLive) << "the live digits were seen";
   EXPECT_FALSE(bSeenDuring) << "the old results hidden while the live digits show";
-  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
   EXPECT_TRUE(results->isVisible()) << "and back after the run";
 }
