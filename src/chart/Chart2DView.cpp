@@ -49,6 +49,7 @@ void TChart2D::FitToData(double dMargin) {
     (MyTriAxisEnabled && c == 1 ? y2 : y).Add(ExtentOf(s.YData[c].data(), n));
   }
   for (const TChartLayer* layer : FLayers) {
+    x.Add(layer->DataExtentX());
     y.Add(layer->DataExtentY(false));
     y2.Add(layer->DataExtentY(true));
   }

@@ -37,4 +37,7 @@ public:
   // Extent of the values drawn on the left (bSecond false) or second vertical axis, for a
   // fit to the data.
   virtual TExtent DataExtentY(bool /*bSecond*/) const { return {}; }
+  // Extent of the values drawn along the horizontal axis, when a layer draws against
+  // something else than the chart's own x values.
+  virtual TExtent DataExtentX() const { return {}; }
 };

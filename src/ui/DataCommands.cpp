@@ -75,7 +75,9 @@ void TDataCommands::CSV1Click() {
   d.Filter = "CSV (*.csv)|*.csv";
   d.FileName = "*.csv";
   if (!d.Execute() || ExtractFileExt(d.FileName) != ".csv") return;
-  WriteCsvExport(d.FileName, H.Chart());
+  TCsvOptions options;
+  if (CsvQuantities) options.Quantities = CsvQuantities();
+  WriteCsvExport(d.FileName, H.Chart(), options);
 }
 
 void TDataCommands::CopyGraph1Click() {
@@ -84,17 +86,16 @@ void TDataCommands::CopyGraph1Click() {
 
 QString TDataCommands::DataRows() const {
   const TSignal& s = *H.Chart().Signal();
-  const QString point = QLocale::system().decimalPoint();
-  auto number = [&](double d) {
-    return QString::fromStdString(CsvNumber(d)).replace(QLatin1Char('.'), point);
-  };
   // The exports' rows: every point but the run's trailing one.
-  const std::int32_t n = s.NbPts() - 1;
-  QString text = QStringLiteral("t (s)\tAngle 1 (deg)\tAngle 2 (deg)\n");
-  for (std::int32_t i = 0; i < n; ++i)
-    text += number(s.XData[0][i]) + QLatin1Char('\t') + number(s.YData[0][i]) + QLatin1Char('\t') +
-            number(s.YData[1][i]) + QLatin1Char('\n');
-  return text;
+  const std::size_t n = s.NbPts() > 1 ? std::size_t(s.NbPts() - 1) : 0;
+  std::vector<TDataColumn> columns = {
+      {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
+      {ColumnHeader("Angle 1", "deg"), std::span<const double>(s.YData[0].data(), n)},
+      {ColumnHeader("Angle 2", "deg"), std::span<const double>(s.YData[1].data(), n)}};
+  if (MoreColumns)
+    for (TDataColumn& c : MoreColumns()) columns.push_back(std::move(c));
+  return QString::fromStdString(
+      TabSeparatedRows(columns, 0, n, QString(QLocale::system().decimalPoint()).toStdString()));
 }
 
 void TDataCommands::CopyData1Click() {

@@ -2,12 +2,16 @@
 // Data out and the analysis panel: the Edit menu's "Copy graph" and "Copy data", the CSV
 // export, and the dock that analyses the range between the vertical markers, with its fitted
 // curves on the chart. With the panel hidden the window looks as without it.
+#include "analysis/Quantities.h"
+#include "files/DataRows.h"
 #include "ui/FitCurveLayer.h"
 
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -38,6 +42,10 @@ public:
   void btnAnalyseClick();
   // What "Copy data" puts on the clipboard.
   QString DataRows() const;
+  // The calculated quantities: their columns after the others in Copy data, and the set the
+  // CSV export evaluates after its columns. None by default.
+  std::function<std::vector<TDataColumn>()> MoreColumns;
+  std::function<TQuantitySet()> CsvQuantities;
 
   bool PanelShown() const;
   // The panel's analysis of the markers' range (the whole run when they are off).

@@ -1,5 +1,11 @@
 #include "ui/FMain.h"
 
+#include "analysis/Fit.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/SetupCommands.h"
+
+#include <QComboBox>
+
 #include "acquisition/Acquisition.h"
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
@@ -558,6 +564,51 @@ void TfrmMain::CreateChart(QWidget* client) {
   new TCopyKey(this);
 }
 
+static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
+  static const std::pair<const char*, int> kFits[] = {
+      {"line", int(TFitModel::fmLine)},     {"parabola", int(TFitModel::fmParabola)},
+      {"sine", int(TFitModel::fmSine)},     {"damped sine", int(TFitModel::fmDampedSine)},
+      {"exponential", int(TFitModel::fmExponential)}};
+  QAction* rates[4] = {w.Rates->Omega1Curve, w.Rates->Omega2Curve, w.Rates->Alpha1Curve,
+                       w.Rates->Alpha2Curve};
+  static const char* kRateNames[4] = {"omega1", "omega2", "alpha1", "alpha2"};
+  auto gather = [&w, rates] {
+    TExperimentSetup s;
+    s.dTotalTime = dRequestedTime;
+    s.bStartingAngle = w.btnDelay->isChecked();
+    for (int k = 0; k < 4; ++k)
+      if (rates[k]->isChecked()) s.aCurves.push_back(kRateNames[k]);
+    s.Quantities = w.Quantities->Quantities();
+    for (const TQuantityDef& q : s.Quantities.aQuantities) s.aCurves.push_back(q.szName);
+    if (const std::optional<TFitModel> fit = w.Data->AnalysisPanel->FitModel())
+      for (const auto& [name, model] : kFits)
+        if (model == int(*fit)) s.szFit = name;
+    s.nTextSize = int(w.TextSize->TextSize());
+    return s;
+  };
+  auto apply = [&w, rates](const TExperimentSetup& s) {
+    w.ebxTotalTime->setText(Text(FloatToStrF(s.dTotalTime, ffGeneral, 6, 0)));
+    w.ApplyTotalTime();
+    w.btnDelay->setChecked(s.bStartingAngle);
+    for (int k = 0; k < 4; ++k)
+      rates[k]->setChecked(std::find(s.aCurves.begin(), s.aCurves.end(), kRateNames[k]) !=
+                           s.aCurves.end());
+    w.Quantities->SetQuantities(s.Quantities);
+    w.Rates->RatesExecute();
+    int nFit = -1;
+    for (const auto& [name, model] : kFits)
+      if (s.szFit == name) nFit = model;
+    QComboBox* fit = w.Data->AnalysisPanel->cmbFit;
+    fit->setCurrentIndex(std::max(0, fit->findData(nFit)));
+    QAction* sizes[3] = {w.TextSize->TextNormal1, w.TextSize->TextLarge1, w.TextSize->TextVeryLarge1};
+    sizes[std::clamp(s.nTextSize, 0, 2)]->trigger();
+  };
+  QAction* before = w.Fichier1->findChild<QAction*>(QStringLiteral("N1"));
+  auto* setups = new TSetupCommands(
+      host, *w.Fichier1, before, [&w]() -> TFileDialog& { return *w.OpenDialog; }, gather, apply);
+  setups->setParent(&w);
+}
+
 void TfrmMain::CreateFeatures() {
   TWindowHost& host = *this;
   View = std::make_unique<TViewCommands>(host);
@@ -565,6 +616,17 @@ void TfrmMain::CreateFeatures() {
   Rates = std::make_unique<TRateCommands>(host, *View->View1, [this] {
     if (TextSize) TextSize->Apply();
   });
+  Quantities = std::make_unique<TQuantityCommands>(host, *View->View1, [this] {
+    // New quantities or values: their curves on the second axis and their columns.
+    Rates->RatesExecute();
+    if (Table) Table->Update();
+  });
+  Rates->MoreCurves = [this] { return Quantities->Curves(); };
+  Data->MoreColumns = [this] { return Quantities->Columns(); };
+  Data->CsvQuantities = [this] { return Quantities->Quantities(); };
+  Table = std::make_unique<TTableCommands>(host, *View->View1,
+                                           [this] { return Quantities->Columns(); });
+  CreateSetupCommands(*this, host);
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
   sized.Legend = &View->Legend;
@@ -587,8 +649,10 @@ bool TfrmMain::Recording() const {
 
 void TfrmMain::AfterRefresh() {
   ++nDataVersion;
+  if (Quantities) Quantities->Update();
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();
+  if (Table) Table->Update();
 }
 
 int TfrmMain::DockSpace() const {
@@ -700,6 +764,7 @@ void TfrmMain::StartRealTimeExecute() {
     if (i >= 0 && bAcquiring) {
       Runs->RunProgress(i + 1);
       if (Data) Data->ShowLiveNumbers(i, Rates && Rates->Omega1Curve->isChecked());
+      if (Table) Table->SetLiveRows(std::size_t(i) + 1);
     }
     RefreshMainDisplayExecute();
     return !self.isNull();
@@ -810,6 +875,7 @@ void TfrmMain::MainGraphCursorMove() {
   }
   LayOutReadout(ReadoutWidgets());
   if (Data) Data->UpdateAnalysis();
+  if (Table) Table->MarkersMoved();
 }
 
 void TfrmMain::btnZoomClick() {

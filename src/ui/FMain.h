@@ -5,7 +5,9 @@
 #include "files/Dialogs.h"
 #include "files/QtFileNames.h"
 #include "ui/DataCommands.h"
+#include "ui/QuantityCommands.h"
 #include "ui/RateCommands.h"
+#include "ui/TableCommands.h"
 #include "ui/ReadoutLayout.h"
 #include "ui/TextSizeCommands.h"
 #include "ui/ViewCommands.h"
@@ -157,6 +159,8 @@ public:
   std::unique_ptr<TDataCommands> Data;         // Edit menu, CSV, the analysis panel
   std::unique_ptr<TRateCommands> Rates;        // ω and α curves on a second axis
   std::unique_ptr<TTextSizeCommands> TextSize; // text size for a projector, screen ratio
+  std::unique_ptr<TQuantityCommands> Quantities; // calculated quantities
+  std::unique_ptr<TTableCommands> Table;         // the data table dock
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }

@@ -58,7 +58,9 @@ void TRateCommands::RatesExecute() {
 
 void TRateCommands::Update() {
   // While a run records, the curves of the series before it would be wrong: none until its end.
-  if (H.Recording() || !Chosen()) {
+  std::vector<TSecondAxisCurves::TCurve> more;
+  if (MoreCurves && !H.Recording()) more = MoreCurves();
+  if (H.Recording() || (!Chosen() && more.empty())) {
     const bool bWasShown = !RateCurves.Empty();
     RateCurves.SetCurves({}, {});
     nVersion = ~std::uint64_t{0};
@@ -79,6 +81,7 @@ void TRateCommands::Update() {
   bool bComputed[2] = {false, false};
   const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
   std::vector<TSecondAxisCurves::TCurve> curves;
+  bool bVelocity = false;
   for (int k = 0; k < 4; ++k) {
     if (!chosen[k]->isChecked()) continue;
     const TRateChoice& r = kRates[k];
@@ -98,9 +101,25 @@ void TRateCommands::Update() {
     curve.Y = r.bAcceleration ? d.aAcceleration : d.aVelocity;
     // Each quantity on its own scale: velocity on the first axis, acceleration on the second.
     curve.nScale = r.bAcceleration ? 1 : 0;
+    bVelocity = bVelocity || !r.bAcceleration;
     curves.push_back(std::move(curve));
   }
-  RateCurves.SetCurves(std::move(curves), "deg/s", "deg/s\u00B2");
+  // Velocity's scale also carries the quantities' curves, their units each once after it;
+  // acceleration has a scale of its own.
+  std::string szUnit = bVelocity ? "deg/s" : "";
+  std::vector<std::string> units;
+  for (TSecondAxisCurves::TCurve& c : more) {
+    const auto open = c.szName.rfind(" (");
+    const std::string unit =
+        open == std::string::npos ? std::string() : c.szName.substr(open + 2, c.szName.size() - open - 3);
+    if (!unit.empty() && std::find(units.begin(), units.end(), unit) == units.end()) {
+      units.push_back(unit);
+      szUnit += (szUnit.empty() ? "" : ", ") + unit;
+    }
+    c.nScale = 0;
+    curves.push_back(std::move(c));
+  }
+  RateCurves.SetCurves(std::move(curves), szUnit, "deg/s\u00B2");
   RateCurves.FitChart(chart);
   // The axis takes its room at the right.
   FOnAxisChanged();

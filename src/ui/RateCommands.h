@@ -26,6 +26,10 @@ public:
   QAction* Alpha2Curve;
   TSecondAxisCurves RateCurves;
 
+  // Further curves on the same axis (the calculated quantities), drawn whether or not a rate is
+  // chosen; their units follow the rates' in the axis text.
+  std::function<std::vector<TSecondAxisCurves::TCurve>()> MoreCurves;
+
   void RatesExecute();
   // The curves chosen, from the series shown; none during a run's recording.
   void Update();

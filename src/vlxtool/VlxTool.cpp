@@ -10,6 +10,7 @@
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"
 #include "files/ExportCsv.h"
+#include "files/Setup.h"
 #include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
 #include "run/RecoveryStore.h"
@@ -87,7 +88,7 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--setup FILE] FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -111,6 +112,10 @@ const char* const kExportHelp =
     "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
     "              (Savitzky-Golay, window a third of the period; rows nearer\n"
     "              the ends than half a window leave them empty)\n"
+    "  --setup FILE  csv only: adds the calculated quantities of the experiment\n"
+    "              set-up FILE (the window's File > Save set-up), one column each\n"
+    "              after the others, named NAME_UNIT; empty where a formula gives\n"
+    "              no number\n"
     "\n"
     "A damaged file is reported and the others are still converted; the exit code\n"
     "is then 1. An existing output is replaced.\n";
@@ -346,7 +351,8 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 // export
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  TParsed p = ParseOptions(Args, 1, {"--to", "-o", "--output", "--size"}, {"--derive"});
+  TParsed p =
+      ParseOptions(Args, 1, {"--to", "-o", "--output", "--size", "--setup"}, {"--derive"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -362,6 +368,17 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   options.bDerived = p.Flags.count("--derive") > 0;
   if (options.bDerived && options.Kind != TExportKind::ekCsv)
     throw EUsage("--derive adds columns to the csv export only");
+  if (auto setup = p.Values.find("--setup"); setup != p.Values.end()) {
+    if (options.Kind != TExportKind::ekCsv)
+      throw EUsage("--setup adds columns to the csv export only");
+    // A set-up that cannot be read stops the command before any file is written.
+    try {
+      options.Quantities = ReadSetup(setup->second).Quantities;
+    } catch (const EInOutError& e) {
+      Err << "vlxtool: " << e.what() << "\n";
+      return VLXTOOL_FAILED;
+    }
+  }
   if (auto size = p.Values.find("--size"); size != p.Values.end()) ParseSize(size->second, options);
   std::optional<std::string> szOut;
   if (auto o = p.Values.find("-o"); o != p.Values.end()) szOut = o->second;
@@ -688,7 +705,12 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
     WriteExcelExport(szOutput, *chart);
     break;
   case TExportKind::ekCsv:
-    WriteCsvExport(szOutput, *chart, TCsvOptions{Options.bDerived, {}}, &szNote);
+  {
+    TCsvOptions csv;
+    csv.bDerived = Options.bDerived;
+    csv.Quantities = Options.Quantities;
+    WriteCsvExport(szOutput, *chart, csv, &szNote);
+  }
     break;
   case TExportKind::ekBmp:
     chart->ExportToBMP(szOutput);

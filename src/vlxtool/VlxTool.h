@@ -3,6 +3,8 @@
 // to the window's exports and pictures, tells what a run holds, and records a
 // run into a file.
 
+#include "analysis/Quantities.h"
+
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -39,6 +41,7 @@ struct TExportOptions {
   int32_t nWidth = 785; // picture size, the window's chart at its minimum size
   int32_t nHeight = 453;
   bool bDerived = false; // csv only: angular velocity and acceleration columns
+  TQuantitySet Quantities; // csv only: a set-up's calculated quantities, after the columns
 };
 
 // Reads one acquisition file and writes one export of it to szOutput. Throws

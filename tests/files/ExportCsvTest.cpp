@@ -76,3 +76,21 @@ TEST_F(CsvTest, DerivedColumnsOfATooShortRunStayEmpty) {
             "alpha2_deg_s2\n0,0,0,0,,,,\n1,0.01,1,1,,,,\n");
   EXPECT_NE(note.find("angle 1: no derivative: "), std::string::npos) << note;
 }
+
+TEST_F(CsvTest, QuantitiesAndZeroedAnglesAfterTheOthers) {
+  SetCurves(
+      4, 0.01, [](int i) { return 10 + i; }, [](int i) { return -i; });
+  TCsvOptions o;
+  o.bDerived = true;
+  o.Zero[0] = {TZeroRule::zrHere, 10.5};
+  o.Quantities.aConstants = {{"L", 2, "m"}};
+  // 1/theta2 divides by zero on the first row: an empty cell.
+  o.Quantities.aQuantities = {{"x", "m", "L*theta1"}, {"inv", "1/deg", "1/theta2"}};
+  EXPECT_EQ(CsvExportBytes(*chart, o),
+            "index,time_s,angle1_deg_zero_at_10.5,angle2_deg,omega1_deg_s,alpha1_deg_s2,"
+            "omega2_deg_s,alpha2_deg_s2,x_m,inv_1_deg\n"
+            "0,0,-0.5,0,,,,,-1,\n"
+            "1,0.01,0.5,-1,,,,,1,-1\n"
+            "2,0.02,1.5,-2,,,,,3,-0.5\n");
+  EXPECT_EQ(CsvColumnName("g", "m/s2"), "g_m_s2");
+}

@@ -104,7 +104,11 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   QStringList file;
   for (QAction* a : w.Fichier1->actions())
     file << (a->isSeparator() ? QStringLiteral("|") : a->text());
-  EXPECT_EQ(file, QStringList({"&Open", "&Save ...", "&Export ...", "|", "&Print", "|", "&Quit"}));
+  // The design's items, with the experiment set-ups after the exports.
+  EXPECT_EQ(file, QStringList({"&Open", "&Save ...", "&Export ...",
+                               QString::fromUtf8("Open set-up\u2026"),
+                               QString::fromUtf8("Save set-up\u2026"), "|", "&Print", "|",
+                               "&Quit"}));
   QStringList exports, visible;
   for (QAction* a : w.Exporter1->actions()) {
     exports << a->text();

@@ -6,6 +6,7 @@
 #include "vlxtool/VlxTool.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <numbers>
 #include <sstream>
@@ -241,4 +242,41 @@ TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
     EXPECT_NE(r.szErr.find(c.message), std::string::npos) << r.szErr;
     EXPECT_NE(r.szErr.find("Try 'vlxtool analyze --help'"), std::string::npos) << r.szErr;
   }
+}
+
+TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
+  const std::string szRun = Scratch.Path("swing.vlx"), szCsv = Scratch.Path("swing.csv");
+  const std::string szSetup = Scratch.Path("class.json");
+  WriteRun(szRun, 300, 0.01, Swing, [](double t) { return 36 * t; });
+  WriteBytes(szSetup, R"json({"format": "vorlinex-setup", "version": 1, "totalTime": 3,
+    "startingAngle": false, "curves": ["theta1", "x"], "plotAgainst": "t",
+    "constants": [{"name": "L", "value": 0.4, "unit": "m"}],
+    "quantities": [{"name": "x", "unit": "m", "formula": "L*sin(rad(theta1))"},
+                   {"name": "k", "unit": "", "formula": "1/theta2"}],
+    "fit": "none", "zero": ["raw", "raw"], "textSize": 0})json");
+  const TToolRun run = Tool({"export", "--to", "csv", "--setup", szSetup, "-o", szCsv, szRun});
+  ASSERT_EQ(run.nExitCode, 0) << run.szErr;
+  std::istringstream csv(FileBytes(szCsv));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "index,time_s,angle1_deg,angle2_deg,x_m,k");
+  std::getline(csv, line);
+  // Row 0: angle 2 is 0, so 1/theta2 has no value.
+  std::vector<std::string> c = Cells(line);
+  ASSERT_EQ(c.size(), 6u) << line;
+  EXPECT_NEAR(std::stod(c[4]), 0.4 * std::sin(std::stod(c[2]) * std::numbers::pi / 180), 1e-8);
+  EXPECT_EQ(c[5], "");
+  std::getline(csv, line);
+  c = Cells(line);
+  EXPECT_NEAR(std::stod(c[5]), 1 / std::stod(c[3]), 1e-6);
+
+  // A damaged set-up stops the command with its name and the reason; nothing is written.
+  WriteBytes(szSetup, "{\"format\": \"vorlinex-setup\"");
+  const std::string szOther = Scratch.Path("other.csv");
+  const TToolRun bad = Tool({"export", "--to", "csv", "--setup", szSetup, "-o", szOther, szRun});
+  EXPECT_EQ(bad.nExitCode, VLXTOOL_FAILED);
+  EXPECT_NE(bad.szErr.find("class.json"), std::string::npos) << bad.szErr;
+  EXPECT_NE(bad.szErr.find("damaged JSON"), std::string::npos) << bad.szErr;
+  EXPECT_FALSE(std::filesystem::exists(szOther));
+  EXPECT_EQ(Tool({"export", "--to", "txt", "--setup", szSetup, szRun}).nExitCode, VLXTOOL_USAGE);
 }

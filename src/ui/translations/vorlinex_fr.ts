@@ -176,6 +176,14 @@
         <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
     </message>
     <message>
+        <source>no sample at the marker&apos;s time</source>
+        <translation>aucun échantillon à l&apos;instant du curseur</translation>
+    </message>
+    <message>
+        <source>no rest level</source>
+        <translation>pas de niveau de repos</translation>
+    </message>
+    <message>
         <source>no value typed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -515,6 +523,66 @@
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
     </message>
     <message>
+        <source>Unknown name &quot;%1&quot; at position %2.</source>
+        <translation>Nom inconnu « %1 » à la position %2.</translation>
+    </message>
+    <message>
+        <source>The formula is empty.</source>
+        <translation>La formule est vide.</translation>
+    </message>
+    <message>
+        <source>The formula ends too early at position %1.</source>
+        <translation>La formule s&apos;arrête trop tôt à la position %1.</translation>
+    </message>
+    <message>
+        <source>Wrong number of arguments for the function &quot;%1&quot; at position %2.</source>
+        <translation>Nombre d&apos;arguments incorrect pour la fonction « %1 » à la position %2.</translation>
+    </message>
+    <message>
+        <source>The formula cannot be read at position %1.</source>
+        <translation>La formule est illisible à la position %1.</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;%1&quot; at position %2 of the formula.</source>
+        <translation>« %1 » inattendu à la position %2 de la formule.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a name: a letter, then letters, digits or &quot;_&quot;.</source>
+        <translation>« %1 » n&apos;est pas un nom : une lettre, puis des lettres, des chiffres ou « _ ».</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is already used.</source>
+        <translation>Le nom « %1 » est déjà utilisé.</translation>
+    </message>
+    <message>
+        <source>The formula gives several values: &quot;,&quot; at the top level.</source>
+        <translation>La formule donne plusieurs valeurs : « , » hors parenthèses.</translation>
+    </message>
+    <message>
+        <source>The quantity &quot;%1&quot; it uses has no value.</source>
+        <translation>La grandeur « %1 » qu&apos;elle utilise n&apos;a pas de valeur.</translation>
+    </message>
+    <message>
+        <source>The set-up %1 cannot be opened: %2</source>
+        <translation>La configuration %1 ne peut pas être ouverte : %2</translation>
+    </message>
+    <message>
+        <source>damaged JSON at byte %1 (%2).</source>
+        <translation>JSON endommagé à l&apos;octet %1 (%2).</translation>
+    </message>
+    <message>
+        <source>it is not a set-up of this program.</source>
+        <translation>ce n&apos;est pas une configuration de ce programme.</translation>
+    </message>
+    <message>
+        <source>its version %1 is not known.</source>
+        <translation>sa version %1 est inconnue.</translation>
+    </message>
+    <message>
+        <source>the entry &quot;%1&quot; is missing or wrong.</source>
+        <translation>l&apos;entrée « %1 » manque ou est incorrecte.</translation>
+    </message>
+    <message>
         <source>The file %1 is not a series file: %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -557,6 +625,29 @@
     <message>
         <source>the recipe &quot;%1&quot; is not known</source>
         <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Quantities</name>
+    <message>
+        <source>Angle 1 in radians</source>
+        <translation>Angle 1 en radians</translation>
+    </message>
+    <message>
+        <source>Arc length L·θ</source>
+        <translation>Longueur d&apos;arc L·θ</translation>
+    </message>
+    <message>
+        <source>Kinetic energy ½·I·ω²</source>
+        <translation>Énergie cinétique ½·I·ω²</translation>
+    </message>
+    <message>
+        <source>Potential energy m·g·L·(1 − cos θ)</source>
+        <translation>Énergie potentielle m·g·L·(1 − cos θ)</translation>
+    </message>
+    <message>
+        <source>Mechanical energy (kinetic + potential)</source>
+        <translation>Énergie mécanique (cinétique + potentielle)</translation>
     </message>
 </context>
 <context>
@@ -697,6 +788,13 @@
     </message>
 </context>
 <context>
+    <name>TDataTableDock</name>
+    <message>
+        <source>Table</source>
+        <translation>Tableau</translation>
+    </message>
+</context>
+<context>
     <name>TQtFileDialog</name>
     <message>
         <source>%1
@@ -723,7 +821,78 @@ Voulez-vous le créer ?</translation>
     </message>
 </context>
 <context>
+    <name>TQuantityDialog</name>
+    <message>
+        <source>Calculated quantities</source>
+        <translation>Grandeurs calculées</translation>
+    </message>
+    <message>
+        <source>Formulas use t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), the constants below, the quantities above them, pi and the usual functions (sin, cos, sqrt, exp, ln, abs, rad, deg…). Decimal point: &quot;.&quot;.</source>
+        <translation>Les formules utilisent t (s), theta1, theta2 (deg), omega1, omega2 (deg/s), alpha1, alpha2 (deg/s²), les constantes ci-dessous, les grandeurs au-dessus d&apos;elles, pi et les fonctions usuelles (sin, cos, sqrt, exp, ln, abs, rad, deg…). Séparateur décimal : « . ».</translation>
+    </message>
+    <message>
+        <source>Constants</source>
+        <translation>Constantes</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Add constant</source>
+        <translation>Ajouter une constante</translation>
+    </message>
+    <message>
+        <source>Remove constant</source>
+        <translation>Supprimer la constante</translation>
+    </message>
+    <message>
+        <source>Quantities</source>
+        <translation>Grandeurs</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Formule</translation>
+    </message>
+    <message>
+        <source>Add quantity</source>
+        <translation>Ajouter une grandeur</translation>
+    </message>
+    <message>
+        <source>Remove quantity</source>
+        <translation>Supprimer la grandeur</translation>
+    </message>
+    <message>
+        <source>Add ready entry</source>
+        <translation>Ajouter la grandeur prête</translation>
+    </message>
+    <message>
+        <source>Constant %1: %2</source>
+        <translation>Constante %1 : %2</translation>
+    </message>
+    <message>
+        <source>Constant %1: &quot;%2&quot; is not a number.</source>
+        <translation>Constante %1 : « %2 » n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Quantity %1: %2</source>
+        <translation>Grandeur %1 : %2</translation>
+    </message>
+</context>
+<context>
     <name>TRunsMenu</name>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
     <message>
         <source>&amp;Runs</source>
         <translation>&amp;Mesures</translation>
@@ -787,10 +956,6 @@ Voulez-vous le créer ?</translation>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
     </message>
-    <message>
-        <source>Save run %1</source>
-        <translation>Enregistrer la mesure %1</translation>
-    </message>
 </context>
 <context>
     <name>TfrmAngleDisplay</name>
@@ -801,6 +966,22 @@ Voulez-vous le créer ?</translation>
 </context>
 <context>
     <name>TfrmMain</name>
+    <message>
+        <source>Starting angle before the run</source>
+        <translation>Angle de départ avant la mesure</translation>
+    </message>
+    <message>
+        <source>Run %1 (not saved)</source>
+        <translation>Mesure %1 (non enregistrée)</translation>
+    </message>
+    <message>
+        <source>Run not saved</source>
+        <translation>Mesure non enregistrée</translation>
+    </message>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
     <message>
         <source>The current run has not been saved. Save it?</source>
         <translation>La mesure en cours n&apos;a pas été enregistrée. L&apos;enregistrer ?</translation>
@@ -1018,20 +1199,20 @@ Voulez-vous le créer ?</translation>
         <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
     </message>
     <message>
-        <source>Starting angle before the run</source>
-        <translation>Angle de départ avant la mesure</translation>
+        <source>&amp;Calculated quantities…</source>
+        <translation>&amp;Grandeurs calculées…</translation>
     </message>
     <message>
-        <source>Run %1 (not saved)</source>
-        <translation>Mesure %1 (non enregistrée)</translation>
+        <source>Tabl&amp;e</source>
+        <translation>Ta&amp;bleau</translation>
     </message>
     <message>
-        <source>Run not saved</source>
-        <translation>Mesure non enregistrée</translation>
+        <source>Open set-up…</source>
+        <translation>Ouvrir une configuration…</translation>
     </message>
     <message>
-        <source>Save run %1</source>
-        <translation>Enregistrer la mesure %1</translation>
+        <source>Save set-up…</source>
+        <translation>Enregistrer la configuration…</translation>
     </message>
 </context>
 </TS>

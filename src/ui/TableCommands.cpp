@@ -1,0 +1,93 @@
+#include "ui/TableCommands.h"
+
+#include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "ui/DataTable.h"
+#include "ui/WindowHost.h"
+
+#include <QAction>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMenu>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+TTableCommands::TTableCommands(TWindowHost& Host, QMenu& View,
+                               std::function<std::vector<TDataColumn>()> ExtraColumns)
+    : H(Host), FExtra(std::move(ExtraColumns)) {
+  Table = new TDataTableDock(&H.Window());
+  H.Window().addDockWidget(Qt::BottomDockWidgetArea, Table);
+  Table->hide();
+  Table->Model()->SetDecimal(QString(QLocale::system().decimalPoint()).toStdString());
+  Table1 = NewMenuItem(View, "Table1", QT_TRANSLATE_NOOP("TfrmMain", "Tabl&e"), true);
+  BindCommand(H, this, Table1, [this] { TableExecute(); });
+  connect(Table, &QDockWidget::visibilityChanged, this, [this](bool) {
+    Table1->setChecked(Table->isVisible());
+    RunWindowCommand(H, [this] {
+      Update();
+      H.Redisplay();
+    });
+  });
+  connect(Table, &TDataTableDock::rowTimeClicked, this,
+          [this](double t) { RunWindowCommand(H, [this, t] { RowClicked(t); }); });
+}
+
+void TTableCommands::TableExecute() {
+  Table->setVisible(Table1->isChecked());
+}
+
+bool TTableCommands::Shown() const {
+  return Table->isVisible();
+}
+
+void TTableCommands::Update() {
+  if (!Shown()) return;
+  const TSignal& s = *H.Chart().Signal();
+  // The exports' rows: every point but a run's trailing one; during a run, those written.
+  const std::int32_t nPts = s.NbPts();
+  std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
+  if (H.Recording()) n = std::min(n, nLiveRows);
+  std::vector<TDataColumn> cols = {
+      {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
+      {ColumnHeader("Angle 1", "deg"), std::span<const double>(s.YData[0].data(), n)},
+      {ColumnHeader("Angle 2", "deg"), std::span<const double>(s.YData[1].data(), n)}};
+  if (!H.Recording())
+    for (TDataColumn& c : FExtra()) cols.push_back(std::move(c));
+  Table->SetTimes(n > 0 ? s.XData[0][0] : 0, n > 1 ? s.XData[0][1] - s.XData[0][0] : 0.01);
+  Table->Model()->SetColumns(std::move(cols), n);
+  if (H.Recording()) Table->FollowLastRow();
+  MarkersMoved();
+}
+
+void TTableCommands::MarkersMoved() {
+  if (!Shown()) return;
+  const TChart2D& chart = H.Chart();
+  const TUCursor& c0 = *chart.aCursor[0];
+  const TUCursor& c1 = *chart.aCursor[1];
+  if (!c0.Active()) {
+    Table->SetMarkers(std::nullopt, std::nullopt);
+    return;
+  }
+  Table->SetMarkers(c0.Value(), c1.Value());
+  // The marker that moved: its row in view.
+  for (int k = 0; k < 2; ++k) {
+    const double v = chart.aCursor[std::size_t(k)]->Value();
+    if (v != dLastMarker[k]) {
+      dLastMarker[k] = v;
+      Table->ScrollToTime(v);
+    }
+  }
+}
+
+void TTableCommands::RowClicked(double dTime) {
+  TChart2D& chart = H.Chart();
+  TUCursor& c0 = *chart.aCursor[0];
+  TUCursor& c1 = *chart.aCursor[1];
+  if (!c0.Active()) return;
+  TUCursor& nearer = std::abs(c0.Value() - dTime) <= std::abs(c1.Value() - dTime) ? c0 : c1;
+  nearer.SetValue(dTime);
+  // The composition draws the markers and tells the readout (and this table) they moved.
+  chart.Paint();
+}

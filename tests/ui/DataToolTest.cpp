@@ -1,0 +1,230 @@
+// The data table and the calculated quantities through the real window: the table's rows
+// against the samples, the markers' rows, a row clicked, its copy; a quantity typed and
+// refused, a ready one accepted, its column against the formula computed here, on the second
+// axis, in Copy data and in the CSV after the other columns.
+#include "../fakes/ScriptedDialogs.h"
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "files/ExportCsv.h"
+#include "run/RunRecord.h"
+#include "ui/DataTable.h"
+#include "ui/QuantityDialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <set>
+#include <sstream>
+
+namespace {
+
+std::string Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+QString Number(double d) {
+  return QString::fromStdString(CsvNumber(d)).replace('.', QLocale::system().decimalPoint());
+}
+
+class DataToolTest : public MainWindowTest {
+protected:
+  // 4 s at 10 ms: angle 1 swings 0 … 65° about 32°, angle 2 drifts.
+  void OpenSwing() {
+    TRunRecord r;
+    r.dTimeStep = 0.01;
+    r.nSerialNumber = 4712;
+    for (int k = 0; k <= 400; ++k) {
+      const double t = k * 0.01;
+      r.aAngle1.push_back(32.5 - 32.5 * std::cos(2 * std::numbers::pi * t / 1.3));
+      r.aAngle2.push_back(k < 400 ? 3 * t - 1 : 0);
+    }
+    r.dTotalTime = 4;
+    const std::string path = Path("swing.vlx");
+    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
+    Window->OpenFile(QString::fromStdString(path));
+  }
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
+  // Opens View > Calculated quantities and lets Fill work on the dialog while it is shown.
+  void WithQuantityDialog(const std::function<void(TQuantityDialog&)>& Fill) {
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TQuantityDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      bSeen = true;
+      Fill(*d);
+    });
+    Item("Quantities1")->trigger();
+    EXPECT_TRUE(bSeen);
+  }
+  static void Type(QTableWidget* t, int row, int col, const QString& text) {
+    t->item(row, col)->setText(text);
+  }
+  static void PressOk(TQuantityDialog& d) {
+    QTest::mouseClick(d.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(DataToolTest, TableRowsAreTheSamplesAndFollowTheMarkers) {
+  StartUp();
+  OpenSwing();
+  EXPECT_FALSE(Window->Table->Shown()) << "hidden until asked for";
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
+  TDataTableModel& m = *Window->Table->Table->Model();
+  ASSERT_EQ(m.rowCount(), 400) << "every sample, not the trailing point";
+  ASSERT_EQ(m.columnCount(), 3);
+  EXPECT_EQ(m.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "Angle 1 (deg)");
+  for (int i : {0, 1, 217, 399}) {
+    EXPECT_EQ(m.data(m.index(i, 0), Qt::DisplayRole).toString(), Number(i * 0.01));
+    EXPECT_EQ(m.data(m.index(i, 1), Qt::DisplayRole).toString(), Number(aDataAngle1[std::size_t(i)]));
+    EXPECT_EQ(m.data(m.index(i, 2), Qt::DisplayRole).toString(), Number(aDataAngle2[std::size_t(i)]));
+  }
+
+  // The markers at 1 s and 2.5 s: rows 100 … 250 marked, the others not.
+  Click(Window->btnCursV);
+  TChart2D& g = *Window->MainGraph;
+  g.aCursor[0]->SetValue(1.0);
+  g.aCursor[1]->SetValue(2.5);
+  g.OnCursorMove()(&g);
+  auto marked = [&](int row) { return m.data(m.index(row, 0), Qt::BackgroundRole).isValid(); };
+  EXPECT_FALSE(marked(99));
+  EXPECT_TRUE(marked(100));
+  EXPECT_TRUE(marked(250));
+  EXPECT_FALSE(marked(251));
+
+  // A row clicked: the nearer marker (the second, at 2.5 s) goes to its time.
+  QTableView* view = Window->Table->Table->View();
+  view->scrollTo(m.index(300, 0));
+  QApplication::processEvents();
+  const QRect cell = view->visualRect(m.index(300, 1));
+  ASSERT_TRUE(cell.isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_NEAR(g.aCursor[1]->Value(), 3.0, 1e-9);
+  EXPECT_NEAR(g.aCursor[0]->Value(), 1.0, 1e-9);
+  EXPECT_EQ(Window->lblCursX2->text(), "X2=3.000s");
+  EXPECT_TRUE(marked(300));
+
+  // A selection copies as Copy data: header with units, regional decimal separator.
+  view->clearSelection();
+  view->selectionModel()->select(QItemSelection(m.index(10, 0), m.index(12, 1)),
+                                 QItemSelectionModel::Select);
+  QTest::keySequence(view, QKeySequence::Copy);
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            "t (s)\tAngle 1 (deg)\n" + Number(0.1) + "\t" + Number(aDataAngle1[10]) + "\n" +
+                Number(0.11) + "\t" + Number(aDataAngle1[11]) + "\n" + Number(0.12) + "\t" +
+                Number(aDataAngle1[12]) + "\n");
+}
+
+TEST_F(DataToolTest, TableFollowsARunLive) {
+  StartUp();
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
+  TDataTableModel& m = *Window->Table->Table->Model();
+  std::set<int> seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (bAcquiring) seen.insert(m.rowCount());
+  });
+  poll.start(1);
+  Run("2");
+  poll.stop();
+  EXPECT_GE(seen.size(), 3u) << "rows added during the run";
+  EXPECT_EQ(m.rowCount(), Window->MainGraph->Signal()->NbPts() - 1);
+  EXPECT_EQ(m.data(m.index(150, 1), Qt::DisplayRole).toString(), Number(aDataAngle1[150]));
+}
+
+TEST_F(DataToolTest, AQuantityIsRefusedWithItsPlaceThenDrawnTabledCopiedAndExported) {
+  StartUp();
+  OpenSwing();
+  // A formula with an unknown name: refused, the place and the name shown, nothing kept.
+  WithQuantityDialog([&](TQuantityDialog& d) {
+    QTest::mouseClick(d.btnAddQuantity, Qt::LeftButton);
+    Type(d.tblQuantities, 0, 0, "x");
+    Type(d.tblQuantities, 0, 1, "m");
+    Type(d.tblQuantities, 0, 2, "2*sin(rad(theta))");
+    PressOk(d);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.lblError->text().contains("theta")) << d.lblError->text().toStdString();
+    EXPECT_TRUE(d.lblError->text().contains("11")) << d.lblError->text().toStdString();
+    d.reject();
+  });
+  EXPECT_TRUE(Window->Quantities->Quantities().Empty());
+
+  // A ready entry (arc length L·θ) and its constant L, then a division by zero.
+  WithQuantityDialog([&](TQuantityDialog& d) {
+    d.cmbReady->setCurrentIndex(1);
+    QTest::mouseClick(d.btnAddReady, Qt::LeftButton);
+    ASSERT_EQ(d.tblConstants->rowCount(), 1);
+    Type(d.tblConstants, 0, 1, "0,8"); // a decimal comma is taken too
+    QTest::mouseClick(d.btnAddQuantity, Qt::LeftButton);
+    Type(d.tblQuantities, 1, 0, "inv");
+    Type(d.tblQuantities, 1, 2, "1/theta1");
+    PressOk(d);
+    EXPECT_FALSE(d.isVisible()) << d.lblError->text().toStdString();
+  });
+  ASSERT_EQ(Window->Quantities->Quantities().aQuantities.size(), 2u);
+  const std::vector<double>& s1 = Window->Quantities->Values(0);
+  ASSERT_EQ(s1.size(), 400u);
+  for (int i : {0, 57, 399})
+    EXPECT_NEAR(s1[std::size_t(i)], 0.8 * aDataAngle1[std::size_t(i)] * std::numbers::pi / 180,
+                1e-12);
+  EXPECT_TRUE(std::isnan(Window->Quantities->Values(1)[0])) << "1/0: no value";
+
+  // On the second axis, named in the legend.
+  const auto& curves = Window->Rates->RateCurves.Curves();
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].szName, "s1 (m)");
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(), "m");
+
+  // In the table, after t, θ1, θ2.
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
+  TDataTableModel& m = *Window->Table->Table->Model();
+  ASSERT_EQ(m.columnCount(), 5);
+  EXPECT_EQ(m.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "s1 (m)");
+  EXPECT_EQ(m.data(m.index(57, 3), Qt::DisplayRole).toString(), Number(s1[57]));
+  EXPECT_EQ(m.data(m.index(0, 4), Qt::DisplayRole).toString(), "");
+
+  // Copy data: the same columns after the others.
+  Window->Data->CopyData1->trigger();
+  const QStringList rows = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 401);
+  EXPECT_EQ(rows[0], "t (s)\tAngle 1 (deg)\tAngle 2 (deg)\ts1 (m)\tinv");
+  EXPECT_EQ(rows[58].split('\t')[3], Number(s1[57]));
+
+  // The window's CSV: after its columns.
+  auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
+  dialog->Type(Path("out"));
+  Window->SaveDialog = std::move(dialog);
+  Window->Data->CSV1->trigger();
+  const std::string csv = Bytes(Path("out.csv"));
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "index,time_s,angle1_deg,angle2_deg,s1_m,inv");
+}
