@@ -1,5 +1,6 @@
 #include "ui/CopyKey.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +19,8 @@ bool TCopyKey::CopiesItself(const QObject* Focus) {
   if (const auto* e = qobject_cast<const QPlainTextEdit*>(Focus))
     return e->textCursor().hasSelection();
   if (const auto* l = qobject_cast<const QLabel*>(Focus)) return l->hasSelectedText();
+  // A table copies its rows.
+  if (qobject_cast<const QAbstractItemView*>(Focus)) return true;
   if (const auto* s = qobject_cast<const QAbstractSpinBox*>(Focus))
     return s->findChild<QLineEdit*>() && s->findChild<QLineEdit*>()->hasSelectedText();
   // Any other widget does nothing with the key.

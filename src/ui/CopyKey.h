@@ -2,7 +2,7 @@
 // The copy key (Ctrl+C) of a window: a text field with a selection copies its text, as every
 // text field does; anywhere else the key goes to the window's own copy command (Copy graph),
 // even when the focus is in a text field with nothing selected, which would otherwise take
-// the key and do nothing with it.
+// the key and do nothing with it. A table keeps the key for its rows.
 #include <QObject>
 
 class QWidget;

@@ -638,6 +638,12 @@ void TfrmMain::CreateFeatures() {
   TextSize = std::make_unique<TTextSizeCommands>(host, *View->View1, sized);
 }
 
+void TfrmMain::SetTimeMarker(int k, double dTime) {
+  if (!Markers->PairOn(true)) return;
+  Markers->SetValue(k, dTime);
+  MainGraph->Paint2D();
+}
+
 std::optional<std::pair<double, double>> TfrmMain::TimeMarkers() const {
   if (!Markers || !Markers->PairOn(true)) return std::nullopt;
   return std::make_pair(Markers->Value(0), Markers->Value(1));

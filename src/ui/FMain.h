@@ -246,6 +246,7 @@ private:
   std::uint64_t DataVersion() const override { return nDataVersion; }
   void Redisplay() override { ChangeMainDisplayExecute(); }
   std::optional<std::pair<double, double>> TimeMarkers() const override;
+  void SetTimeMarker(int k, double dTime) override;
 
   bool bShown = false;
   bool bStartedUp = false;

@@ -23,6 +23,8 @@ public:
   // Whether marker i's cursor is drawn: its pair is on and its value is within the view.
   bool Shown(std::int32_t i) const;
 
+  // Sets marker i's value (a command that places a marker by its value, not by a pixel).
+  void SetValue(std::int32_t i, double dValue) { aValue.at(std::size_t(i)) = dValue; }
   // The chart's OnRescale: every cursor placed from its marker's value on the new scale.
   void Place();
   // The chart's OnCursorMove: a cursor found away from where Place left it was moved, and its
