@@ -15,12 +15,16 @@
 #include "ui/FMain.h"
 #include "ui/RunsMenu.h"
 
+#include "base/CheckedFile.h"
+#include "run/RunRecord.h"
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <dlfcn.h>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -130,6 +134,73 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   SetRecoveryFolder(szKept);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// The same start with a recovery folder that 2000 killed sessions left, each with the copy of
+// a 10 s run: the time to the first painted frame (goal at most 0.5 s), and to the recovery
+// box (counter to_box_ms), answered Later so that every start finds them again.
+void BM_StartUpWith2000LostSessions(benchmark::State& state) {
+  const QTemporaryDir recovery;
+  TRunRecord run;
+  run.aAngle1.assign(1005, 12.5);
+  run.aAngle2.assign(1005, -3.25);
+  run.dTotalTime = 10.03;
+  const std::string bytes = AcqFileBytes(run);
+  for (int k = 0; k < 2000; ++k) {
+    const std::string session = recovery.path().toStdString() + "/session-20261215-" +
+                                std::to_string(100000 + k) + "-" + std::to_string(1000 + k);
+    std::filesystem::create_directories(session);
+    WriteFileAtomic(session + "/session.lock", "");
+    WriteFileAtomic(session + "/run-1-20261215-" + std::to_string(100000 + k) + ".vlx", bytes);
+  }
+  const std::string szKept = RecoveryFolder();
+  SetRecoveryFolder(recovery.path().toStdString());
+  QElapsedTimer timer;
+  double dToBox = 0;
+  struct TTimedBox : TMessageBox {
+    QElapsedTimer* pTimer;
+    double* pMs;
+    TTimedBox(QElapsedTimer* t, double* m) : pTimer(t), pMs(m) {}
+    TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override {
+      *pMs = static_cast<double>(pTimer->nsecsElapsed()) / 1e6 - 200.0;
+      return mbLater;
+    }
+  } box(&timer, &dToBox);
+  TMessageBox* pKept = &MessageBoxes();
+  SetMessageBoxes(&box);
+  double dBoxSum = 0;
+  for (auto _ : state) {
+    ResetAcquisitionState();
+    timer.start();
+    TfrmMain w;
+    w.show();
+    WaitForStartUp(w);
+    bool bPainted = false;
+    struct TFilter : QObject {
+      bool* pFlag;
+      explicit TFilter(bool* p) : pFlag(p) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) *pFlag = true;
+        return false;
+      }
+    } filter(&bPainted);
+    w.MainGraph->installEventFilter(&filter);
+    w.MainGraph->update();
+    while (!bPainted)
+      QCoreApplication::processEvents();
+    const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - 200.0;
+    state.SetIterationTime(dMs / 1000.0);
+    w.MainGraph->removeEventFilter(&filter);
+    dBoxSum += dToBox;
+    w.close();
+  }
+  state.counters["to_box_ms"] = dBoxSum / static_cast<double>(state.iterations());
+  SetMessageBoxes(pKept);
+  SetRecoveryFolder(szKept);
+}
+BENCHMARK(BM_StartUpWith2000LostSessions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace
 

@@ -7,7 +7,7 @@
 // Counters: the cost per sample of each, in elapsed time and in the process's CPU time (all its
 // threads, the copies' writer among them), the least of its runs, so that another process
 // taking the CPU for a moment does not count; and their ratios with_over_without (elapsed) and
-// cpu_with_over_without. The goal is at most 1.10.
+// cpu_with_over_without. The goal is at most 1.02.
 #include "WindowRun.h"
 
 #include "acquisition/Global.h"
@@ -73,7 +73,7 @@ void BM_LongestRunRecoveryCopies(benchmark::State& state) {
   state.counters["with_over_without"] = with.dElapsed / without.dElapsed;
   state.counters["cpu_with_over_without"] = with.dCpu / without.dCpu;
   std::printf("Per sample: %.2f us without recovery copies, %.2f us with them, ratio %.3f; "
-              "CPU time %.2f us and %.2f us, ratio %.3f (goal at most 1.10)\n",
+              "CPU time %.2f us and %.2f us, ratio %.3f (goal at most 1.02)\n",
               without.dElapsed, with.dElapsed, with.dElapsed / without.dElapsed, without.dCpu,
               with.dCpu, with.dCpu / without.dCpu);
   frmAngleDisplay = nullptr;

@@ -13,7 +13,7 @@ TAngleAnalysis AnalyseAngle(const TSeries& S, const TAnalysisOptions& Options) {
     if (std::isnan(d.dPeriod)) d.dPeriod = a.Oscillation.dRoughPeriod;
     a.Derivative = Differentiate(S, d);
   }
-  if (Options.bSpectrum) a.Spectrum = ComputeSpectrum(S, a.Oscillation.dNoise);
+  if (Options.bSpectrum) a.Spectrum = ComputeSpectrum(S);
   if (Options.Fit) a.Fit = FitCurve(S, *Options.Fit, a.Oscillation, a.Period, a.Envelope);
   return a;
 }

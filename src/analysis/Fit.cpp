@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace {
 
@@ -60,47 +61,19 @@ const TModelInfo& Info(TFitModel Model) {
   return Models().front();
 }
 
-// The model at time t (from the range start) with parameters p, and when
-// grad is given its derivatives by each parameter.
-double ModelValue(TFitModel Model, const double* p, double t, double* grad) {
+// The model at time t (from the range start) with parameters p.
+double ModelValue(TFitModel Model, const double* p, double t) {
   switch (Model) {
   case TFitModel::fmLine:
-    if (grad) grad[0] = 1, grad[1] = t;
     return p[0] + p[1] * t;
   case TFitModel::fmParabola:
-    if (grad) grad[0] = 1, grad[1] = t, grad[2] = t * t;
     return p[0] + p[1] * t + p[2] * t * t;
-  case TFitModel::fmSine: {
-    const double th = TWO_PI * t / p[2] + p[3], s = std::sin(th), c = std::cos(th);
-    if (grad) {
-      grad[0] = 1;
-      grad[1] = s;
-      grad[2] = -p[1] * c * TWO_PI * t / (p[2] * p[2]);
-      grad[3] = p[1] * c;
-    }
-    return p[0] + p[1] * s;
-  }
-  case TFitModel::fmDampedSine: {
-    const double e = std::exp(-t / p[2]);
-    const double th = TWO_PI * t / p[3] + p[4], s = std::sin(th), c = std::cos(th);
-    if (grad) {
-      grad[0] = 1;
-      grad[1] = e * s;
-      grad[2] = p[1] * e * s * t / (p[2] * p[2]);
-      grad[3] = -p[1] * e * c * TWO_PI * t / (p[3] * p[3]);
-      grad[4] = p[1] * e * c;
-    }
-    return p[0] + p[1] * e * s;
-  }
-  case TFitModel::fmExponential: {
-    const double e = std::exp(-t / p[2]);
-    if (grad) {
-      grad[0] = 1;
-      grad[1] = e;
-      grad[2] = p[1] * e * t / (p[2] * p[2]);
-    }
-    return p[0] + p[1] * e;
-  }
+  case TFitModel::fmSine:
+    return p[0] + p[1] * std::sin(TWO_PI * t / p[2] + p[3]);
+  case TFitModel::fmDampedSine:
+    return p[0] + p[1] * std::exp(-t / p[2]) * std::sin(TWO_PI * t / p[3] + p[4]);
+  case TFitModel::fmExponential:
+    return p[0] + p[1] * std::exp(-t / p[2]);
   }
   return NO_VALUE;
 }
@@ -115,8 +88,9 @@ template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&
   double g[8] = {};
   if (M == TFitModel::fmLine || M == TFitModel::fmParabola) {
     for (std::size_t i = 0; i < n; ++i) {
-      const double v = ModelValue(M, p, double(i) * dt, g);
-      Visit(i, v, g);
+      const double t = double(i) * dt;
+      g[0] = 1, g[1] = t, g[2] = t * t;
+      Visit(i, ModelValue(M, p, t), static_cast<const double*>(g));
     }
     return;
   }
@@ -369,7 +343,7 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
   double T = period.Period.dValue;
   std::string szPeriod = "T from the crossings of the rest level";
   if (!std::isfinite(T)) {
-    const TSpectrumResult spectrum = ComputeSpectrum(S, osc.dNoise);
+    const TSpectrumResult spectrum = ComputeSpectrum(S);
     if (!spectrum || spectrum.aPeaks.empty()) {
       WhyNot = TMessage(QT_TRANSLATE_NOOP("Analysis", "no period to start from: %1"))
                    .Arg(osc ? period.Reason : osc.Reason);
@@ -405,6 +379,107 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
   return {cab[0], A, T, phi};
 }
 
+// The scratch slot of the fit's residuals.
+constexpr int RESIDUAL_SLOT = 5;
+
+} // namespace
+
+double SignificanceThreshold(std::size_t nSamples) {
+  // Under noise alone (A/u)^2 is near chi-square with 2 degrees of freedom at
+  // each of about n/2 frequencies: P(max > z) ~ (n/2) exp(-z^2/2) = 1e-3.
+  return std::sqrt(2 * std::log(500.0 * double(std::max<std::size_t>(nSamples, 2))));
+}
+
+TRunsTest RunsTest(std::span<const double> aResiduals, double dThreshold) {
+  TRunsTest t;
+  int last = 0;
+  for (double r : aResiduals) {
+    if (!(std::abs(r) > dThreshold)) continue;
+    const int sign = r > 0 ? 1 : -1;
+    (sign > 0 ? t.nPositive : t.nNegative)++;
+    if (sign != last) ++t.nRuns;
+    last = sign;
+  }
+  const double np = double(t.nPositive), nm = double(t.nNegative), n = np + nm;
+  if (t.nPositive < 5 || t.nNegative < 5) return t;
+  t.dExpected = 2 * np * nm / n + 1;
+  const double var = (t.dExpected - 1) * (t.dExpected - 2) / (n - 1);
+  t.dZ = var > 0 ? (double(t.nRuns) - t.dExpected) / std::sqrt(var) : NO_VALUE;
+  return t;
+}
+
+namespace {
+
+// Marks r as not describing the data when its residuals are far from the
+// noise or a parameter is lost in its own uncertainty. The noise is the larger
+// of the sample uncertainty and the residuals' own sample-to-sample scatter
+// (which a smooth misfit does not raise).
+void JudgeFit(const TSeries& S, std::span<const double> aResiduals, TFitResult& r) {
+  // The residuals' scatter from their second differences, whose variance is
+  // 6 sigma^2 for white noise and which a smooth misfit barely raises. Their
+  // root mean square, not their median: noise below a count flickers on only
+  // a few samples, which a median would not see.
+  double d2 = 0;
+  const std::size_t n = aResiduals.size();
+  for (std::size_t i = 2; i < n; ++i) {
+    const double d = aResiduals[i] - 2 * aResiduals[i - 1] + aResiduals[i - 2];
+    d2 += d * d;
+  }
+  const double scatter = n > 2 ? std::sqrt(d2 / double(n - 2) / 6) : 0.0;
+  r.dNoise = std::max(S.dSampleUncertainty, scatter);
+  const double nu = double(std::max<std::size_t>(r.nDof, 1));
+  r.dChi2Noise = r.dRmse * r.dRmse * double(aResiduals.size()) / nu / (r.dNoise * r.dNoise);
+  // Twice the noise variance, or four standard deviations of chi2/nu on few samples.
+  const double limit = std::max(2.0, 1 + 4 * std::sqrt(2 / nu));
+  // Three quarters of a count: a model that follows the motion leaves only
+  // rounding (half a count) and its own small error below it, so what lies
+  // beyond is noise, or the model's fault.
+  const TRunsTest runs = RunsTest(aResiduals, 0.75 * S.dSampleUncertainty * std::sqrt(12.0));
+  r.dRunsZ = runs.dZ;
+  auto misfit = [&](TMessage Why) {
+    r.bDescribesData = false;
+    r.Misfit = TMessage(QT_TRANSLATE_NOOP("Analysis", "the model does not describe the data: %1"))
+                   .Arg(Why);
+  };
+  if (r.dChi2Noise > limit) {
+    misfit(TMessage(QT_TRANSLATE_NOOP("Analysis",
+                                      "the residuals are %1 times the noise of %2 (chi2/nu = %3)"))
+               .Number(std::sqrt(r.dChi2Noise), 2)
+               .Number(r.dNoise, 2)
+               .Number(r.dChi2Noise, 3));
+    return;
+  }
+  // Far fewer runs than noise gives, and not by chance: rounding that
+  // flickers near an extreme makes a long run's count a little short.
+  if (std::isfinite(runs.dZ) && runs.dZ < -4 && runs.nRuns < 0.8 * runs.dExpected) {
+    misfit(TMessage(QT_TRANSLATE_NOOP("Analysis", "the residuals keep their sign over long "
+                                                  "stretches (%1 runs where noise gives %2)"))
+               .Arg(runs.nRuns)
+               .Number(runs.dExpected, 3));
+    return;
+  }
+  // The scale parameters: an amplitude, a period or a time constant lost in
+  // its uncertainty is not measured (an offset, a slope or a phase may be 0).
+  for (const TFitParameter& p : r.aParameters) {
+    if (p.szName != "A" && p.szName != "T" && p.szName != "tau") continue;
+    if (p.Value.dUncertainty > std::abs(p.Value.dValue)) {
+      misfit(TMessage(p.szName == "A"   ? QT_TRANSLATE_NOOP("Analysis", "u(A) exceeds A")
+                      : p.szName == "T" ? QT_TRANSLATE_NOOP("Analysis", "u(T) exceeds T")
+                                        : QT_TRANSLATE_NOOP("Analysis", "u(tau) exceeds tau")));
+      return;
+    }
+  }
+  if (r.Model == TFitModel::fmSine || r.Model == TFitModel::fmDampedSine) {
+    const TFitParameter* A = r.Parameter("A");
+    const double z = SignificanceThreshold(aResiduals.size());
+    if (A && A->Value.dValue < z * A->Value.dUncertainty)
+      misfit(TMessage(QT_TRANSLATE_NOOP("Analysis", "the oscillation found does not stand out "
+                                                    "of the noise (A = %1 u(A), %2 needed)"))
+                 .Number(A->Value.dValue / A->Value.dUncertainty, 2)
+                 .Number(z, 2));
+  }
+}
+
 } // namespace
 
 const char* FitModelName(TFitModel Model) {
@@ -433,7 +508,7 @@ double TFitResult::Evaluate(double dTime) const {
   double p[8];
   for (std::size_t k = 0; k < aParameters.size() && k < 8; ++k)
     p[k] = aParameters[k].Value.dValue;
-  return ModelValue(this->Model, p, dTime - dTimeOrigin, nullptr);
+  return ModelValue(this->Model, p, dTime - dTimeOrigin);
 }
 
 const TFitParameter* TFitResult::Parameter(std::string_view szName) const {
@@ -514,29 +589,41 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   }
 
   // The covariance from the Jacobian at the solution, scaled by the residual
-  // variance.
+  // variance. The residuals are kept for the judgement of the fit.
   // One triangle of the symmetric sum, in a fixed array the compiler keeps
   // in registers.
   double jtj[8][8] = {};
   double ss = 0;
+  const std::span<double> residuals = ScratchBuffer(RESIDUAL_SLOT, n);
   Sweep(Model, x.data(), S, [&](std::size_t i, double v, const double* g) {
     const double res = S.Values[i] - v;
+    residuals[i] = res;
     ss += res * res;
     for (int a = 0; a < k; ++a)
       for (int b = 0; b <= a; ++b)
         jtj[a][b] += g[a] * g[b];
   });
-  Eigen::MatrixXd JtJ(k, k);
+  // The columns are scaled to unit norm before the inversion: the
+  // derivatives by tau and by T of a long high-Q run differ by ten orders of
+  // magnitude, which an unscaled matrix reads as a singular one.
+  Eigen::VectorXd scale(k);
+  for (int a = 0; a < k; ++a)
+    scale[a] = jtj[a][a] > 0 ? 1 / std::sqrt(jtj[a][a]) : 0.0;
+  Eigen::MatrixXd C(k, k);
   for (int a = 0; a < k; ++a)
     for (int b = 0; b <= a; ++b)
-      JtJ(a, b) = JtJ(b, a) = jtj[a][b];
+      C(a, b) = C(b, a) = jtj[a][b] * scale[a] * scale[b];
   r.nDof = n - std::size_t(k);
   const double s2 = ss / double(r.nDof);
-  const Eigen::FullPivLU<Eigen::MatrixXd> lu(JtJ);
-  if (!lu.isInvertible())
+  const Eigen::FullPivLU<Eigen::MatrixXd> lu(C);
+  if (!scale.allFinite() || (scale.array() == 0).any() || !lu.isInvertible())
     return fail(TMessage(
         QT_TRANSLATE_NOOP("Analysis", "the parameters cannot be told apart on this range")));
-  const Eigen::MatrixXd cov = lu.inverse() * s2;
+  const Eigen::MatrixXd cov = scale.asDiagonal() * lu.inverse() * scale.asDiagonal() * s2;
+  // A variance that rounding has made 0 or negative: the matrix is singular in all but name.
+  if (!cov.allFinite() || (cov.diagonal().array() <= 0).any())
+    return fail(TMessage(
+        QT_TRANSLATE_NOOP("Analysis", "the parameters cannot be told apart on this range")));
 
   // One sign of A and one period per phase.
   if (Model == TFitModel::fmSine || Model == TFitModel::fmDampedSine) {
@@ -554,15 +641,18 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   }
   for (int c = 0; c < k; ++c) {
     const auto& [name, unit] = info.aParameters[std::size_t(c)];
-    r.aParameters.push_back({name, unit, TQuantity::Of(x[c], std::sqrt(std::max(cov(c, c), 0.0)))});
+    r.aParameters.push_back({name, unit, TQuantity::Of(x[c], std::sqrt(cov(c, c)))});
   }
   r.dRmse = std::sqrt(ss / double(n));
   r.dChi2PerDof = s2 / (S.dSampleUncertainty * S.dSampleUncertainty);
   r.bOk = true;
+  JudgeFit(S, residuals.first(n), r);
   r.szMethod = std::string(info.szFormula) + " with t from " + FormatNumber(S.dStartTime) +
                " s, fitted to " + std::to_string(n) + " samples by " + szHow +
                "; u from the covariance scaled by the residual variance; chi2/nu with u = " +
-               FormatNumber(S.dSampleUncertainty, 3) + " per sample";
+               FormatNumber(S.dSampleUncertainty, 3) +
+               " per sample; judged against the noise of max(u, the residuals' own scatter), "
+               "the runs of the residuals' signs beyond 3/4 of a count and the parameters' u";
   return r;
 }
 

@@ -4,6 +4,7 @@
 #include "analysis/Series.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,12 +40,34 @@ struct TFitResult : TAnalysisResult {
   double dChi2PerDof = NO_VALUE; // with the sample uncertainty of the series
   std::size_t nDof = 0;
   int nEvaluations = 0; // of the model, by the Levenberg-Marquardt search
+  // Whether the model describes the data. A fit that converged may still not:
+  // its residuals far above the noise, or keeping their sign over long
+  // stretches, or a parameter lost in its uncertainty. Misfit then says so.
+  bool bDescribesData = true;
+  TMessage Misfit;
+  double dNoise = NO_VALUE;     // the noise the residuals were judged against
+  double dChi2Noise = NO_VALUE; // chi2/nu with that noise
+  double dRunsZ = NO_VALUE;     // the runs test's z (NaN when too few residuals beyond a count)
 
   // The fitted curve at the run's time dTime.
   double Evaluate(double dTime) const;
   // The parameter of that name, or nullptr.
   const TFitParameter* Parameter(std::string_view szName) const;
 };
+
+// How many runs of one sign the residuals beyond dThreshold make, against
+// what independent noise gives (Wald-Wolfowitz).
+struct TRunsTest {
+  int nRuns = 0, nPositive = 0, nNegative = 0;
+  double dExpected = NO_VALUE;
+  double dZ = NO_VALUE; // (runs - expected) / its standard deviation; NaN below 5 of each sign
+};
+TRunsTest RunsTest(std::span<const double> aResiduals, double dThreshold);
+
+// The amplitude, in units of its uncertainty, below which a sine found by a
+// search over the frequencies of n samples may be noise alone (false alarm
+// 1e-3).
+double SignificanceThreshold(std::size_t nSamples);
 
 // Fits the model by Levenberg-Marquardt from starting values found in the
 // data (crossings and extremes for the sines, the spectrum when there are too

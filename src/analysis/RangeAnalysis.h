@@ -6,6 +6,7 @@
 #include "analysis/Envelope.h"
 #include "analysis/Fit.h"
 #include "analysis/Period.h"
+#include "analysis/Spectrum.h"
 #include "analysis/Statistics.h"
 
 #include <optional>
@@ -23,17 +24,24 @@ struct TAngleReport {
   TPeriodResult Period;
   TEnvelopeResult Envelope;
   std::optional<TFitResult> Fit; // when a fit was asked for and the range could be analysed
+  std::optional<TSpectrumResult> Spectrum; // likewise, when the spectrum was asked for
 };
+
+// Which angles a fit applies to.
+enum TFitAngles { faAngle1 = 1, faAngle2 = 2, faBoth = 3 };
 
 struct TAnalysisReport {
   TAnalysisRange Range;
   std::size_t nPoints = 0; // samples in the range (of angle 1; 0 when it holds none)
   TAngleReport Angle[2];
   std::optional<TFitModel> FitModel; // the fit asked for
+  int nFitAngles = faBoth;           // and the angles it applies to
+  bool bSpectrum = false;            // whether the spectrum was asked for
 };
 
 // aAngle1, aAngle2: one value per sample, sample k at dStartTime + k * dTimeStep. A range
 // needs at least two samples of an angle for that angle to be analysed.
 TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
                              double dTimeStep, double dStartTime, const TAnalysisRange& Range,
-                             std::optional<TFitModel> Fit = std::nullopt);
+                             std::optional<TFitModel> Fit = std::nullopt, int nFitAngles = faBoth,
+                             bool bSpectrum = false);

@@ -76,7 +76,7 @@ TMessage CheckSeries(const TSeries& S, std::size_t nMinimum, bool bNeedVariation
 }
 
 std::span<double> ScratchBuffer(int nSlot, std::size_t n) {
-  thread_local std::array<std::vector<double>, 4> buffers;
+  thread_local std::array<std::vector<double>, 8> buffers;
   std::vector<double>& b = buffers.at(std::size_t(nSlot));
   if (b.size() < n) b.resize(n);
   return {b.data(), n};

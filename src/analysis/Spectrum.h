@@ -8,8 +8,9 @@
 #include <vector>
 
 struct TSpectrumPeak {
-  TQuantity Frequency;          // Hz, refined between bins
-  double dAmplitude = NO_VALUE; // amplitude of the sine it stands for, unit of the values
+  TQuantity Frequency;          // Hz, refined by least squares on the samples
+  double dAmplitude = NO_VALUE; // amplitude of the sine it stands for at the middle of the
+                                // range, unit of the values
 };
 
 struct TSpectrumResult : TAnalysisResult {
@@ -24,9 +25,11 @@ struct TSpectrumResult : TAnalysisResult {
   TQuantity BeatPeriod;
 };
 
-// The mean is removed, a Hann window applied, the samples padded with zeros to
-// a power of two at least twice their count, and each peak refined by a
-// parabola through the logarithms of its three highest bins.
-// dNoise: the standard deviation of one sample when the caller has measured it
-// (TOscillation::dNoise); NaN measures it here.
-TSpectrumResult ComputeSpectrum(const TSeries& S, double dNoise = NO_VALUE);
+// The mean is removed, a Hann window applied and the samples padded with zeros
+// to a power of two at least twice their count. The strongest peaks are then
+// refined by a least-squares fit to the samples of a quadratic trend and one
+// or two decaying sines started from them (two when one leaves far more than
+// the noise: modes closer than the window's lobe make one peak), which gives
+// u(f). A sine that does not stand out of the noise is no peak: a range that
+// does not oscillate has none, and no result.
+TSpectrumResult ComputeSpectrum(const TSeries& S);

@@ -2,7 +2,7 @@
 // wavelength, under the curves (CHART2D_SPECTRAL) or over the whole height of
 // the work area, darker where the selected curve is lower (CHART2D_VISUAL).
 #include "chart/Chart2D.h"
-#include "chart/Spectrum.h"
+#include "chart/WavelengthColours.h"
 
 #include <exception>
 #include <filesystem>

@@ -118,8 +118,8 @@ std::string StepText(double d) {
   return buf;
 }
 
-// The checks of a file's layout on its first bytes (up to the whole header)
-// and its length, so that a damaged file is refused before its data is read.
+} // namespace
+
 void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& szFileName) {
   // A file that shrank while it was read is judged by what was read.
   if (Head.size() < std::min<uint64_t>(nSize, ACQ_HEADER_SIZE)) nSize = Head.size();
@@ -161,8 +161,6 @@ void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& 
                                      "its time step is %1, not a positive number of seconds"),
                    {StepText(dStep)}));
 }
-
-} // namespace
 
 TAcqFile TAcqFile::ForReading(const std::string& szFileName) {
   TReadFile file(szFileName);

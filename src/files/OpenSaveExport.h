@@ -33,6 +33,12 @@ public:
   using EInOutError::EInOutError;
 };
 
+// The checks an open makes on a file's first bytes (up to the whole header)
+// and its length nSize, so that a damaged file is refused before its data is
+// read; throws EAcqFileError naming the file. An old format passes (its
+// version alone tells it).
+void CheckAcqLayout(const std::string& Head, uint64_t nSize, const std::string& szFileName);
+
 // The byte stream of an acquisition file, open in one direction. For reading
 // the whole file is read and checked when it is opened, so a damaged file is
 // refused before any state changes; for writing the bytes are collected and

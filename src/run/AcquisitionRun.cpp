@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,17 @@ bool ParseTotalTime(const std::string& szText, double& dValue) {
   return true;
 }
 
+namespace {
+
+// The step as it is: 1e-300 reads 1e-300, not 0.000000.
+std::string StepText(double dStep) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", dStep);
+  return buf;
+}
+
+} // namespace
+
 int32_t RunSampleCount(double dTime, double dStep) {
   // Counts in groups of four samples; nearbyint rounds halves to even.
   const double dGroups = std::nearbyint(dTime / (dStep * 4)) + 1;
@@ -34,7 +46,7 @@ int32_t RunSampleCount(double dTime, double dStep) {
   if (!(dGroups >= 1 && dGroups <= std::numeric_limits<int32_t>::max() / 8))
     throw std::runtime_error(
         Message(QT_TRANSLATE_NOOP("Messages", "No run can be made with a time step of %1 s."),
-                {std::to_string(dStep)}));
+                {StepText(dStep)}));
   return static_cast<int32_t>(dGroups) * 4;
 }
 

@@ -5,29 +5,26 @@
 
 #include <QDateTime>
 
-#include <chrono>
 #include <cstdint>
 
-class TChart2D;
-
-// The copy of a run while it records: at the run's refresh moments it hands
-// the samples taken so far to the store once 10 s of samples have passed since
-// the last copy, but not more than once a second, so that a board faster than
-// real time does not keep the writer busy.
+// The copy of a run while it records: at the run's refresh moments the samples
+// taken since the last copy are appended to it once they span half a second,
+// so that a kill loses at most a second of the run. Each append hands over
+// only the new samples, whatever the run's length.
 class TLiveCopy {
 public:
-  static constexpr double SAMPLE_SECONDS = 10.0;
-  static constexpr std::chrono::milliseconds MIN_INTERVAL{1000};
+  static constexpr double SAMPLE_SECONDS = 0.5;
 
-  TLiveCopy(TRecoveryStore& Store, int32_t nRun, QDateTime tStart)
-      : FStore(Store), FRun(nRun), FStart(std::move(tStart)) {}
-  // nSamples recorded so far (in the acquisition state and Chart's signal).
-  void Progress(const TChart2D& Chart, int32_t nSamples);
+  // dRequested: the total time the run was asked for.
+  TLiveCopy(TRecoveryStore& Store, int32_t nRun, QDateTime tStart, double dRequested)
+      : FStore(Store), FRun(nRun), FStart(std::move(tStart)), FRequested(dRequested) {}
+  // nSamples recorded so far, in the acquisition state's series.
+  void Progress(int32_t nSamples);
 
 private:
   TRecoveryStore& FStore;
   int32_t FRun;
   QDateTime FStart;
+  double FRequested;
   int32_t FCopied = 0;
-  std::chrono::steady_clock::time_point FLast{};
 };

@@ -1,78 +1,32 @@
 #pragma once
-// Recovery copies: every run is written as an acquisition file into the
-// program's recovery folder while it records and at its end, so that a crash,
-// a power cut or a killed program loses at most the last seconds of it.
-//
-//   FOLDER/session-DATE-TIME-PID/  one per running program: its lock, held while
-//                                  it runs, and a copy of each run not saved
-//   FOLDER/discarded/              copies of runs the user discarded or that
-//                                  left the Runs list; the oldest are removed
-//                                  first once the folder passes its bound
-//   FOLDER/damaged/                copies found damaged at start-up
-//
-// A session folder whose lock nobody holds belongs to a program that did not
-// end normally: its copies are offered at the next start-up. The files are
-// written on a worker thread in the order asked; the caller only hands over
-// the run's data, so the run's pace and refresh are not held up.
+// A session's recovery copies: every run is written into the program's
+// recovery folder (files/RecoveryFolder) while it records and at its end, so
+// that a crash, a power cut or a killed program loses at most the last second
+// of it. The store holds the session's folder and its lock, hands the copies to
+// the writer queue (run/RecoveryQueue) and takes over what sessions that did
+// not end normally left (run/RecoveryScan).
 
+#include "files/RecoveryFolder.h"
+#include "run/RecoveryQueue.h"
+#include "run/RecoveryScan.h"
 #include "run/RunRecord.h"
 
 #include <QDateTime>
 
-#include <condition_variable>
+#include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <set>
 #include <string>
-#include <thread>
 #include <vector>
-
-class QLockFile;
-
-// The recovery folder: the one set, else <application data>/recovery
-// (QStandardPaths::AppDataLocation).
-std::string RecoveryFolder();
-// Sets the recovery folder of the stores made afterwards; empty restores the
-// default.
-void SetRecoveryFolder(const std::string& szFolder);
-
-// A recovery copy, of this session or found at start-up.
-struct TRecoveryCopy {
-  std::string szPath;
-  int32_t nRun = 0;
-  QDateTime tStart;
-  std::shared_ptr<const TRunRecord> Record;
-};
-
-// A copy that could not be read, moved aside.
-struct TDamagedCopy {
-  std::string szName;   // its file name where it was found
-  std::string szReason; // what is wrong with it
-  std::string szKeptAs; // its path now
-};
-
-// What sessions that did not end normally left. Their folders stay locked by
-// the store that found them until Recover, DiscardLeftovers or Later.
-struct TLeftovers {
-  std::vector<TRecoveryCopy> Copies; // session by session, in run order
-  std::vector<TDamagedCopy> Damaged;
-  std::vector<std::string> Sessions;
-  std::vector<std::shared_ptr<QLockFile>> Locks;
-  bool Empty() const { return Copies.empty() && Damaged.empty(); }
-};
 
 class TRecoveryStore {
 public:
-  // Past this the oldest discarded copies are removed (the longest run's copy
-  // is 4 MB).
-  static constexpr uint64_t MAX_FOLDER_BYTES = uint64_t(256) << 20;
+  static constexpr uint64_t MAX_FOLDER_BYTES = TRecoveryQueue::MAX_FOLDER_BYTES;
 
   // Starts this program's session in szFolder. A folder that cannot be used
-  // is reported by TakeErrors; no copy is then on disk.
+  // is reported by TakeErrors, and tried again at the copies that follow.
   explicit TRecoveryStore(std::string szFolder = RecoveryFolder());
   // Writes what is still asked, then ends the session: its folder goes when no
   // copy is left in it, else its copies are offered at the next start-up.
@@ -83,64 +37,58 @@ public:
   const std::string& Folder() const { return FFolder; }
   const std::string& SessionFolder() const { return FSession; }
 
-  // The copies of sessions whose lock nobody holds, each checked as an open
-  // checks a file; damaged ones are moved to damaged/ and listed. Sessions
-  // without any copy are removed.
+  // The copies of sessions whose lock nobody holds (ScanRecoveryFolder).
   TLeftovers FindLeftovers();
   // The leftover copies become this session's runs nFirstRun, nFirstRun + 1,
-  // ... in their order; returns them with their new numbers and paths.
+  // ... in their order, read whole (a copy made while its run recorded
+  // becomes an acquisition file); returns them with their new numbers and
+  // paths. A copy that cannot be read now is put aside and reported.
   std::vector<TRecoveryCopy> Recover(TLeftovers& Leftovers, int32_t nFirstRun);
   // Their copies go to discarded/.
   void DiscardLeftovers(TLeftovers& Leftovers);
   // Left as they are, offered again at the next start-up.
   void Later(TLeftovers& Leftovers);
 
-  // Writes (replaces) the copy of a run of this session.
+  // Writes (replaces) the whole copy of a run of this session.
   void Write(int32_t nRun, const QDateTime& tStart, std::shared_ptr<const TRunRecord> Record);
+  // Appends samples nFirst, ... to the copy of a run that records; false when
+  // there is no session to write them in (they are to be handed again).
+  bool Append(int32_t nRun, const QDateTime& tStart, const recovery::TGrowingHeader& Header,
+              int32_t nFirst, std::vector<double> aAngle1, std::vector<double> aAngle2);
   // The run was saved: its copy is not needed any more.
   void Remove(int32_t nRun);
-  // The run was discarded or left the Runs list: its copy goes to discarded/.
+  // The run was discarded: its copy goes to discarded/.
   void Discard(int32_t nRun);
-  // The last copy asked for the run is written.
-  bool OnDisk(int32_t nRun) const;
-  // The path of a run's copy (written or not), empty for a run never written.
+  // The last whole copy asked for the run is written.
+  bool OnDisk(int32_t nRun) const { return FQueue->OnDisk(nRun); }
+  // Samples of the copy of a run that records on disk.
+  int32_t Appended(int32_t nRun) const { return FQueue->Appended(nRun); }
+  // The path of a run's whole copy (written or not), empty for a run never written.
   std::string PathOf(int32_t nRun) const;
   // Waits until everything asked is done.
-  void Flush();
+  void Flush() { FQueue->Flush(); }
   // Failures since the last call, one message each (file and fault).
   std::vector<std::string> TakeErrors();
+  // Copies work again after failing, since the last call.
+  bool TakeWorkingAgain();
   // Called on the worker thread after each operation.
-  void SetOnDone(std::function<void()> OnDone);
-  void SetBound(uint64_t nBytes);
+  void SetOnDone(std::function<void()> OnDone) { FQueue->SetOnDone(std::move(OnDone)); }
+  void SetBound(uint64_t nBytes) { FQueue->SetBound(nBytes); }
   // Holds the worker (tests look at a copy not yet written).
-  void Hold(bool bHeld);
+  void Hold(bool bHeld) { FQueue->Hold(bHeld); }
 
 private:
-  enum class TJobKind { jkWrite, jkRemove, jkDiscard, jkTrim };
-  struct TJob {
-    TJobKind Kind;
-    int32_t nRun;
-    std::string szPath;
-    std::shared_ptr<const TRunRecord> Record;
-  };
-  void Push(TJob Job);
-  void Work();
-  void Execute(const TJob& Job);
-  void TrimDiscarded();
-  std::string DiscardedPath(const std::string& szPath) const;
+  // The session's folder and lock, made now or, after a failure, at the
+  // first copy past the pause; false while there is none.
+  bool Session();
+  bool StartSession();
 
   std::string FFolder, FSession;
-  std::unique_ptr<QLockFile> FLock;
+  std::unique_ptr<TSessionLock> FLock;
   std::map<int32_t, std::string> FPaths; // caller's thread only
-
-  mutable std::mutex FMutex;
-  std::condition_variable FWake, FIdle;
-  std::deque<TJob> FQueue;
-  std::map<int32_t, int> FPendingWrites;
-  std::set<int32_t> FWritten, FFailed;
-  std::vector<std::string> FErrors;
-  std::function<void()> FOnDone;
-  uint64_t FBound = MAX_FOLDER_BYTES;
-  bool FBusy = false, FStop = false, FHeld = false;
-  std::thread FWorker;
+  std::vector<std::string> FErrors;      // caller's thread only
+  bool FSessionFailed = false, FWorkingAgain = false;
+  std::chrono::milliseconds FPause{0};
+  std::chrono::steady_clock::time_point FNextTry{};
+  std::unique_ptr<TRecoveryQueue> FQueue;
 };

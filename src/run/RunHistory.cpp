@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+void TRunHistory::Add(TKeptRun Run) {
+  if (Run.Record) Run.dLength = Run.Record->dTotalTime;
+  FRuns.push_back(std::move(Run));
+}
+
+size_t TRunHistory::InMemory() const {
+  return size_t(std::count_if(FRuns.begin(), FRuns.end(),
+                              [](const TKeptRun& r) { return r.Record != nullptr; }));
+}
+
 int32_t TRunHistory::Add(std::shared_ptr<const TRunRecord> Record, const QDateTime& tStart,
                          bool bRecovered) {
   TKeptRun run;
@@ -9,7 +19,7 @@ int32_t TRunHistory::Add(std::shared_ptr<const TRunRecord> Record, const QDateTi
   run.tStart = tStart;
   run.Record = std::move(Record);
   run.bRecovered = bRecovered;
-  FRuns.push_back(std::move(run));
+  Add(std::move(run));
   return FRuns.back().nNumber;
 }
 
@@ -40,7 +50,10 @@ void TRunHistory::MarkSaved(int32_t nNumber, const std::string& szFileName) {
 
 void TRunHistory::Replace(int32_t nNumber, std::shared_ptr<const TRunRecord> Record) {
   for (TKeptRun& r : FRuns)
-    if (r.nNumber == nNumber) r.Record = Record;
+    if (r.nNumber == nNumber) {
+      r.Record = Record;
+      if (Record) r.dLength = Record->dTotalTime;
+    }
 }
 
 void TRunHistory::Remove(int32_t nNumber) {
@@ -52,15 +65,21 @@ std::vector<int32_t> TRunHistory::Trim(const std::function<bool(int32_t)>& OnDis
   std::vector<int32_t> dropped;
   size_t k = 0;
   while (OverBounds() && k + 1 < FRuns.size()) {
-    const TKeptRun& r = FRuns[k];
-    if (Keep && Keep(r.nNumber)) {
+    TKeptRun& r = FRuns[k];
+    if (!r.Record || (Keep && Keep(r.nNumber))) {
       ++k;
       continue;
     }
-    // The oldest run goes first: a younger one is not dropped in its place.
-    if (!r.Saved() && !(OnDisk && OnDisk(r.nNumber))) break;
-    dropped.push_back(r.nNumber);
-    FRuns.erase(FRuns.begin() + std::ptrdiff_t(k));
+    if (r.Saved()) {
+      dropped.push_back(r.nNumber);
+      FRuns.erase(FRuns.begin() + std::ptrdiff_t(k));
+      continue;
+    }
+    // The oldest run goes first: a younger one does not leave memory in its place.
+    if (!(OnDisk && OnDisk(r.nNumber))) break;
+    r.dLength = r.Record->dTotalTime;
+    r.Record.reset();
+    ++k;
   }
   return dropped;
 }

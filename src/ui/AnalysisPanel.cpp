@@ -1,8 +1,11 @@
 #include "ui/AnalysisPanel.h"
 
+#include "ui/ResidualPlot.h"
+
 #include "base/Message.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -51,16 +54,41 @@ TAnalysisPanel::TAnalysisPanel(QWidget* parent) : QDockWidget(tr("Analysis"), pa
   lblFit->setBuddy(cmbFit);
   fitRow->addWidget(lblFit);
   fitRow->addWidget(cmbFit, 1);
+  cmbFitAngle = new QComboBox(body);
+  cmbFitAngle->setObjectName(QStringLiteral("cmbFitAngle"));
+  cmbFitAngle->addItem(tr("Angle 1"), int(faAngle1));
+  cmbFitAngle->addItem(tr("Angle 2"), int(faAngle2));
+  cmbFitAngle->addItem(tr("Both angles"), int(faBoth));
+  cmbFitAngle->setCurrentIndex(2);
+  fitRow->addWidget(cmbFitAngle);
+  auto* optionRow = new QHBoxLayout();
+  chkResiduals = new QCheckBox(tr("Residuals"), body);
+  chkResiduals->setObjectName(QStringLiteral("chkResiduals"));
+  chkSpectrum = new QCheckBox(tr("Spectrum"), body);
+  chkSpectrum->setObjectName(QStringLiteral("chkSpectrum"));
+  optionRow->addWidget(chkResiduals);
+  optionRow->addWidget(chkSpectrum);
+  optionRow->addStretch(1);
+  ResidualPlot = new TResidualPlot(body);
+  ResidualPlot->setVisible(false);
   btnCopyResults = new QPushButton(tr("Copy results"), body);
   btnCopyResults->setObjectName(QStringLiteral("btnCopyResults"));
   layout->addWidget(lblLive);
   layout->addLayout(fitRow);
+  layout->addLayout(optionRow);
   layout->addWidget(txtResults, 1);
+  layout->addWidget(ResidualPlot);
   layout->addWidget(btnCopyResults);
   setWidget(body);
   SetTextScale(1);
   connect(btnCopyResults, &QPushButton::clicked, this, [this] { CopyResults(); });
   connect(cmbFit, &QComboBox::currentIndexChanged, this, [this] { emit fitModelChanged(); });
+  connect(cmbFitAngle, &QComboBox::currentIndexChanged, this, [this] { emit fitModelChanged(); });
+  connect(chkSpectrum, &QCheckBox::toggled, this, [this] { emit fitModelChanged(); });
+  connect(chkResiduals, &QCheckBox::toggled, this, [this](bool bOn) {
+    ResidualPlot->setVisible(bOn);
+    emit fitModelChanged();
+  });
 }
 
 void TAnalysisPanel::SetTextScale(double dScale) {
@@ -79,19 +107,44 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
                             double dTimeStep, const TAnalysisRange& Range,
                             std::uint64_t nDataVersion) {
   const std::optional<TFitModel> fit = FitModel();
+  const int angles = FitAngles();
+  const bool bSpectrum = chkSpectrum->isChecked(), bResiduals = chkResiduals->isChecked();
   if (bHaveReport && nDataVersion == nLastVersion && aAngle1.size() == nLastSize &&
-      SameRange(Range, FLastRange) && fit == FLastFit)
+      SameRange(Range, FLastRange) && fit == FLastFit && angles == nLastFitAngles &&
+      bSpectrum == bLastSpectrum && bResiduals == bLastResiduals)
     return false;
   const QString point = QLocale::system().decimalPoint();
-  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, fit);
+  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, fit, angles, bSpectrum);
   bHaveReport = true;
   FLastRange = Range;
   FLastFit = fit;
+  nLastFitAngles = angles;
+  bLastSpectrum = bSpectrum;
+  bLastResiduals = bResiduals;
+  std::vector<TResidualPlot::TStrip> strips;
+  if (bResiduals) {
+    const std::span<const double> data[2] = {aAngle1, aAngle2};
+    for (int k = 0; k < 2; ++k) {
+      const std::optional<TFitResult>& f = FReport.Angle[k].Fit;
+      if (!f || !*f) continue;
+      // The samples of the range: from the fit's time origin, as many as the range holds.
+      const auto first = std::size_t(std::llround(f->dTimeOrigin / dTimeStep));
+      if (first >= data[k].size()) continue;
+      const std::size_t count = std::min(FReport.nPoints, data[k].size() - first);
+      strips.push_back(TResidualPlot::Residuals(k, data[k].subspan(first, count), dTimeStep,
+                                                f->dTimeOrigin, *f, TResidualPlot::COLUMNS));
+    }
+  }
+  ResidualPlot->SetStrips(std::move(strips));
   nLastVersion = nDataVersion;
   nLastSize = aAngle1.size();
   txtResults->setPlainText(QString::fromStdString(AnalysisText(FReport, point.toStdString())) +
                            FitText());
   return true;
+}
+
+int TAnalysisPanel::FitAngles() const {
+  return cmbFitAngle->currentData().toInt();
 }
 
 std::optional<TFitModel> TAnalysisPanel::FitModel() const {
@@ -114,17 +167,16 @@ QString TAnalysisPanel::FitText() const {
       QLatin1Char('\n');
   for (int k = 0; k < 2; ++k) {
     const TAngleReport& a = FReport.Angle[k];
+    if (!(FReport.nFitAngles & (1 << k))) continue;
     t += QLatin1Char('\n') + tr("Angle %1").arg(k + 1) + QLatin1Char('\n');
     if (!a.Fit) {
-      t += QStringLiteral("  ") + QString::fromStdString(a.WhyNot.Text(point)) +
-           QLatin1Char('\n');
+      t += QStringLiteral("  ") + QString::fromStdString(a.WhyNot.Text(point)) + QLatin1Char('\n');
       continue;
     }
     const TFitResult& f = *a.Fit;
     if (!f) {
       t += QStringLiteral("  ") +
-           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) +
-           QLatin1Char('\n');
+           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) + QLatin1Char('\n');
       continue;
     }
     t += QStringLiteral("  ") + tr("t from %1 s").arg(number(f.dTimeOrigin)) + QLatin1Char('\n');
@@ -136,6 +188,8 @@ QString TAnalysisPanel::FitText() const {
     t += QStringLiteral("  ") +
          tr("RMSE = %1 deg, chi2/nu = %2").arg(number(f.dRmse), number(f.dChi2PerDof)) +
          QLatin1Char('\n');
+    if (!f.bDescribesData)
+      t += QStringLiteral("  ") + QString::fromStdString(f.Misfit.Text(point)) + QLatin1Char('\n');
   }
   return t;
 }

@@ -8,7 +8,9 @@
 
 #include <QDockWidget>
 
+class QCheckBox;
 class QComboBox;
+class TResidualPlot;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,14 +35,20 @@ public:
   QString Text() const;
   // The model chosen in cmbFit; none by default.
   std::optional<TFitModel> FitModel() const;
+  // The angles chosen in cmbFitAngle: both by default.
+  int FitAngles() const;
 
   QComboBox* cmbFit;
+  QComboBox* cmbFitAngle;      // angle 1, angle 2, both
+  QCheckBox* chkResiduals;     // the fits' residuals under the results
+  QCheckBox* chkSpectrum;      // the spectrum's peaks and beat in the results
+  TResidualPlot* ResidualPlot; // shown while chkResiduals is checked
   QLabel* lblLive;
   QPlainTextEdit* txtResults;
   QPushButton* btnCopyResults;
 
 signals:
-  // Another fit was chosen: the window analyses the range again.
+  // Another fit, fit angle or option was chosen: the window analyses the range again.
   void fitModelChanged();
 
 private:
@@ -48,6 +56,8 @@ private:
   // The fit's lines of the panel: the model, then each angle's parameters and RMSE.
   QString FitText() const;
   std::optional<TFitModel> FLastFit;
+  int nLastFitAngles = 0;
+  bool bLastSpectrum = false, bLastResiduals = false;
   TAnalysisReport FReport;
   bool bHaveReport = false;
   TAnalysisRange FLastRange;

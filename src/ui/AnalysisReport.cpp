@@ -104,6 +104,25 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
                   .arg(Q(Number(st.dMinimum, d)), Q(Number(st.dMaximum, d)))) +
            "\n";
     }
+    if (a.Spectrum) {
+      const TSpectrumResult& sp = *a.Spectrum;
+      if (!sp) {
+        t += "  " + Tr(TReportText::tr("Spectrum: %1").arg(Q(sp.Reason.Text(d)))) + "\n";
+      } else {
+        for (std::size_t p = 0; p < sp.aPeaks.size(); ++p)
+          t += "  " +
+               Tr(TReportText::tr("Peak f%1 = %2 Hz, amplitude %3 deg")
+                      .arg(p + 1)
+                      .arg(Q(ValueWithUncertainty(sp.aPeaks[p].Frequency, d)),
+                           Q(Number(sp.aPeaks[p].dAmplitude, d, 3)))) +
+               "\n";
+        if (sp.BeatPeriod.Known())
+          t += "  " +
+               Tr(TReportText::tr("Beat period = %1 s")
+                      .arg(Q(ValueWithUncertainty(sp.BeatPeriod, d)))) +
+               "\n";
+      }
+    }
   }
   return t;
 }

@@ -154,6 +154,8 @@ void TDataCommands::ShowFitCurves(bool bShown) {
       c.dTo = fit->dTimeOrigin + double(r.nPoints > 0 ? r.nPoints - 1 : 0) * dTimeStep;
       // Named as the legend's curves are: the same in every language.
       c.szName = k == 0 ? "Angle 1 fit" : "Angle 2 fit";
+      c.bMisfit = !fit->bDescribesData;
+      if (c.bMisfit) c.szName += ": does not describe the data";
       // Orange for angle 2: teal is the ω2 curve's colour.
       constexpr TColor kOrange = 0x0080FF;
       c.Color = k == 0 ? clFuchsia : kOrange;

@@ -85,6 +85,12 @@ TDataTableDock::TDataTableDock(QWidget* parent) : QDockWidget(tr("Table"), paren
   FView->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   FView->setSelectionMode(QAbstractItemView::ContiguousSelection);
   FView->setWordWrap(false);
+  // A number too long for its cell keeps both ends (an exponent is never cut off), and the
+  // cells are wide enough for the 15 digits of a time or an angle.
+  FView->setTextElideMode(Qt::ElideMiddle);
+  FView->horizontalHeader()->setDefaultSectionSize(FView->fontMetrics().horizontalAdvance(
+                                                       QStringLiteral("-0.000000000000000e-00")) +
+                                                   8);
   FView->installEventFilter(this);
   connect(FView, &QTableView::clicked, this, [this](const QModelIndex& i) {
     if (i.isValid()) emit rowTimeClicked(dStartTime + double(i.row()) * dTimeStep);

@@ -140,6 +140,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   SaveDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdSave, this);
   OpenDialog = std::make_unique<TQtFileDialog>(TFileDialogKind::fdOpen, this);
   ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
+  CreateSeriesCommands();
 
   // Design client size 808 x 541, centred on the screen until shown maximised. A screen
   // smaller than the design (or scaled, as by 2 on 1080 rows) bounds both the minimum and the
@@ -984,8 +985,13 @@ void TfrmMain::SaveCCDLineExecute() {
   const bool bSaved = ::SaveCCDLine(*SaveDialog, *MainGraph, szProposed);
   SaveDialog->Title.clear();
   if (bSaved) {
+    const std::string szOld = szCurrentPath;
+    const int32_t nShown = Runs->ShownRun();
     SetCurrentFile(SaveDialog->FileName);
     Runs->Saved(SaveDialog->FileName);
+    if (Series)
+      Series->Dock->RunSaved(szOld, szOld.empty() && nShown ? tr("Run %1").arg(nShown).toStdString() : std::string(),
+                             SaveDialog->FileName);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/RateCommands.h"
 #include "ui/TableCommands.h"
 #include "ui/ReadoutLayout.h"
+#include "ui/SeriesCommands.h"
 #include "ui/TextSizeCommands.h"
 #include "ui/ViewCommands.h"
 #include "ui/WindowHost.h"
@@ -198,6 +199,8 @@ public:
   // A path for the display's run: its file, or "runN.vlx" beside the last file (else in the
   // home folder) while it is not saved; what the Save and Print dialogs propose.
   std::string ProposedPath() const;
+  // Beyond the design (FMainSeries.cpp): the experiment series, its dock and its file.
+  std::unique_ptr<TSeriesCommands> Series;
 
 protected:
   void showEvent(QShowEvent* event) override;
@@ -229,6 +232,7 @@ private:
   void AfterRefresh();
   // Width the docks take from the window.
   int DockSpace() const;
+  void CreateSeriesCommands();
   // The chart below the readout, whose height follows the text size.
   void PlaceChart();
   std::uint64_t nDataVersion = 0;

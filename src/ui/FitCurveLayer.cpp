@@ -25,7 +25,8 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
                                 [](const TCurve& a, const TCurve& b) {
                                   return a.dFrom == b.dFrom && a.dTo == b.dTo &&
                                          a.nCurve == b.nCurve && a.szName == b.szName &&
-                                         a.Color == b.Color && SameFit(a.Fit, b.Fit);
+                                         a.Color == b.Color && a.bMisfit == b.bMisfit &&
+                                         SameFit(a.Fit, b.Fit);
                                 });
   if (bSame) return false;
   FCurves = std::move(aCurves);
@@ -75,15 +76,21 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
     c.Pen.Style = psSolid;
     c.Pen.Width = bPaper ? std::max<std::int32_t>(1, Round(THICKNESS * Chart.CoefX)) : THICKNESS;
     if (points.size() == 1) points.push_back({points[0].X + 1, points[0].Y});
-    // Dashed, so that the data under it shows between the dashes: DASH columns drawn, GAP
-    // left out, measured in screen pixels.
-    const double dScale = bPaper ? Chart.CoefX : 1.0;
-    const auto nDash = std::max<std::size_t>(2, std::size_t(std::lround(DASH * dScale)));
-    const auto nGap = std::max<std::size_t>(1, std::size_t(std::lround(GAP * dScale)));
-    for (std::size_t from = 0; from < points.size(); from += nDash + nGap) {
-      const std::size_t to = std::min(points.size(), from + nDash + 1);
-      if (to - from >= 2)
-        c.Polyline(std::span<const TPoint>(points.data() + from, to - from));
+    if (!curve.bMisfit) {
+      c.Polyline(points);
+    } else {
+      // Dashes of DASH columns and gaps as wide, laid by the columns so that they keep
+      // their length on a steep curve and on paper.
+      const std::int32_t dash =
+          bPaper ? std::max<std::int32_t>(1, Round(DASH * Chart.CoefX)) : DASH;
+      std::size_t start = 0;
+      auto on = [&](std::size_t i) { return ((points[i].X - first) / dash) % 2 == 0; };
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (on(i) && (i + 2 == points.size() || !on(i + 1))) {
+          c.Polyline(std::span<const TPoint>(points).subspan(start, i + 2 - start));
+        }
+        if (!on(i)) start = i + 1;
+      }
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
       // The rows the segment to the next point covers, for the legend's choice of corner.
@@ -98,6 +105,7 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
   c.Pen.Width = 1;
   c.Pen.Style = psSolid;
   c.Pen.Color = clBlack;
+  c.Pen.Style = psSolid;
 }
 
 void TFitCurveLayer::LegendEntries(std::vector<TLegendEntry>& entries) const {

@@ -18,6 +18,8 @@ public:
     std::int32_t nCurve = 0; // the chart curve of the data: drawn only while it is shown
     std::string szName;      // as the legend names it
     TColor Color = clFuchsia;
+    // The fit does not describe the data: dashed, so that it is not taken for a good one.
+    bool bMisfit = false;
   };
 
   // The curves to draw from now on; false when they are those already set.
@@ -32,9 +34,8 @@ public:
 
   // Line width of the fitted curves on screen, pixels; they are dashed.
   static constexpr std::int32_t THICKNESS = 2;
-  // Its dashes and the gaps between them, screen pixels.
-  static constexpr std::int32_t DASH = 8;
-  static constexpr std::int32_t GAP = 6;
+  // Length of the dashes and of the gaps of a fit that does not describe the data, pixels.
+  static constexpr std::int32_t DASH = 6;
 
 private:
   bool Shown(const TChart2D& Chart, const TCurve& c) const;

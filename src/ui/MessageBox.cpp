@@ -64,8 +64,22 @@ TMsgDlgButton TQtMessageBox::Show(const std::string& szCaption, const std::strin
   QString text = QString::fromUtf8(szText.c_str());
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
       .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  QMessageBox box(ToQt(Icon), QString::fromUtf8(szCaption.c_str()), text, buttons,
+  // A long list (runs, copies) would push the buttons off the screen: its
+  // first lines and the closing paragraph stay in view, the whole text goes
+  // into the box's scrolling details.
+  constexpr int kMaxLines = 24, kFirstLines = 16;
+  QString shown = text, details;
+  if (text.count(QLatin1Char('\n')) >= kMaxLines) {
+    const int nLast = text.lastIndexOf(QStringLiteral("\n\n"));
+    QString tail = nLast >= 0 ? text.mid(nLast + 2) : QString();
+    if (tail.count(QLatin1Char('\n')) > 3) tail.clear();
+    shown = text.section(QLatin1Char('\n'), 0, kFirstLines - 1) + QStringLiteral("\n…");
+    if (!tail.isEmpty()) shown += QStringLiteral("\n\n") + tail;
+    details = text;
+  }
+  QMessageBox box(ToQt(Icon), QString::fromUtf8(szCaption.c_str()), shown, buttons,
                   QApplication::activeWindow());
+  if (!details.isEmpty()) box.setDetailedText(details);
   // The program's own buttons come first: the first of them is the default.
   std::vector<std::pair<QAbstractButton*, TMsgDlgButton>> own;
   for (const TOwnButton& b : kOwnButtons)

@@ -1,8 +1,10 @@
 #include "ui/RunsMenu.h"
 
+#include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "run/RunRecord.h"
+#include "base/CheckedFile.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FMain.h"
 #include "ui/MessageBox.h"
@@ -68,8 +70,8 @@ void TRunsMenu::RunStarted() {
 void TRunsMenu::RunProgress(int32_t nSamples) {
   if (!bRunOn || bKept || bDiscardRun || nSamples <= 0 || !bLiveCopies) return;
   if (nRunNumber == 0) nRunNumber = History.TakeNumber();
-  if (!Live) Live.emplace(*Store, nRunNumber, tRunStart);
-  Live->Progress(*W.MainGraph, nSamples);
+  if (!Live) Live.emplace(*Store, nRunNumber, tRunStart, dRequestedTime);
+  Live->Progress(nSamples);
 }
 
 void TRunsMenu::RunEnded(int32_t nSamples, bool bReplaced) {
@@ -171,11 +173,10 @@ bool TRunsMenu::ConfirmDiscard() {
                               mbSaveEach | mbDiscard | mbCancel)) {
   case mbSaveEach:
     for (int32_t n : others) {
-      const TKeptRun* run = History.Find(n);
       // Each dialog says which run it saves.
       W.SaveDialog->Title = Utf8(tr("Save run %1").arg(n));
       const std::string szFile =
-          SaveRunAs(*W.SaveDialog, *run->Record, "run" + std::to_string(n) + ".vlx");
+          SaveRunAs(*W.SaveDialog, *RecordOf(n), "run" + std::to_string(n) + ".vlx");
       W.SaveDialog->Title.clear();
       if (szFile.empty()) return false; // the others stay as they are
       SaveKept(n, szFile);
@@ -217,12 +218,25 @@ void TRunsMenu::OfferRecovery() {
   QString text;
   if (!found.Copies.empty()) {
     text = tr("VORLINEX did not end normally last time. These runs had not been saved:");
-    for (const TRecoveryCopy& c : found.Copies)
-      text += QLatin1Char('\n') + tr("Run %1, started %2, %3 s")
-                                      .arg(c.nRun)
-                                      .arg(QLocale().toString(c.tStart, QLocale::ShortFormat))
-                                      .arg(Seconds(c.Record->Duration()));
+    for (const TRecoveryCopy& c : found.Copies) {
+      const QString started = QLocale().toString(c.tStart, QLocale::ShortFormat);
+      // A copy made while its run recorded says how much of the run it holds.
+      text += QLatin1Char('\n') +
+              (c.Partial() ? tr("Run %1, started %2, %3 s of %4 s")
+                                 .arg(c.nRun)
+                                 .arg(started, Seconds(c.dLength),
+                                      QString::fromStdString(
+                                          FloatToStrF(c.dRequested, ffGeneral, 15, 0)))
+                           : tr("Run %1, started %2, %3 s")
+                                 .arg(c.nRun)
+                                 .arg(started, Seconds(c.dLength)));
+    }
   }
+  for (const std::string& dir : found.ReadOnly)
+    text += QStringLiteral("\n") +
+            tr("The folder %1 cannot be written: its runs can be recovered, but their copies "
+               "stay there.")
+                .arg(QString::fromStdString(dir));
   if (!found.Damaged.empty()) {
     if (!text.isEmpty()) text += QStringLiteral("\n\n");
     const QString aside = QString::fromStdString(
@@ -231,6 +245,13 @@ void TRunsMenu::OfferRecovery() {
     for (const TDamagedCopy& d : found.Damaged)
       text += QLatin1Char('\n') + QString::fromStdString(d.szName) + QStringLiteral(": ") +
               QString::fromStdString(d.szReason);
+  }
+  if (!found.Skipped.empty()) {
+    if (!text.isEmpty()) text += QStringLiteral("\n\n");
+    text += tr("These entries of the recovery folder could not be read and were left as they "
+               "are:");
+    for (const std::string& s : found.Skipped)
+      text += QLatin1Char('\n') + QString::fromStdString(s);
   }
   if (found.Copies.empty()) {
     MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning, mbOK);
@@ -275,8 +296,10 @@ void TRunsMenu::ShowKeptRun(int32_t nRun) {
   if (W.IsRunning()) return;
   const TKeptRun* run = History.Find(nRun);
   if (!run) return;
+  const std::shared_ptr<const TRunRecord> record = RecordOf(nRun);
+  run = History.Find(nRun);
   ShowRun(
-      *run->Record, *W.MainGraph, [this] { W.ChangeXValuesExecute(); },
+      *record, *W.MainGraph, [this] { W.ChangeXValuesExecute(); },
       [this] { W.DisplayMainConfigExecute(); });
   nShown = nRun;
   W.ShowsRun(run->szSavedAs, !run->Saved());
@@ -287,7 +310,8 @@ void TRunsMenu::CompareWith(int32_t nRun) {
   const TKeptRun* run = nRun ? History.Find(nRun) : nullptr;
   std::vector<TChart2D::TBackgroundCurve> curves;
   if (run) {
-    const TRunRecord& r = *run->Record;
+    const std::shared_ptr<const TRunRecord> record = RecordOf(nRun);
+    const TRunRecord& r = *record;
     // Its samples: every point but the trailing one.
     const size_t n = r.aAngle1.empty() ? 0 : r.aAngle1.size() - 1;
     std::vector<double> x(n);
@@ -309,19 +333,38 @@ void TRunsMenu::CompareWith(int32_t nRun) {
 
 // ---------------------------------------------------------------------------------------------
 
+std::shared_ptr<const TRunRecord> TRunsMenu::RecordOf(int32_t nRun) {
+  const TKeptRun* run = History.Find(nRun);
+  if (!run) return nullptr;
+  if (run->Record) return run->Record;
+  // Kept on disk only: read back from its copy, as an open checks it.
+  const std::string szPath = Store->PathOf(nRun);
+  auto record = std::make_shared<const TRunRecord>(
+      RunRecordFromBytes(ReadWholeFile(szPath), szPath));
+  History.Load(nRun, record);
+  return record;
+}
+
 void TRunsMenu::Trim() {
-  const std::vector<int32_t> unsaved = History.Unsaved();
+  // Only saved runs leave the list; the others leave memory once on disk.
+  const size_t nBefore = History.InMemory();
   const std::vector<int32_t> dropped =
       History.Trim([this](int32_t n) { return Store->OnDisk(n); },
                    [this](int32_t n) { return n == nShown || n == nCompared; });
-  for (int32_t n : dropped)
-    if (std::find(unsaved.begin(), unsaved.end(), n) != unsaved.end()) Store->Discard(n);
-  if (!dropped.empty()) Rebuild();
+  if (!dropped.empty() || History.InMemory() != nBefore) Rebuild();
   if (!W.IsRunning()) ReportErrors();
 }
 
 void TRunsMenu::ReportErrors() {
   const std::vector<std::string> errors = Store->TakeErrors();
+  const bool bAgain = Store->TakeWorkingAgain();
+  if (bAgain && errors.empty()) {
+    MessageBoxes().Show(MessageCaption(),
+                        Utf8(tr("Recovery copies are written again: the runs not saved are "
+                                "safe on disk.")),
+                        TMsgDlgType::mtInformation, mbOK);
+    return;
+  }
   if (errors.empty()) return;
   std::string text;
   for (const std::string& e : errors)
@@ -347,8 +390,26 @@ void TRunsMenu::Rebuild() {
   Menu->clear();
   CompareMenu->clear();
   const bool bRunning = bRunOn;
-  for (const TKeptRun& run : History.Runs()) {
-    QAction* show = Menu->addAction(Label(run));
+  const std::vector<TKeptRun>& runs = History.Runs();
+  // The latest runs in the menu itself, the older ones (kept on disk) below it.
+  const size_t nOlder = runs.size() > TRunHistory::MAX_RUNS ? runs.size() - TRunHistory::MAX_RUNS : 0;
+  // The last build's submenus go once their item is done with (one may be in use now).
+  for (QMenu* m : {FOlder.data(), FOlderCompare.data()})
+    if (m) {
+      m->setObjectName(QString());
+      m->deleteLater();
+    }
+  QMenu* older = nullptr;
+  QMenu* olderCompare = nullptr;
+  if (nOlder > 0) {
+    older = new QMenu(tr("&Older runs (%n)", nullptr, int(nOlder)), Menu);
+    older->setObjectName(QStringLiteral("OlderRuns"));
+    olderCompare = new QMenu(tr("&Older runs (%n)", nullptr, int(nOlder)), CompareMenu);
+    olderCompare->setObjectName(QStringLiteral("OlderCompare"));
+  }
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const TKeptRun& run = runs[k];
+    QAction* show = (k < nOlder ? older : Menu)->addAction(Label(run));
     show->setObjectName(QStringLiteral("Run%1").arg(run.nNumber));
     show->setCheckable(true);
     show->setChecked(run.nNumber == nShown);
@@ -358,13 +419,17 @@ void TRunsMenu::Rebuild() {
     connect(show, &QAction::triggered, this,
             [this, n] { RunCommand(&W, [this, n] { ShowKeptRun(n); }); });
   }
-  if (History.Runs().empty()) Menu->addAction(tr("No run recorded yet"))->setEnabled(false);
+  if (runs.empty()) Menu->addAction(tr("No run recorded yet"))->setEnabled(false);
+  if (older) {
+    Menu->addSeparator();
+    Menu->addMenu(older);
+  }
   Menu->addSeparator();
   Menu->addMenu(CompareMenu);
 
   auto* group = new QActionGroup(CompareMenu);
-  auto addCompare = [&](const QString& text, int32_t n) {
-    QAction* a = CompareMenu->addAction(text);
+  auto addCompare = [&](QMenu* menu, const QString& text, int32_t n) {
+    QAction* a = menu->addAction(text);
     a->setObjectName(QStringLiteral("Compare%1").arg(n));
     a->setCheckable(true);
     a->setChecked(n == nCompared);
@@ -372,7 +437,11 @@ void TRunsMenu::Rebuild() {
     connect(a, &QAction::triggered, this,
             [this, n] { RunCommand(&W, [this, n] { CompareWith(n); }); });
   };
-  addCompare(tr("None"), 0);
-  for (const TKeptRun& run : History.Runs())
-    addCompare(tr("Run %1").arg(run.nNumber), run.nNumber);
+  addCompare(CompareMenu, tr("None"), 0);
+  for (size_t k = 0; k < runs.size(); ++k)
+    addCompare(k < nOlder ? olderCompare : CompareMenu, tr("Run %1").arg(runs[k].nNumber),
+               runs[k].nNumber);
+  if (olderCompare) CompareMenu->addMenu(olderCompare);
+  FOlder = older;
+  FOlderCompare = olderCompare;
 }

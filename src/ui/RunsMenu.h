@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,8 @@ public:
 
 private:
   void KeepRun();
+  // A kept run's series, read back from its copy when they left memory.
+  std::shared_ptr<const TRunRecord> RecordOf(int32_t nRun);
   void DiscardUnsaved();
   void SaveKept(int32_t nRun, const std::string& szFile);
   void Trim();
@@ -77,4 +80,5 @@ private:
   int32_t nRunNumber = 0;
   QDateTime tRunStart;
   std::optional<TLiveCopy> Live;
+  QPointer<QMenu> FOlder, FOlderCompare; // "Older runs" in the menu and in "Compare with"
 };

@@ -1,4 +1,5 @@
 // Program entry: the application, the main window and the hidden starting-angle window.
+#include "ui/EndSignals.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FMain.h"
 #include "ui/FParameters.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   TfrmMain frmMain;
   TfrmAngleDisplay angleDisplay;
   frmAngleDisplay = &angleDisplay;
+  new TEndSignals(frmMain); // the window's child
   // Maximised also where no window manager takes the request.
   if (QScreen* screen = QGuiApplication::primaryScreen())
     frmMain.setGeometry(screen->availableGeometry());

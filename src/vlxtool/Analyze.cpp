@@ -24,8 +24,13 @@ const char* const kAnalyzeHelp =
     "rest level, the frequency f, the amplitude at the start of the range, the\n"
     "time constant tau of the decay with u(tau), the logarithmic decrement delta,\n"
     "the quality factor Q, and the damping law the amplitudes follow best\n"
-    "(viscous, dry, quadratic or undecided). A quantity that cannot be measured\n"
-    "is left empty and the note column says why.\n"
+    "(viscous, dry, quadratic or undecided); then the spectrum's two strongest\n"
+    "peaks f1, f2 with u(f) and their amplitudes A1, A2 (none for a range that\n"
+    "does not oscillate) and the beat period of two close ones. A quantity that\n"
+    "cannot be measured is left empty and the note column says why. A fit whose\n"
+    "residuals are not compatible with the noise, or whose amplitude, period or\n"
+    "time constant is lost in its uncertainty, has fit_describes_data \"no\" and\n"
+    "the note \"the model does not describe the data\" with the reason.\n"
     "\n"
     "Options:\n"
     "  --from S, --to S  the time range in seconds (default: the whole run)\n"
@@ -115,7 +120,9 @@ std::string Note(const TRow& r) {
   if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.WhyNot.Str());
   if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.WhyNot.Str());
   if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.LawReason.Str());
+  if (!r.A.Spectrum) add("spectrum: " + r.A.Spectrum.Reason.Str());
   if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->Reason.Str());
+  if (r.A.Fit && *r.A.Fit && !r.A.Fit->bDescribesData) add("fit: " + r.A.Fit->Misfit.Str());
   std::string out;
   for (const std::string& n : notes)
     out += (out.empty() ? "" : "; ") + n;
@@ -123,14 +130,15 @@ std::string Note(const TRow& r) {
 }
 
 std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitModel>& Fit) {
-  std::string out = "file,angle,N,T_s,u_T_s,f_Hz,A0_deg,tau_s,u_tau_s,delta,Q,damping_law";
+  std::string out = "file,angle,N,T_s,u_T_s,f_Hz,A0_deg,tau_s,u_tau_s,delta,Q,damping_law,"
+                    "f1_Hz,u_f1_Hz,A1_deg,f2_Hz,u_f2_Hz,A2_deg,beat_s,u_beat_s";
   std::vector<std::string> names;
   if (Fit) {
     out += ",fit";
     names = FitParameterNames(*Fit);
     for (const std::string& n : names)
       out += ",fit_" + n + ",u_fit_" + n;
-    out += ",fit_rmse,fit_chi2_per_dof";
+    out += ",fit_rmse,fit_chi2_per_dof,fit_describes_data";
   }
   out += ",note\n";
   for (const TRow& r : rows) {
@@ -142,6 +150,15 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
            Number(E.StartAmplitude.dValue) + "," + Number(E.Tau.dValue) + "," +
            Number(E.Tau.dUncertainty) + "," + Number(E.LogDecrement.dValue) + "," +
            Number(E.QualityFactor.dValue) + "," + DampingLawName(E.BestLaw);
+    // The spectrum's peaks, the strongest first, and the beat of the two.
+    const TSpectrumResult& Sp = r.A.Spectrum;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TSpectrumPeak* pk = k < Sp.aPeaks.size() ? &Sp.aPeaks[k] : nullptr;
+      out += "," + (pk ? Number(pk->Frequency.dValue) : "") + "," +
+             (pk ? Number(pk->Frequency.dUncertainty) : "") + "," +
+             (pk ? Number(pk->dAmplitude) : "");
+    }
+    out += "," + Number(Sp.BeatPeriod.dValue) + "," + Number(Sp.BeatPeriod.dUncertainty);
     if (Fit) {
       out += std::string(",") + FitModelName(*Fit);
       for (const std::string& n : names) {
@@ -149,7 +166,9 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
         out += "," + (p ? Number(p->Value.dValue) : "") + "," +
                (p ? Number(p->Value.dUncertainty) : "");
       }
-      out += "," + Number(r.A.Fit->dRmse) + "," + Number(r.A.Fit->dChi2PerDof);
+      const TFitResult& F = *r.A.Fit;
+      out += "," + Number(F.dRmse) + "," + Number(F.dChi2PerDof) + "," +
+             (F ? (F.bDescribesData ? "yes" : "no") : "");
     }
     out += "," + CsvField(Note(r)) + "\n";
   }
@@ -178,8 +197,16 @@ std::string JsonTable(const std::vector<TRow>& rows) {
     for (std::size_t k = 0; k < E.aLaws.size(); ++k)
       out += std::string(k ? ", " : "") + JsonString(DampingLawName(TDampingLaw(k + 1))) + ": " +
              JsonNumber(E.aLaws[k].dResidualRms);
-    out += "},\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
-           ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) + "}";
+    const TSpectrumResult& Sp = r.A.Spectrum;
+    out += "},\n   \"spectrum\": {\"peaks\": [";
+    for (std::size_t k = 0; k < Sp.aPeaks.size(); ++k)
+      out += std::string(k ? ", " : "") +
+             "{\"frequency\": " + JsonQuantity(Sp.aPeaks[k].Frequency, "Hz") +
+             ", \"amplitude_deg\": " + JsonNumber(Sp.aPeaks[k].dAmplitude) + "}";
+    out += "], \"beat_period\": " + JsonQuantity(Sp.BeatPeriod, "s") + "}";
+    out += ",\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
+           ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) +
+           ", \"spectrum\": " + JsonString(Sp ? Sp.szMethod : Sp.Reason.Str()) + "}";
     if (r.A.Fit) {
       const TFitResult& F = *r.A.Fit;
       out += ",\n   \"fit\": {\"model\": " + JsonString(FitModelName(F.Model)) +
@@ -190,6 +217,10 @@ std::string JsonTable(const std::vector<TRow>& rows) {
                JsonQuantity(F.aParameters[k].Value, F.aParameters[k].szUnit.c_str());
       out += "}, \"rmse\": " + JsonNumber(F.dRmse) +
              ", \"chi2_per_dof\": " + JsonNumber(F.dChi2PerDof) +
+             ", \"describes_data\": " + (F ? (F.bDescribesData ? "true" : "false") : "null") +
+             ", \"misfit\": " + JsonString(F.Misfit.Str()) +
+             ", \"noise_deg\": " + JsonNumber(F.dNoise) +
+             ", \"chi2_per_dof_noise\": " + JsonNumber(F.dChi2Noise) +
              ", \"method\": " + JsonString(F ? F.szMethod : F.Reason.Str()) + "}";
     }
     out += "}";
@@ -237,7 +268,6 @@ int AnalyzeCommand(const std::vector<std::string>& Args, std::ostream& Out, std:
     throw EUsage("--to " + p.Values["--to"] + " is before --from " + p.Values["--from"]);
   TAnalysisOptions options;
   options.bDerivatives = false;
-  options.bSpectrum = false;
   if (auto f = p.Values.find("--fit"); f != p.Values.end()) {
     options.Fit = FitModelFromName(f->second);
     if (!options.Fit)

@@ -511,6 +511,8 @@ std::vector<std::string> FallbackNames(const std::string& szOut) {
   std::vector<std::string> names;
   for (const fs::path& dir : {fs::absolute(out).parent_path(), fs::path(RecoveryFolder()),
                               fs::path(QDir::tempPath().toStdString())}) {
+    // A folder that is not known (no data folder) is not the current one.
+    if (dir.empty() || dir.is_relative()) continue;
     std::error_code ec;
     fs::path p = dir / (szName + ".vlx");
     for (int k = 2; fs::exists(p, ec) && k < 1000; ++k)

@@ -38,29 +38,162 @@ TEST(Fit, DampedSineWithinThreeUncertainties) {
 }
 
 TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
-  std::map<std::string, std::vector<double>> values, stated;
-  for (uint32_t seed = 100; seed < 150; ++seed) {
-    const std::vector<double> v = PendulumRun(seed);
-    const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
-    ASSERT_TRUE(r) << seed << ": " << r.Reason;
-    for (const TFitParameter& p : r.aParameters) {
-      values[p.szName].push_back(p.Value.dValue);
-      stated[p.szName].push_back(p.Value.dUncertainty);
+  // Each model on its own curve, periods and time constants off the sample
+  // grid: the mean stated u of each parameter within 30 % of the spread of
+  // the values over 50 seeds, and the mean on the truth.
+  struct TCase {
+    TFitModel model;
+    std::function<double(double)> f;
+    std::map<std::string, double> truth;
+    double duration;
+  } cases[] = {
+      {TFitModel::fmDampedSine, [](double t) { return Pendulum(t); }, kPendulumTruth, 20},
+      {TFitModel::fmSine,
+       [](double t) { return 2 + 12 * std::sin(2 * PI * t / 1.337 + 0.7); },
+       {{"c", 2}, {"A", 12}, {"T", 1.337}, {"phi", 0.7}},
+       12},
+      {TFitModel::fmExponential,
+       [](double t) { return 5 + 40 * std::exp(-t / 3.21); },
+       {{"c", 5}, {"A", 40}, {"tau", 3.21}},
+       12},
+      {TFitModel::fmLine, [](double t) { return 1 + 0.37 * t; }, {{"a", 1}, {"b", 0.37}}, 8},
+  };
+  for (const TCase& c : cases) {
+    std::map<std::string, std::vector<double>> values, stated;
+    for (uint32_t seed = 100; seed < 150; ++seed) {
+      const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, seed);
+      const TFitResult r = FitCurve(SeriesOf(v), c.model);
+      ASSERT_TRUE(r) << FitModelName(c.model) << " " << seed << ": " << r.Reason;
+      EXPECT_TRUE(r.bDescribesData) << FitModelName(c.model) << " " << seed << ": " << r.Misfit;
+      for (const TFitParameter& p : r.aParameters) {
+        values[p.szName].push_back(p.Value.dValue);
+        stated[p.szName].push_back(p.Value.dUncertainty);
+      }
+    }
+    for (const auto& [name, truth] : c.truth) {
+      const std::vector<double>& x = values[name];
+      double mean = 0, u = 0;
+      for (std::size_t i = 0; i < x.size(); ++i) {
+        mean += x[i] / double(x.size());
+        u += stated[name][i] / double(x.size());
+      }
+      double var = 0;
+      for (double xi : x)
+        var += (xi - mean) * (xi - mean) / double(x.size() - 1);
+      const double spread = std::sqrt(var);
+      EXPECT_NEAR(u / spread, 1.0, 0.3)
+          << FitModelName(c.model) << " " << name << ": stated " << u << ", spread " << spread;
+      EXPECT_NEAR(mean, truth, 3 * spread / std::sqrt(double(x.size())) + 1e-12)
+          << FitModelName(c.model) << " " << name;
     }
   }
-  for (const auto& [name, truth] : kPendulumTruth) {
-    const std::vector<double>& x = values[name];
-    double mean = 0, u = 0;
-    for (std::size_t i = 0; i < x.size(); ++i) {
-      mean += x[i] / double(x.size());
-      u += stated[name][i] / double(x.size());
+}
+
+TEST(Fit, HighQualityOscillatorsOnLongRuns) {
+  // 2500 s at 10 ms: the derivatives by tau and by T differ by many orders of
+  // magnitude, and the covariance must still be inverted.
+  for (double Q : {1e3, 1e4, 1e5}) {
+    const double T = 1.437, tau = Q * T / PI;
+    const std::vector<double> v = SampleMotion(
+        [&](double t) { return 20 * std::exp(-t / tau) * std::sin(2 * PI * t / T + 0.4); }, 2500,
+        0.05, 3);
+    const TFitResult r = FitCurve(SeriesOf(v), TFitModel::fmDampedSine);
+    ASSERT_TRUE(r) << "Q = " << Q << ": " << r.Reason;
+    EXPECT_TRUE(r.bDescribesData) << "Q = " << Q << ": " << r.Misfit;
+    EXPECT_NEAR(r.Parameter("tau")->Value.dValue, tau, 3 * r.Parameter("tau")->Value.dUncertainty)
+        << "Q = " << Q;
+    EXPECT_LT(r.Parameter("tau")->Value.dUncertainty, 0.01 * tau) << "Q = " << Q;
+    EXPECT_NEAR(r.Parameter("T")->Value.dValue, T, 3 * r.Parameter("T")->Value.dUncertainty);
+  }
+}
+
+TEST(Fit, SaysWhenTheModelDoesNotDescribeTheData) {
+  // Well inside, at and beyond each of the judgement's thresholds; the
+  // reason names which one failed.
+  struct TCase {
+    const char* name;
+    std::function<double(double)> f;
+    TFitModel model;
+    double noise, duration;
+    const char* misfit; // nullptr: the model describes the data
+  } cases[] = {
+      {"damped sine on a pendulum", [](double t) { return Pendulum(t); }, TFitModel::fmDampedSine,
+       0.05, 20, nullptr},
+      {"the same, rounding only", [](double t) { return Pendulum(t); }, TFitModel::fmDampedSine, 0,
+       20, nullptr},
+      {"a slow sine, rounding only", [](double t) { return 10 * std::sin(2 * PI * t / 7.3); },
+       TFitModel::fmSine, 0, 30, nullptr},
+      {"a harmonic of 1/2 the noise",
+       [](double t) {
+         return 20 * std::sin(2 * PI * t / 1.37) + 0.05 * std::sin(2 * PI * t / 0.43);
+       },
+       TFitModel::fmSine, 0.1, 20, nullptr},
+      {"a harmonic as large as the noise",
+       [](double t) {
+         return 20 * std::sin(2 * PI * t / 1.37) + 0.1 * std::sin(2 * PI * t / 0.43);
+       },
+       TFitModel::fmSine, 0.1, 20, "keep their sign"},
+      {"a harmonic twice the noise",
+       [](double t) {
+         return 20 * std::sin(2 * PI * t / 1.37) + 0.2 * std::sin(2 * PI * t / 0.43);
+       },
+       TFitModel::fmSine, 0.1, 20, "times the noise"},
+      {"an undamped sine on a pendulum", [](double t) { return Pendulum(t); }, TFitModel::fmSine,
+       0.05, 20, "times the noise"},
+      {"an exponential on a pendulum", [](double t) { return 3 + Pendulum(t); },
+       TFitModel::fmExponential, 0, 40, "times the noise"},
+      {"a line on a parabola", [](double t) { return 0.3 * t * t; }, TFitModel::fmLine, 0, 30,
+       "times the noise"},
+      {"no decay to measure", [](double t) { return 20 * std::sin(2 * PI * t / 1.37); },
+       TFitModel::fmDampedSine, 0.05, 10, "u(tau) exceeds tau"},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<double> v = SampleMotion(c.f, c.duration, c.noise, 3);
+    const TFitResult r = FitCurve(SeriesOf(v), c.model);
+    ASSERT_TRUE(r) << c.name << ": " << r.Reason;
+    if (!c.misfit) {
+      EXPECT_TRUE(r.bDescribesData) << c.name << ": " << r.Misfit;
+      EXPECT_TRUE(r.Misfit.Empty()) << c.name;
+      EXPECT_LT(r.dChi2Noise, 2) << c.name;
+      continue;
     }
-    double var = 0;
-    for (double xi : x)
-      var += (xi - mean) * (xi - mean) / double(x.size() - 1);
-    const double spread = std::sqrt(var);
-    EXPECT_NEAR(u / spread, 1.0, 0.3) << name << ": stated " << u << ", spread " << spread;
-    EXPECT_NEAR(mean, truth, 3 * spread / std::sqrt(double(x.size())) + 1e-12) << name;
+    EXPECT_FALSE(r.bDescribesData) << c.name;
+    EXPECT_NE(r.Misfit.Str().find("the model does not describe the data"), std::string::npos)
+        << c.name << ": " << r.Misfit;
+    EXPECT_NE(r.Misfit.Str().find(c.misfit), std::string::npos) << c.name << ": " << r.Misfit;
+  }
+}
+
+TEST(Fit, RunsTestCountsRunsBeyondTheThreshold) {
+  // + + (small) - - + - - -: the small one is skipped, 4 runs; fewer than 5
+  // of one sign give no z.
+  const std::vector<double> few = {1, 1, 0.1, -1, -1, 1, -1, -1, -1};
+  const TRunsTest t = RunsTest(few, 0.5);
+  EXPECT_EQ(t.nRuns, 4);
+  EXPECT_EQ(t.nPositive, 3);
+  EXPECT_EQ(t.nNegative, 5);
+  EXPECT_TRUE(std::isnan(t.dZ));
+  // Ten + then ten -: 2 runs; by hand mu = 2 * 10 * 10 / 20 + 1 = 11 and
+  // var = (mu - 1)(mu - 2) / (n - 1) = 90 / 19.
+  std::vector<double> blocks(20, 1.0);
+  std::fill(blocks.begin() + 10, blocks.end(), -1.0);
+  const TRunsTest b = RunsTest(blocks, 0.5);
+  EXPECT_EQ(b.nRuns, 2);
+  EXPECT_DOUBLE_EQ(b.dExpected, 11);
+  EXPECT_NEAR(b.dZ, (2 - 11) / std::sqrt(90.0 / 19), 1e-12);
+}
+
+TEST(Fit, NoiseOfOneCountIsNoOscillation) {
+  // A still angle that flickers by a count: no damped sine of a few samples'
+  // period, whatever the seed.
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    const std::vector<double> v =
+        SampleMotion([](double) { return 0.3; }, 20, ANGLE_QUANTUM_DEG, seed);
+    for (TFitModel m : {TFitModel::fmSine, TFitModel::fmDampedSine}) {
+      const TFitResult r = FitCurve(SeriesOf(v), m);
+      EXPECT_FALSE(r && r.bDescribesData)
+          << FitModelName(m) << " seed " << seed << ": T = " << r.Parameter("T")->Value.dValue;
+    }
   }
 }
 

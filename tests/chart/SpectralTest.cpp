@@ -1,7 +1,7 @@
 #include "ChartTestApp.h"
 
 #include "chart/Chart2D.h"
-#include "chart/Spectrum.h"
+#include "chart/WavelengthColours.h"
 
 #include <QColor>
 #include <QDir>

@@ -58,6 +58,13 @@ TEST(RunSampleCount, GroupsOfFourAndTheStartingPhase) {
   EXPECT_EQ(RunSampleCount(10.03, 0.01), 1008); // 250.75 rounds to 251
   EXPECT_THROW(RunSampleCount(10, 0), std::runtime_error);
   EXPECT_THROW(RunSampleCount(10, NAN), std::runtime_error);
+  try {
+    RunSampleCount(10, 1e-300);
+    ADD_FAILURE() << "a step of 1e-300 s gives no usable count";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("a time step of 1e-300 s"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {

@@ -8,8 +8,13 @@
 #include "../files/ChartFixture.h"
 #include "../files/TestFiles.h"
 
-#include <QLockFile>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,19 +47,12 @@ class RecoveryStoreTest : public ::testing::Test {
 protected:
   void SetUp() override { TestApplication(); }
   std::string Folder() const { return dir.Root(); }
-  // Ends a store as a killed program would: its copies stay and its lock
-  // names a process that is gone.
-  static void Kill(std::unique_ptr<TRecoveryStore>& store) {
+  // Ends a store as a killed program would: its copies stay, and so does its
+  // lock file, which nobody holds; what that file says is never read.
+  static void Kill(std::unique_ptr<TRecoveryStore>& store,
+                   const std::string& szLock = "4242\nanother-host\n") {
     store->Flush();
-    const fs::path lock = fs::path(store->SessionFolder()) / "session.lock";
-    std::string contents = FileBytes(lock.string());
-    QProcess gone;
-    gone.start(QStringLiteral("true"));
-    gone.waitForStarted();
-    const std::string pid = std::to_string(gone.processId());
-    gone.waitForFinished();
     const std::string session = store->SessionFolder();
-    // The store removes its lock when it ends; put one back with the dead pid.
     std::vector<std::pair<std::string, std::string>> copies;
     for (const std::string& name : Names(session))
       if (name != "session.lock")
@@ -63,7 +61,7 @@ protected:
     fs::create_directories(session);
     for (const auto& [name, bytes] : copies)
       WriteBytes((fs::path(session) / name).string(), bytes);
-    WriteBytes(lock.string(), pid + contents.substr(contents.find('\n')));
+    WriteBytes((fs::path(session) / "session.lock").string(), szLock);
   }
   static const QDateTime tStart;
   TScratchDir dir;
@@ -128,7 +126,8 @@ TEST_F(RecoveryStoreTest, OnlySessionsNobodyRunsAreOffered) {
   EXPECT_EQ(found.Copies[0].tStart, tStart);
   EXPECT_EQ(found.Copies[1].nRun, 2);
   EXPECT_EQ(found.Copies[1].tStart, tStart.addSecs(40));
-  EXPECT_EQ(found.Copies[1].Record->aAngle1, Record(200, 2)->aAngle1);
+  EXPECT_EQ(ReadRecoveryCopy(found.Copies[1]).aAngle1, Record(200, 2)->aAngle1);
+  EXPECT_FALSE(found.Copies[1].Record) << "only the header and the length are read";
   // A second program starting meanwhile does not offer them too.
   TRecoveryStore other(Folder());
   EXPECT_TRUE(other.FindLeftovers().Empty());
@@ -266,27 +265,330 @@ TEST_F(RecoveryStoreTest, AWriteThatFailsIsReportedAndNotOnDisk) {
   EXPECT_EQ(FileBytes(store.PathOf(1)), AcqFileBytes(*Record(10, 1))) << "the older copy stays";
 }
 
+TEST_F(RecoveryStoreTest, TheBoundAtExactlyItsSizeRemovesNothing) {
+  const fs::path discarded = fs::path(Folder()) / "discarded";
+  fs::create_directories(discarded);
+  const auto now = fs::file_time_type::clock::now();
+  const std::string bytes = AcqFileBytes(*Record(100, 1)); // 1628 bytes
+  for (int h = 1; h <= 2; ++h) {
+    const fs::path p = discarded / ("old-" + std::to_string(h) + ".vlx");
+    WriteBytes(p.string(), bytes);
+    fs::last_write_time(p, now - std::chrono::hours(h));
+  }
+  // The folder then holds the two copies and the session's empty lock.
+  TRecoveryStore store(Folder());
+  TLeftovers none; // nothing to discard: the bound is applied
+  const uint64_t nTotal = 2 * bytes.size();
+  store.SetBound(nTotal);
+  store.DiscardLeftovers(none);
+  store.Flush();
+  EXPECT_EQ(Names(discarded), (std::vector<std::string>{"old-1.vlx", "old-2.vlx"}));
+  EXPECT_TRUE(store.TakeErrors().empty());
+  store.SetBound(nTotal - 1);
+  store.DiscardLeftovers(none);
+  store.Flush();
+  EXPECT_EQ(Names(discarded), (std::vector<std::string>{"old-1.vlx"})) << "the oldest went";
+}
+
+TEST_F(RecoveryStoreTest, ACopyAskedWhileTheRunsRemovalWaitsIsWrittenAfterIt) {
+  TRecoveryStore store(Folder());
+  store.Write(1, tStart, Record(10, 1));
+  store.Flush();
+  store.Hold(true);
+  store.Remove(1);                       // saved
+  store.Write(1, tStart, Record(30, 2)); // a newer state of it, not saved
+  store.Remove(2);                       // a run never written: nothing asked
+  store.Hold(false);
+  store.Flush();
+  ASSERT_TRUE(store.OnDisk(1));
+  EXPECT_EQ(FileBytes(store.PathOf(1)), AcqFileBytes(*Record(30, 2)))
+      << "the removal ran first, the copy after it";
+  EXPECT_TRUE(store.TakeErrors().empty());
+}
+
+TEST_F(RecoveryStoreTest, OnlyWhatTheUserDiscardedIsRemovedAndAFullFolderIsSaidOnce) {
+  const std::string bytes = AcqFileBytes(*Record(1000, 1));
+  fs::create_directories(fs::path(Folder()) / "damaged");
+  WriteBytes((fs::path(Folder()) / "damaged" / "big.vlx").string(), bytes + bytes + bytes);
+  TRecoveryStore store(Folder());
+  store.Write(1, tStart, Record(1000, 2));
+  store.Write(2, tStart, Record(1000, 3));
+  store.Flush();
+  store.SetBound(2 * bytes.size());
+  store.Discard(2);
+  store.Flush();
+  EXPECT_TRUE(Names(fs::path(Folder()) / "discarded").empty()) << "the discarded copy went";
+  EXPECT_TRUE(fs::exists(store.PathOf(1))) << "a run not saved keeps its copy";
+  EXPECT_TRUE(fs::exists(fs::path(Folder()) / "damaged" / "big.vlx"));
+  auto errors = store.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("more than its"), std::string::npos) << errors[0];
+  store.Write(3, tStart, Record(10, 4));
+  store.Discard(3);
+  store.Flush();
+  EXPECT_TRUE(store.TakeErrors().empty()) << "said once";
+}
+
+TEST_F(RecoveryStoreTest, LivenessIsTheLockBeingHeldNotWhatItsFileSays) {
+  // Left by killed programs: a lock naming another host, an empty one, a
+  // garbled one, one naming this very process.
+  const std::vector<std::string> locks = {"4242\nlab-pc-17\n", "", "\xff\xfe garbage",
+                                          std::to_string(QCoreApplication::applicationPid()) +
+                                              "\n\n"};
+  for (size_t k = 0; k < locks.size(); ++k) {
+    auto crashed = std::make_unique<TRecoveryStore>(Folder());
+    crashed->Write(1, tStart.addSecs(int(k)), Record(20, double(k)));
+    Kill(crashed, locks[k]);
+  }
+  // A program still running in another process holds its lock.
+  auto running = std::make_unique<TRecoveryStore>(Folder());
+  running->Write(1, tStart, Record(20, 9));
+  running->Flush();
+  const std::string lock = (fs::path(running->SessionFolder()) / "session.lock").string();
+  std::vector<std::pair<std::string, std::string>> copies;
+  const std::string session = running->SessionFolder();
+  for (const std::string& name : Names(session))
+    copies.push_back({name, FileBytes((fs::path(session) / name).string())});
+  running.reset();
+  fs::create_directories(session);
+  for (const auto& [name, bytes] : copies)
+    WriteBytes((fs::path(session) / name).string(), bytes);
+  QProcess holder;
+  holder.start(QStringLiteral("flock"),
+               {QString::fromStdString(lock), QStringLiteral("sleep"), QStringLiteral("30")});
+  if (!holder.waitForStarted()) GTEST_SKIP() << "flock (util-linux) is missing";
+  for (int k = 0; k < 200 && TSessionLock::Take(session); ++k)
+    QThread::msleep(10);
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  holder.kill();
+  holder.waitForFinished();
+  ASSERT_EQ(found.Copies.size(), locks.size());
+  for (const TRecoveryCopy& c : found.Copies)
+    EXPECT_NE(fs::path(c.szPath).parent_path(), fs::path(session));
+}
+
+TEST_F(RecoveryStoreTest, AWholeCopyKilledBeforeItsRenameIsOfferedAHalfOneIsSetAside) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  crashed->Write(1, tStart, Record(100, 1));
+  crashed->Write(2, tStart.addSecs(60), Record(100, 2));
+  const fs::path session = crashed->SessionFolder();
+  Kill(crashed);
+  // Run 1's newer copy complete under the writer's temporary name; run 2's cut.
+  WriteBytes((session / ".run-1-20261215-152254.vlx.123456.tmp").string(),
+             AcqFileBytes(*Record(300, 5)));
+  const std::string cut = AcqFileBytes(*Record(300, 6));
+  WriteBytes((session / ".run-2-20261215-152354.vlx.98.tmp").string(), cut.substr(0, 1000));
+  // Files of no copy's naming are none of the store's business.
+  WriteBytes((session / "notes.txt").string(), "mine");
+  WriteBytes((session / ".settings.ini.rmlock").string(), "");
+
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 2u);
+  EXPECT_EQ(found.Copies[0].nRun, 1);
+  EXPECT_NEAR(found.Copies[0].dLength, 2.98, 1e-9) << "the newer, complete copy";
+  EXPECT_EQ(found.Copies[1].nRun, 2);
+  ASSERT_EQ(found.Damaged.size(), 1u);
+  EXPECT_EQ(found.Damaged[0].szName, ".run-2-20261215-152354.vlx.98.tmp");
+  EXPECT_NE(found.Damaged[0].szReason.find("not finished"), std::string::npos);
+  const auto runs = store.Recover(found, 1);
+  EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(*Record(300, 5)));
+}
+
+TEST_F(RecoveryStoreTest, AnEntryThatCannotBeLookedAtIsNamedAndTheRestOffered) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  crashed->Write(1, tStart, Record(20, 1));
+  Kill(crashed);
+  const fs::path loop = fs::path(Folder()) / "session-loop";
+  fs::create_symlink(loop, loop);
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  EXPECT_EQ(found.Copies.size(), 1u);
+  ASSERT_EQ(found.Skipped.size(), 1u);
+  EXPECT_NE(found.Skipped[0].find("session-loop"), std::string::npos) << found.Skipped[0];
+}
+
+TEST_F(RecoveryStoreTest, AHugeFileIsJudgedByItsHeaderAndLength) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  crashed->Write(1, tStart, Record(20, 1));
+  const fs::path session = crashed->SessionFolder();
+  Kill(crashed);
+  // 8 GB that the disk does not hold: reading it whole would take minutes.
+  const fs::path huge = session / "run-2-20261215-152254.vlx";
+  WriteBytes(huge.string(), AcqFileBytes(*Record(20, 2)).substr(0, 28));
+  fs::resize_file(huge, uint64_t(8) << 30);
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  ASSERT_EQ(found.Damaged.size(), 1u);
+  EXPECT_NE(found.Damaged[0].szReason.find("8589934592 bytes long"), std::string::npos)
+      << found.Damaged[0].szReason;
+  EXPECT_EQ(found.Copies.size(), 1u);
+}
+
+TEST_F(RecoveryStoreTest, AFolderThatFailsIsTriedAgainAndSaidToWorkAgain) {
+  WriteBytes(dir.Path("recovery"), "a file in the folder's place");
+  TRecoveryStore store(dir.Path("recovery"));
+  ASSERT_EQ(store.TakeErrors().size(), 1u);
+  store.Write(1, tStart, Record(10, 1));
+  EXPECT_TRUE(store.TakeErrors().empty()) << "said once";
+  fs::remove(dir.Path("recovery"));
+  // The next try comes after a pause.
+  QThread::msleep(600);
+  store.Write(2, tStart, Record(10, 2));
+  store.Flush();
+  EXPECT_TRUE(store.OnDisk(2));
+  EXPECT_TRUE(store.TakeWorkingAgain());
+  EXPECT_TRUE(store.TakeErrors().empty());
+}
+
+TEST_F(RecoveryStoreTest, AppendsThatFailAreTriedAgainWithTheSamplesKept) {
+  TRecoveryStore store(Folder());
+  recovery::TGrowingHeader h;
+  h.nSerialNumber = 4712;
+  h.dRequestedTime = 30;
+  auto angles = [](int32_t nFirst, int32_t n, double k) {
+    std::vector<double> a;
+    for (int32_t i = nFirst; i < nFirst + n; ++i)
+      a.push_back(k * i);
+    return a;
+  };
+  // The session's folder goes from under it (a cleaner, a disk taken away).
+  const fs::path session = store.SessionFolder();
+  const fs::path growing = session / "run-1-20261215-152254.vlxpart";
+  fs::remove_all(session);
+  ASSERT_TRUE(store.Append(1, tStart, h, 0, angles(0, 50, 1), angles(0, 50, -1)));
+  store.Flush();
+  store.Append(1, tStart, h, 50, angles(50, 50, 1), angles(50, 50, -1));
+  store.Flush();
+  EXPECT_EQ(store.Appended(1), 0);
+  EXPECT_EQ(store.TakeErrors().size(), 1u) << "one failure said once";
+  fs::create_directories(session);
+  // Written at a later try, with the samples that waited.
+  for (int k = 0; k < 400 && store.Appended(1) < 100; ++k)
+    QThread::msleep(10);
+  EXPECT_EQ(store.Appended(1), 100);
+  store.Append(1, tStart, h, 100, angles(100, 60, 1), angles(100, 60, -1));
+  store.Flush();
+  EXPECT_TRUE(store.TakeWorkingAgain());
+  EXPECT_TRUE(store.TakeErrors().empty());
+  const recovery::TGrowingCopy copy = recovery::ReadGrowingCopy(growing.string());
+  EXPECT_EQ(copy.Header.nSamples, 160);
+  const TRunRecord r = RunRecordFromBytes(copy.AcqBytes, "copy");
+  ASSERT_EQ(r.NbPts(), 161);
+  for (int32_t i = 0; i < 160; ++i) {
+    ASSERT_EQ(r.aAngle1[size_t(i)], double(i));
+    ASSERT_EQ(r.aAngle2[size_t(i)], -double(i));
+  }
+}
+
 class LiveCopyTest : public ChartTest {};
 
-TEST_F(LiveCopyTest, ACopyEveryTenSecondsOfSamples) {
+TEST_F(LiveCopyTest, HalfASecondOfSamplesIsAppendedAndAKillLeavesThemWithTheRunsLength) {
+  TScratchDir dir;
+  auto store = std::make_unique<TRecoveryStore>(dir.Root());
+  dTimeStep = 0.01;
+  nSerialNumber = 4712;
+  aDataAngle1.assign(2001, 0.0);
+  aDataAngle2.assign(2001, 0.0);
+  for (size_t i = 0; i < 2001; ++i) {
+    aDataAngle1[i] = 0.17578125 * double(i);
+    aDataAngle2[i] = -double(i);
+  }
+  const QDateTime t(QDate(2026, 12, 15), QTime(9, 0));
+  TLiveCopy live(*store, 3, t, 30);
+  live.Progress(49);
+  store->Flush();
+  EXPECT_EQ(store->Appended(3), 0) << "0.49 s of samples";
+  live.Progress(50);
+  live.Progress(60);
+  live.Progress(101);
+  store->Flush();
+  EXPECT_EQ(store->Appended(3), 101);
+  live.Progress(1541);
+  store->Flush();
+  EXPECT_EQ(store->Appended(3), 1541);
+  const fs::path growing = fs::path(store->SessionFolder()) / "run-3-20261215-090000.vlxpart";
+  // Header, then each sample's two angles.
+  const std::string bytes = FileBytes(growing.string());
+  ASSERT_EQ(bytes.size(), 32u + 16u * 1541u);
+  EXPECT_EQ(bytes.substr(0, 8), "VLXPART1");
+  double d;
+  std::memcpy(&d, bytes.data() + 32 + 16 * 1540, 8);
+  EXPECT_EQ(d, 0.17578125 * 1540);
+  std::memcpy(&d, bytes.data() + 32 + 16 * 1540 + 8, 8);
+  EXPECT_EQ(d, -1540.0);
+
+  // Killed here: an append begun but not counted is left out.
+  const std::string session = store->SessionFolder();
+  store->Flush();
+  const std::string kept = bytes + std::string(24, '\x7f');
+  store.reset();
+  fs::create_directories(session);
+  WriteBytes(growing.string(), kept);
+  WriteBytes((fs::path(session) / "session.lock").string(), "");
+  TRecoveryStore next(dir.Root());
+  TLeftovers found = next.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 1u);
+  EXPECT_TRUE(found.Copies[0].Partial());
+  EXPECT_NEAR(found.Copies[0].dLength, 15.40, 1e-9);
+  EXPECT_EQ(found.Copies[0].dRequested, 30);
+  const auto runs = next.Recover(found, 1);
+  ASSERT_EQ(runs.size(), 1u);
+  // The run's file as a save of these 1541 samples writes it.
+  TRunRecord expected;
+  expected.nSerialNumber = 4712;
+  expected.dTotalTime = 15.40;
+  expected.aAngle1.assign(aDataAngle1.begin(), aDataAngle1.begin() + 1541);
+  expected.aAngle2.assign(aDataAngle2.begin(), aDataAngle2.begin() + 1541);
+  expected.aAngle1.push_back(0);
+  expected.aAngle2.push_back(0);
+  EXPECT_EQ(fs::path(runs[0].szPath).filename(), "run-1-20261215-090000.vlx");
+  EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(expected));
+  EXPECT_FALSE(fs::exists(growing));
+}
+
+TEST_F(LiveCopyTest, TheWholeCopyAtTheRunsEndTakesThePlaceOfTheGrowingOne) {
   TScratchDir dir;
   TRecoveryStore store(dir.Root());
   dTimeStep = 0.01;
-  nSerialNumber = 4712;
-  chart->Signal()->SetNbPts(2001);
-  aDataAngle1.assign(2001, 0.0);
-  aDataAngle2.assign(2001, 0.0);
-  for (size_t i = 0; i < 2001; ++i)
-    aDataAngle1[i] = double(i);
-  TLiveCopy live(store, 3, QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-  live.Progress(*chart, 981);
+  aDataAngle1.assign(300, 1.0);
+  aDataAngle2.assign(300, 2.0);
+  TLiveCopy live(store, 1, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), 3);
+  live.Progress(200);
+  store.Write(1, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), Record(301, 1));
   store.Flush();
-  EXPECT_FALSE(store.OnDisk(3)) << "9.8 s of samples";
-  live.Progress(*chart, 1001);
+  EXPECT_EQ(Names(store.SessionFolder()),
+            (std::vector<std::string>{"run-1-20261215-090000.vlx", "session.lock"}));
+}
+
+TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAllowsThem) {
+  TRecoveryStore store(Folder());
+  // The system's file size limit refuses every write past 100 bytes, as a full quota does.
+  struct rlimit old {};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old;
+  limit.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  recovery::TGrowingHeader h;
+  h.dRequestedTime = 10;
+  store.Append(1, tStart, h, 0, std::vector<double>(60, 1.5), std::vector<double>(60, -1.5));
   store.Flush();
-  ASSERT_TRUE(store.OnDisk(3));
-  const TRunRecord copy = RunRecordFromBytes(FileBytes(store.PathOf(3)), "copy");
-  ASSERT_EQ(copy.NbPts(), 1001);
-  EXPECT_EQ(copy.aAngle1[1000], 1000.0);
-  EXPECT_EQ(copy.nSerialNumber, 4712);
+  store.Write(2, tStart, Record(500, 2));
+  store.Flush();
+  const auto errors = store.TakeErrors();
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(errors.size(), 1u) << "one failure said once, however many copies fail";
+  EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
+  EXPECT_FALSE(store.OnDisk(2));
+
+  for (int k = 0; k < 400 && !(store.OnDisk(2) && store.Appended(1) == 60); ++k)
+    QThread::msleep(10);
+  EXPECT_TRUE(store.OnDisk(2));
+  EXPECT_EQ(store.Appended(1), 60);
+  EXPECT_EQ(FileBytes(store.PathOf(2)), AcqFileBytes(*Record(500, 2)));
+  EXPECT_TRUE(store.TakeWorkingAgain());
+  EXPECT_TRUE(store.TakeErrors().empty());
 }

@@ -44,23 +44,29 @@ TEST(RunHistory, RunsAreNumberedAndMarkedSaved) {
   EXPECT_EQ(h.Add(Record(10), t0), 4) << "numbers are not reused";
 }
 
-TEST(RunHistory, TheTwentyFirstRunDropsTheOldestOnceItsCopyIsOnDisk) {
+TEST(RunHistory, TheTwentyFirstRunLeavesMemoryOnceItsCopyIsOnDiskAndStaysListed) {
   TRunHistory h;
   std::set<int32_t> onDisk;
   auto written = [&](int32_t n) { return onDisk.count(n) > 0; };
-  for (int k = 0; k < 21; ++k)
+  for (int k = 0; k < 23; ++k)
     h.Add(Record(100), QDateTime());
-  for (int32_t n = 2; n <= 21; ++n)
+  for (int32_t n = 2; n <= 23; ++n)
     onDisk.insert(n);
 
-  EXPECT_TRUE(h.Trim(written).empty()) << "run 1's copy is not written yet";
-  EXPECT_EQ(h.Runs().size(), 21u);
-  EXPECT_EQ(h.Runs().front().nNumber, 1);
+  EXPECT_TRUE(h.Trim(written).empty());
+  EXPECT_EQ(h.InMemory(), 23u) << "run 1's copy is not written yet: nothing leaves before it";
 
   onDisk.insert(1);
-  EXPECT_EQ(h.Trim(written), (std::vector<int32_t>{1}));
-  EXPECT_EQ(h.Runs().size(), 20u);
-  EXPECT_EQ(h.Runs().front().nNumber, 2);
+  EXPECT_TRUE(h.Trim(written).empty()) << "a run not saved never leaves the list";
+  EXPECT_EQ(h.Runs().size(), 23u);
+  EXPECT_EQ(h.InMemory(), 20u);
+  for (int32_t n = 1; n <= 3; ++n) {
+    EXPECT_EQ(h.Find(n)->Record, nullptr);
+    EXPECT_DOUBLE_EQ(h.Find(n)->Length(), 0.98) << "its length stays known";
+  }
+  EXPECT_EQ(h.Unsaved().size(), 23u) << "the close question counts every one";
+  h.Load(2, Record(100));
+  EXPECT_EQ(h.InMemory(), 21u);
 }
 
 TEST(RunHistory, SavedRunsGoWithoutACopyAndKeptOnesAreSkipped) {
@@ -69,10 +75,12 @@ TEST(RunHistory, SavedRunsGoWithoutACopyAndKeptOnesAreSkipped) {
     h.Add(Record(100), QDateTime());
   h.MarkSaved(1, "a.vlx");
   h.MarkSaved(2, "b.vlx");
-  // Run 1 is shown: it stays, run 2 (saved) and run 3 (on disk) go.
+  // Run 1 is shown: it stays; run 2 (saved) goes, run 3 (on disk) leaves memory.
   EXPECT_EQ(h.Trim([](int32_t n) { return n == 3; }, [](int32_t n) { return n == 1; }),
-            (std::vector<int32_t>{2, 3}));
-  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 4, 5}));
+            (std::vector<int32_t>{2}));
+  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 3, 4, 5}));
+  EXPECT_EQ(h.Find(3)->Record, nullptr);
+  EXPECT_NE(h.Find(1)->Record, nullptr);
 }
 
 TEST(RunHistory, TheMemoryBoundKeepsAtLeastTheNewestRun) {
@@ -80,10 +88,13 @@ TEST(RunHistory, TheMemoryBoundKeepsAtLeastTheNewestRun) {
   TRunHistory h(20, 40000);
   for (int k = 0; k < 3; ++k)
     h.Add(Record(1000), QDateTime());
-  EXPECT_EQ(h.Trim([](int32_t) { return true; }), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(h.Trim([](int32_t) { return true; }).empty());
   EXPECT_EQ(h.Bytes(), 32000u);
+  EXPECT_EQ(h.Find(1)->Record, nullptr);
 
   h.Add(Record(10000), QDateTime()); // alone past the bound
   h.Trim([](int32_t) { return true; });
-  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{4}));
+  EXPECT_EQ(Numbers(h), (std::vector<int32_t>{1, 2, 3, 4}));
+  EXPECT_EQ(h.InMemory(), 1u);
+  EXPECT_EQ(h.Bytes(), 160000u);
 }

@@ -9,8 +9,10 @@
 #include "chart/Cursor.h"
 #include "ui/AnalysisPanel.h"
 #include "ui/FitCurveLayer.h"
+#include "ui/ResidualPlot.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QPushButton>
@@ -131,4 +133,89 @@ TEST_F(AnalysisFitTest, FitFollowsTheMarkersRangeAndGoesWithThePanel) {
   ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) == 0; }));
   Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) > 0; }));
+}
+
+TEST_F(AnalysisFitTest, AFitThatDoesNotDescribeTheDataSaysSoAndIsDashed) {
+  StartUp();
+  Run("8");
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
+  TChart2D& g = *Window->MainGraph;
+  // A good fit first: a solid curve, a pixel in nearly every column of the run.
+  ChooseFit("Damped sine");
+  ASSERT_TRUE(Panel().Report().Angle[0].Fit && *Panel().Report().Angle[0].Fit);
+  EXPECT_TRUE(Panel().Report().Angle[0].Fit->bDescribesData)
+      << Panel().Report().Angle[0].Fit->Misfit;
+  auto columnsWith = [&](TColor c) {
+    int n = 0;
+    for (int x = g.PixelX(0.2); x < g.PixelX(7.8); ++x)
+      n += PixelsOf(c, x) > 0;
+    return n;
+  };
+  const int span = g.PixelX(7.8) - g.PixelX(0.2);
+  EXPECT_GT(columnsWith(clFuchsia), 0.95 * span);
+
+  // A line on a pendulum: listed, marked, named so in the legend and drawn dashed.
+  ChooseFit("Line");
+  const std::optional<TFitResult>& f = Panel().Report().Angle[0].Fit;
+  ASSERT_TRUE(f && *f) << Panel().Text().toStdString();
+  EXPECT_FALSE(f->bDescribesData);
+  const QString text = Panel().Text();
+  EXPECT_TRUE(text.contains("the model does not describe the data: the residuals are"))
+      << text.toStdString();
+  Window->View->Legend1->trigger();
+  bool bNamed = false;
+  for (const TLegendEntry& e : Window->View->Legend.Entries(g))
+    bNamed = bNamed || e.Name == "Angle 1 fit: does not describe the data";
+  EXPECT_TRUE(bNamed);
+  Window->View->Legend1->trigger();
+  const int dashed = columnsWith(clFuchsia);
+  EXPECT_GT(dashed, 0.3 * span);
+  EXPECT_LT(dashed, 0.8 * span);
+}
+
+TEST_F(AnalysisFitTest, TheFitsAngleResidualsAndSpectrumAreTheUsersChoice) {
+  StartUp();
+  Run("8");
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
+  ChooseFit("Damped sine");
+  // Both angles by default, as before.
+  EXPECT_EQ(Panel().cmbFitAngle->currentText(), "Both angles");
+  EXPECT_TRUE(Panel().Report().Angle[0].Fit);
+  EXPECT_TRUE(Panel().Report().Angle[1].Fit);
+  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 1"));
+  EXPECT_TRUE(Panel().Report().Angle[0].Fit);
+  EXPECT_FALSE(Panel().Report().Angle[1].Fit);
+  EXPECT_EQ(Panel().Text().count("RMSE = "), 1);
+  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 2"));
+  EXPECT_FALSE(Panel().Report().Angle[0].Fit);
+  EXPECT_TRUE(Panel().Report().Angle[1].Fit);
+
+  // The residuals: a strip for the fitted angle, in its colour, within the largest residual.
+  EXPECT_FALSE(Panel().ResidualPlot->isVisible());
+  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 1"));
+  QTest::mouseClick(Panel().chkResiduals, Qt::LeftButton);
+  ASSERT_TRUE(Panel().chkResiduals->isChecked());
+  EXPECT_TRUE(Panel().ResidualPlot->isVisible());
+  ASSERT_EQ(Panel().ResidualPlot->Strips().size(), 1u);
+  const TResidualPlot::TStrip& s = Panel().ResidualPlot->Strips()[0];
+  EXPECT_EQ(s.nAngle, 0);
+  EXPECT_NEAR(s.dLimit, 3 * Panel().Report().Angle[0].Fit->dRmse,
+              2.5 * Panel().Report().Angle[0].Fit->dRmse);
+  const QImage img = Panel().ResidualPlot->Image(360, 120);
+  int fuchsia = 0;
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y)
+      fuchsia += (img.pixel(x, y) & 0xFFFFFF) == (ColorToRgb(clFuchsia) & 0xFFFFFF);
+  EXPECT_GT(fuchsia, img.width());
+
+  // The spectrum, when asked for: the pendulum's peak.
+  EXPECT_FALSE(Panel().Text().contains("Peak f1"));
+  QTest::mouseClick(Panel().chkSpectrum, Qt::LeftButton);
+  const std::optional<TSpectrumResult>& sp = Panel().Report().Angle[0].Spectrum;
+  ASSERT_TRUE(sp && *sp) << Panel().Text().toStdString();
+  const double f0 = 1 / TBoardMotion(1).PendulumPeriod();
+  EXPECT_NEAR(sp->aPeaks[0].Frequency.dValue, f0, 0.005 * f0);
+  EXPECT_TRUE(Panel().Text().contains("Peak f1 = ")) << Panel().Text().toStdString();
 }

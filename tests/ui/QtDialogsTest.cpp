@@ -1,5 +1,6 @@
 // The Qt file dialog behind the dialog interface, driven through its widgets.
 
+#include "ui/MessageBox.h"
 #include "ui/QtDialogs.h"
 #include "UiTestSupport.h"
 
@@ -7,6 +8,8 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -56,4 +59,33 @@ TEST(QtFileDialog, CancelAnswersFalse) {
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) d->reject();
   });
   EXPECT_FALSE(dialog.Execute());
+}
+
+TEST(QtMessageBox, AListLongerThanTheScreenKeepsTheButtonsOnIt) {
+  std::string text = "These runs had not been saved:";
+  for (int k = 1; k <= 300; ++k)
+    text += "\nRun " + std::to_string(k) + ", started 15/12/2026 10:00, 25.40 s of 30 s";
+  text += "\n\nRecover opens them as runs of this session.";
+  int nHeight = 0, nScreen = 0;
+  QString shown, details;
+  QTimer::singleShot(0, [&] {
+    QMessageBox* box = nullptr;
+    WaitFor([&] {
+      box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      return box != nullptr && box->isVisible();
+    });
+    ASSERT_NE(box, nullptr);
+    nHeight = box->frameGeometry().height();
+    nScreen = box->screen()->availableGeometry().height();
+    shown = box->text();
+    details = box->detailedText();
+    box->button(QMessageBox::Ok)->click();
+  });
+  TQtMessageBox boxes;
+  EXPECT_EQ(boxes.Show("VORLINEX", text, TMsgDlgType::mtWarning, mbOK), mbOK);
+  EXPECT_GT(nHeight, 0);
+  EXPECT_LE(nHeight, nScreen);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Run 1, started")));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("Recover opens them as runs of this session.")));
+  EXPECT_TRUE(details.contains(QStringLiteral("Run 300, started"))) << "every run in the list";
 }

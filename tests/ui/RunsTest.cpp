@@ -214,24 +214,34 @@ TEST_F(RunsTest, AKeptRunIsDrawnBehindTheCurrentOne) {
   EXPECT_EQ(CountColor(Window->MainGraph->MyBitmap, grey), 0);
 }
 
-TEST_F(RunsTest, TheTwentyFirstRunDropsTheOldestOnlyOnceItsCopyIsOnDisk) {
+TEST_F(RunsTest, RunsPastTheTwentiethStayReachableFromTheirCopyOnDisk) {
   StartUp();
   Runs().Store->Hold(true); // no copy reaches the disk
-  for (int k = 0; k < 21; ++k)
+  for (int k = 0; k < 22; ++k)
     RunFor("1");
-  EXPECT_EQ(Runs().History.Runs().size(), 21u);
-  EXPECT_EQ(Runs().History.Runs().front().nNumber, 1);
+  EXPECT_EQ(Runs().History.InMemory(), 22u) << "no run leaves memory before its copy is on disk";
 
   Runs().Store->Hold(false);
-  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 20; }));
-  EXPECT_EQ(Runs().History.Runs().front().nNumber, 2);
-  EXPECT_EQ(Item(Runs().Menu, "Run2")->text().left(6), "Run 2 ");
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.InMemory() == 20; }));
+  ASSERT_EQ(Runs().History.Runs().size(), 22u) << "a run not saved never leaves the session";
+  EXPECT_EQ(Runs().History.Find(1)->Record, nullptr);
   Runs().Store->Flush();
-  // Its copy left the session for the discarded ones, whole.
-  const fs::path aside = fs::path(Runs().Store->Folder()) / "discarded";
-  ASSERT_EQ(CopiesIn(aside.string()), 1u);
-  for (const auto& e : fs::directory_iterator(aside))
-    EXPECT_EQ(RunRecordFromBytes(Bytes(e.path().string()), "copy").NbPts(), 105);
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 22u);
+  EXPECT_EQ(CopiesIn((fs::path(Runs().Store->Folder()) / "discarded").string()), 0u);
+  // The older ones under their own item, shown again from their copy.
+  QMenu* older = Runs().Menu->findChild<QMenu*>(QStringLiteral("OlderRuns"));
+  ASSERT_NE(older, nullptr);
+  EXPECT_EQ(older->actions().size(), 2);
+  EXPECT_EQ(Item(older, "Run1")->text().left(6), "Run 1 ");
+  Item(older, "Run1")->trigger();
+  EXPECT_EQ(Runs().ShownRun(), 1);
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 105);
+  // The close question counts every one.
+  Boxes.Answers = {mbCancel};
+  Window->close();
+  ASSERT_FALSE(Boxes.Shown.empty());
+  EXPECT_NE(Boxes.Shown.back().Text.find("22 runs have not been saved"), std::string::npos)
+      << Boxes.Shown.back().Text;
 }
 
 TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
@@ -282,4 +292,37 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
                          "session-20261215-100000-1-run-2-20261215-100100.vlx"));
   // Their copies are this session's now, until they are saved.
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
+}
+
+TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
+  // Killed 25.4 s into a 30 s run: 2541 samples in the copy that grew while it recorded,
+  // and half an append behind them.
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  recovery::TGrowingHeader h;
+  h.nSamples = 2541;
+  h.nSerialNumber = 4712;
+  h.dTimeStep = 0.01;
+  h.dRequestedTime = 30;
+  std::string bytes = recovery::GrowingHeaderBytes(h);
+  for (int i = 0; i < 2541 + 10; ++i) {
+    const double a[2] = {0.17578125 * i, -0.5 * i};
+    bytes.append(reinterpret_cast<const char*>(a), sizeof a);
+  }
+  Write(session / "run-4-20261215-100000.vlxpart", bytes.substr(0, bytes.size() - 8));
+  Write(session / "session.lock", "");
+
+  Boxes.Answers = {mbRecover};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
+  const std::string& text = Boxes.Shown.front().Text;
+  EXPECT_NE(text.find("Run 4, started"), std::string::npos) << text;
+  EXPECT_NE(text.find(", 25.40 s of 30 s"), std::string::npos) << text;
+  // Shown as the run of 2541 samples it was, its copy now the run's file.
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2542);
+  EXPECT_EQ(aDataAngle1[2540], 0.17578125 * 2540);
+  EXPECT_EQ(aDataAngle2[2540], -0.5 * 2540);
+  EXPECT_EQ(aDataAngle1[2541], 0.0) << "the run's unwritten trailing point";
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.40 s"), -1);
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 1u);
+  EXPECT_FALSE(fs::exists(session));
 }

@@ -1,7 +1,6 @@
 // Small things a teacher trips over: the total-time box grows with the text size, the
-// stopwatch button says what it does, a compared run's name is legible, a fitted curve lets
-// the data under it show, the panel shows no old results beside a run's live digits, and a
-// run's duration is given by one rule.
+// stopwatch button says what it does, a compared run's name is legible, the panel shows no old
+// results beside a run's live digits, and a run's duration is given by one rule.
 #include "UiTestSupport.h"
 
 #include "acquisition/Global.h"
@@ -80,46 +79,6 @@ TEST_F(MainWindowTest, AComparedRunIsLegibleAndItsDurationIsTheSamplesTimesTheSt
   ASSERT_FALSE(behind.empty());
   for (const auto& curve : behind)
     EXPECT_GE(Contrast(curve.Color, clWhite), 3.0) << curve.szName;
-}
-
-TEST_F(MainWindowTest, TheFittedCurveLetsTheDataUnderItShow) {
-  StartUp();
-  // A straight line: the line fitted to it lies on it.
-  TRunRecord r;
-  r.dTimeStep = 0.01;
-  for (int k = 0; k <= 500; ++k) {
-    r.aAngle1.push_back(k < 500 ? 20 + 0.1 * k : 0);
-    r.aAngle2.push_back(k < 500 ? -50 : 0);
-  }
-  r.dTotalTime = 4.99;
-  QTemporaryDir dir;
-  const std::string path = (std::filesystem::path(dir.path().toStdString()) / "line.vlx").string();
-  std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-  Window->OpenFile(path);
-  Click(Window->Data->btnAnalyse);
-  QComboBox* fit = Window->Data->AnalysisPanel->findChild<QComboBox*>();
-  ASSERT_NE(fit, nullptr);
-  fit->setCurrentIndex(fit->findText(QStringLiteral("Line")));
-  TChart2D& g = *Window->MainGraph;
-  ASSERT_TRUE(WaitFor([&] {
-    int n = 0;
-    for (int x = g.PixelX(0.5); x < g.PixelX(4.5); ++x)
-      for (int y = g.Appearance()->WorkOrigin.Y; y < g.Appearance()->WorkOrigin.Y + g.Appearance()->WorkHeight; ++y)
-        n += g.MyBitmap.pixel(x, y) == Rgb(clFuchsia);
-    return n > 0;
-  })) << "the fit is drawn";
-  int nData = 0, nFit = 0, nColumns = 0;
-  for (int x = g.PixelX(0.5); x < g.PixelX(4.5); ++x, ++nColumns) {
-    bool bData = false, bFit = false;
-    for (int y = g.Appearance()->WorkOrigin.Y; y < g.Appearance()->WorkOrigin.Y + g.Appearance()->WorkHeight; ++y) {
-      bData = bData || g.MyBitmap.pixel(x, y) == Rgb(clBlack);
-      bFit = bFit || g.MyBitmap.pixel(x, y) == Rgb(clFuchsia);
-    }
-    nData += bData;
-    nFit += bFit;
-  }
-  EXPECT_GE(nData, nColumns / 5) << "the data shows between the dashes";
-  EXPECT_GE(nFit, nColumns / 2) << "and the fit along most of it";
 }
 
 TEST_F(MainWindowTest, TheLiveDigitsShowNoResultsOfThePreviousRun) {

@@ -148,9 +148,11 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
   EXPECT_EQ(run.szOut, "4 rows (2 runs) -> " + out + "\n");
   const auto t = Table(FileBytes(out));
   ASSERT_EQ(t.size(), 5u);
-  EXPECT_EQ(t[0],
-            (std::vector<std::string>{"file", "angle", "N", "T_s", "u_T_s", "f_Hz", "A0_deg",
-                                      "tau_s", "u_tau_s", "delta", "Q", "damping_law", "note"}));
+  EXPECT_EQ(t[0], (std::vector<std::string>{"file",  "angle",       "N",      "T_s",     "u_T_s",
+                                            "f_Hz",  "A0_deg",      "tau_s",  "u_tau_s", "delta",
+                                            "Q",     "damping_law", "f1_Hz",  "u_f1_Hz", "A1_deg",
+                                            "f2_Hz", "u_f2_Hz",     "A2_deg", "beat_s",  "u_beat_s",
+                                            "note"}));
   // Angle 1 of the pendulum: the 2000 rows the exports write.
   EXPECT_EQ(t[1][0], a);
   EXPECT_EQ(t[1][1], "1");
@@ -163,17 +165,24 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
   EXPECT_NEAR(std::stod(t[1][9]), T / std::stod(t[1][7]), 1e-6);
   EXPECT_NEAR(std::stod(t[1][10]), std::numbers::pi * std::stod(t[1][7]) / T, 1e-3);
   EXPECT_EQ(t[1][11], "viscous");
-  EXPECT_EQ(t[1][12], "");
+  // One peak at 1/T, none beside it.
+  EXPECT_NEAR(std::stod(t[1][12]), 1 / 1.5, 2 * std::stod(t[1][13]));
+  EXPECT_EQ(t[1][15], "");
+  EXPECT_EQ(t[1][18], "");
+  EXPECT_EQ(t[1][20], "");
   // Angle 2 turns steadily: no period, and the note says why.
   EXPECT_EQ(t[2][1], "2");
   EXPECT_EQ(t[2][3], "");
   EXPECT_EQ(t[2][11], "undecided");
-  EXPECT_NE(t[2][12].find("T: fewer than two full periods"), std::string::npos) << t[2][12];
+  EXPECT_NE(t[2][20].find("T: fewer than two full periods"), std::string::npos) << t[2][20];
+  // A steady rotation has no spectral peak.
+  EXPECT_EQ(t[2][12], "");
+  EXPECT_NE(t[2][20].find("spectrum: no peak"), std::string::npos) << t[2][20];
   // The second run, its name kept whole.
   EXPECT_EQ(t[3][0], b);
   EXPECT_EQ(t[3][2], "3000");
   EXPECT_NEAR(std::stod(t[3][6]), 15, 0.3);
-  EXPECT_NE(t[4][12].find("constant"), std::string::npos) << t[4][12];
+  EXPECT_NE(t[4][20].find("constant"), std::string::npos) << t[4][20];
 }
 
 TEST_F(AnalyzeTest, RangeFitAndJson) {
@@ -183,17 +192,31 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
   ASSERT_EQ(csv.nExitCode, 0) << csv.szErr;
   const auto t = Table(csv.szOut);
   ASSERT_EQ(t.size(), 3u);
-  const std::vector<std::string> fitColumns = {
-      "fit",   "fit_c",   "u_fit_c", "fit_A",     "u_fit_A",  "fit_tau",         "u_fit_tau",
-      "fit_T", "u_fit_T", "fit_phi", "u_fit_phi", "fit_rmse", "fit_chi2_per_dof"};
-  ASSERT_EQ(t[0].size(), 13 + fitColumns.size());
-  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 12, t[0].end() - 1), fitColumns);
+  const std::vector<std::string> fitColumns = {"fit",
+                                               "fit_c",
+                                               "u_fit_c",
+                                               "fit_A",
+                                               "u_fit_A",
+                                               "fit_tau",
+                                               "u_fit_tau",
+                                               "fit_T",
+                                               "u_fit_T",
+                                               "fit_phi",
+                                               "u_fit_phi",
+                                               "fit_rmse",
+                                               "fit_chi2_per_dof",
+                                               "fit_describes_data"};
+  ASSERT_EQ(t[0].size(), 21 + fitColumns.size());
+  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 1), fitColumns);
   EXPECT_EQ(t[1][2], "1001"); // 5.00 to 15.00 s
-  EXPECT_EQ(t[1][12], "damped-sine");
+  EXPECT_EQ(t[1][20], "damped-sine");
   // A at the range's start, t = 5 s.
-  EXPECT_NEAR(std::stod(t[1][15]), 30 * std::exp(-5.0 / 20), 4 * std::stod(t[1][16]));
-  EXPECT_NEAR(std::stod(t[1][17]), 20, 4 * std::stod(t[1][18]));
-  EXPECT_NEAR(std::stod(t[1][19]), 1.5, 4 * std::stod(t[1][20]));
+  EXPECT_NEAR(std::stod(t[1][23]), 30 * std::exp(-5.0 / 20), 4 * std::stod(t[1][24]));
+  EXPECT_NEAR(std::stod(t[1][25]), 20, 4 * std::stod(t[1][26]));
+  EXPECT_NEAR(std::stod(t[1][27]), 1.5, 4 * std::stod(t[1][28]));
+  EXPECT_EQ(t[1][33], "yes");
+  // Angle 2 turns steadily: a damped sine does not describe it, or finds no period at all.
+  EXPECT_NE(t[2][34].find("fit: "), std::string::npos) << t[2][34];
 
   const TToolRun json = Tool({"analyze", "--json", "--fit", "line", a});
   ASSERT_EQ(json.nExitCode, 0) << json.szErr;
@@ -208,6 +231,18 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
   EXPECT_NE(json.szOut.find("\"fit\": {\"model\": \"line\", \"formula\": \"a + b t\""),
             std::string::npos);
   EXPECT_NE(json.szOut.find("\"b\": {\"value\": 36"), std::string::npos) << json.szOut;
+  // A line on the pendulum does not describe it; on the steady rotation it does.
+  EXPECT_NE(json.szOut.find("\"describes_data\": false, \"misfit\": \"the model does not "
+                            "describe the data: the residuals are"),
+            std::string::npos)
+      << json.szOut;
+  EXPECT_NE(json.szOut.find("\"describes_data\": true, \"misfit\": \"\""), std::string::npos);
+  const std::string peakKey = "\"spectrum\": {\"peaks\": [{\"frequency\": {\"value\": ";
+  const size_t peak = json.szOut.find(peakKey);
+  ASSERT_NE(peak, std::string::npos) << json.szOut;
+  EXPECT_NEAR(std::stod(json.szOut.substr(peak + peakKey.size())), 1 / 1.5, 1e-4) << json.szOut;
+  EXPECT_NE(json.szOut.find("\"spectrum\": {\"peaks\": [], \"beat_period\": {\"value\": null"),
+            std::string::npos);
 }
 
 TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {

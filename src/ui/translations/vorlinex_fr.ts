@@ -176,6 +176,128 @@
         <translation>une pente avec son incertitude demande au moins trois échantillons</translation>
     </message>
     <message>
+        <source>no value typed</source>
+        <translation>aucune valeur tapée</translation>
+    </message>
+    <message>
+        <source>not analysed</source>
+        <translation>non analysée</translation>
+    </message>
+    <message>
+        <source>no fit chosen</source>
+        <translation>aucun ajustement choisi</translation>
+    </message>
+    <message>
+        <source>choose the columns of the graph</source>
+        <translation>choisissez les colonnes du graphique</translation>
+    </message>
+    <message>
+        <source>whole run</source>
+        <translation>mesure entière</translation>
+    </message>
+    <message>
+        <source>markers, %1 s to %2 s</source>
+        <translation>marqueurs, de %1 s à %2 s</translation>
+    </message>
+    <message>
+        <source>run</source>
+        <translation>mesure</translation>
+    </message>
+    <message>
+        <source>range</source>
+        <translation>plage</translation>
+    </message>
+    <message>
+        <source>in fit</source>
+        <translation>dans l&apos;ajustement</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>no square root of a value not above zero</source>
+        <translation>pas de racine carrée d&apos;une valeur non positive</translation>
+    </message>
+    <message>
+        <source>no inverse of zero</source>
+        <translation>pas d&apos;inverse de zéro</translation>
+    </message>
+    <message>
+        <source>no logarithm of a value not above zero</source>
+        <translation>pas de logarithme d&apos;une valeur non positive</translation>
+    </message>
+    <message>
+        <source>a power law needs every value above zero on both axes</source>
+        <translation>une loi de puissance demande des valeurs positives sur les deux axes</translation>
+    </message>
+    <message>
+        <source>a fit needs two points (%1 in the fit)</source>
+        <translation>un ajustement demande deux points (%1 dans l&apos;ajustement)</translation>
+    </message>
+    <message>
+        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
+        <translation>un ajustement sur des points sans incertitude en demande trois (%1 dans l&apos;ajustement)</translation>
+    </message>
+    <message>
+        <source>every point of the fit has the same x</source>
+        <translation>tous les points de l&apos;ajustement ont le même x</translation>
+    </message>
+    <message>
+        <source>no constant</source>
+        <translation>aucune constante</translation>
+    </message>
+    <message>
+        <source>g from T^2 against the length L</source>
+        <translation>g d&apos;après T^2 en fonction de la longueur L</translation>
+    </message>
+    <message>
+        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
+        <translation>pendule pesant : g et le rayon de giration d&apos;après T^2 d en fonction de d^2</translation>
+    </message>
+    <message>
+        <source>moment of inertia from T^2 against the added mass</source>
+        <translation>moment d&apos;inertie d&apos;après T^2 en fonction de la masse ajoutée</translation>
+    </message>
+    <message>
+        <source>r, the distance of the added mass from the axis, m</source>
+        <translation>r, distance de la masse ajoutée à l&apos;axe, m</translation>
+    </message>
+    <message>
+        <source>damping coefficient 1/tau against the magnet distance</source>
+        <translation>coefficient d&apos;amortissement 1/tau en fonction de la distance de l&apos;aimant</translation>
+    </message>
+    <message>
+        <source>slope x factor</source>
+        <translation>pente x facteur</translation>
+    </message>
+    <message>
+        <source>the factor the slope is multiplied by</source>
+        <translation>le facteur qui multiplie la pente</translation>
+    </message>
+    <message>
+        <source>period against the amplitude squared, from one run</source>
+        <translation>période en fonction du carré de l&apos;amplitude, sur une mesure</translation>
+    </message>
+    <message>
+        <source>no recipe chosen</source>
+        <translation>aucune recette choisie</translation>
+    </message>
+    <message>
+        <source>the recipe&apos;s factor is not given</source>
+        <translation>le facteur de la recette n&apos;est pas donné</translation>
+    </message>
+    <message>
+        <source>the slope is not above zero (%1)</source>
+        <translation>la pente n&apos;est pas positive (%1)</translation>
+    </message>
+    <message>
+        <source>the intercept is not above zero (%1)</source>
+        <translation>l&apos;ordonnée à l&apos;origine n&apos;est pas positive (%1)</translation>
         <source>no sample at the marker&apos;s time</source>
         <translation>aucun échantillon à l&apos;instant du curseur</translation>
     </message>
@@ -306,6 +428,38 @@
     <message>
         <source>the intercept is not above zero (%1)</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the model does not describe the data: %1</source>
+        <translation>le modèle ne décrit pas les données : %1</translation>
+    </message>
+    <message>
+        <source>the residuals are %1 times the noise of %2 (chi2/nu = %3)</source>
+        <translation>les résidus valent %1 fois le bruit de %2 (chi2/nu = %3)</translation>
+    </message>
+    <message>
+        <source>the residuals keep their sign over long stretches (%1 runs where noise gives %2)</source>
+        <translation>les résidus gardent leur signe sur de longues plages (%1 séquences là où le bruit en donne %2)</translation>
+    </message>
+    <message>
+        <source>u(A) exceeds A</source>
+        <translation>u(A) dépasse A</translation>
+    </message>
+    <message>
+        <source>u(T) exceeds T</source>
+        <translation>u(T) dépasse T</translation>
+    </message>
+    <message>
+        <source>u(tau) exceeds tau</source>
+        <translation>u(tau) dépasse tau</translation>
+    </message>
+    <message>
+        <source>the oscillation found does not stand out of the noise (A = %1 u(A), %2 needed)</source>
+        <translation>l&apos;oscillation trouvée ne se distingue pas du bruit (A = %1 u(A), %2 requis)</translation>
+    </message>
+    <message>
+        <source>no peak of the spectrum stands out of the noise: the range does not oscillate</source>
+        <translation>aucun pic du spectre ne se distingue du bruit : la plage n&apos;oscille pas</translation>
     </message>
 </context>
 <context>
@@ -455,18 +609,6 @@
         <translation>Aucun dossier pour les copies de secours n&apos;a été trouvé ; les acquisitions sont gardées en mémoire seulement.</translation>
     </message>
     <message>
-        <source>The recovery folder %1 cannot be used: %2; runs are kept in memory only.</source>
-        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2 ; les acquisitions sont gardées en mémoire seulement.</translation>
-    </message>
-    <message>
-        <source>The recovery folder %1 cannot be used; runs are kept in memory only.</source>
-        <translation>Le dossier de secours %1 ne peut pas être utilisé ; les acquisitions sont gardées en mémoire seulement.</translation>
-    </message>
-    <message>
-        <source>a copy whose writing was not finished</source>
-        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée</translation>
-    </message>
-    <message>
         <source>The recovery copy of run %1 could not be written: %2</source>
         <translation>La copie de secours de l&apos;acquisition %1 n&apos;a pas pu être écrite : %2</translation>
     </message>
@@ -521,6 +663,84 @@
     <message>
         <source>&apos;%1&apos; is not a valid number: &apos;%2&apos; is larger than 2147483647</source>
         <translation>&apos;%1&apos; n&apos;est pas un nombre valide : &apos;%2&apos; dépasse 2147483647</translation>
+    </message>
+    <message>
+        <source>The file %1 is not a series file: %2.</source>
+        <translation>Le fichier %1 n&apos;est pas un fichier de série : %2.</translation>
+    </message>
+    <message>
+        <source>The series cannot be saved as %1: save these runs first: %2.</source>
+        <translation>La série ne peut pas être enregistrée sous %1 : enregistrez d&apos;abord ces mesures : %2.</translation>
+    </message>
+    <message>
+        <source>no JSON (%1 at byte %2)</source>
+        <translation>pas de JSON (%1 à l&apos;octet %2)</translation>
+    </message>
+    <message>
+        <source>its format is not &quot;vorlinex-series&quot;</source>
+        <translation>son format n&apos;est pas « vorlinex-series »</translation>
+    </message>
+    <message>
+        <source>version %1 is not known</source>
+        <translation>la version %1 est inconnue</translation>
+    </message>
+    <message>
+        <source>a parameter has no name</source>
+        <translation>un paramètre n&apos;a pas de nom</translation>
+    </message>
+    <message>
+        <source>the run fit &quot;%1&quot; is not known</source>
+        <translation>l&apos;ajustement des mesures « %1 » est inconnu</translation>
+    </message>
+    <message>
+        <source>a run names no file</source>
+        <translation>une mesure ne nomme aucun fichier</translation>
+    </message>
+    <message>
+        <source>the graph&apos;s %1 is not known</source>
+        <translation>le %1 du graphique est inconnu</translation>
+    </message>
+    <message>
+        <source>the graph&apos;s model is not known</source>
+        <translation>le modèle du graphique est inconnu</translation>
+    </message>
+    <message>
+        <source>the recipe &quot;%1&quot; is not known</source>
+        <translation>la recette « %1 » est inconnue</translation>
+        <source>The recovery copy %1 cannot be read: %2.</source>
+        <translation>La copie de secours %1 ne peut pas être lue : %2.</translation>
+    </message>
+    <message>
+        <source>its header is not that of a copy made while a run records</source>
+        <translation>son en-tête n&apos;est pas celui d&apos;une copie faite pendant une mesure</translation>
+    </message>
+    <message>
+        <source>it holds no sample</source>
+        <translation>elle ne contient aucun échantillon</translation>
+    </message>
+    <message>
+        <source>its time step is not a positive number of seconds</source>
+        <translation>son pas de temps n&apos;est pas un nombre positif de secondes</translation>
+    </message>
+    <message>
+        <source>it is %1 bytes long, but its %2 samples take %3 bytes (it is cut short)</source>
+        <translation>elle fait %1 octets, mais ses %2 échantillons en occupent %3 (elle est tronquée)</translation>
+    </message>
+    <message>
+        <source>it was cut short while it was read</source>
+        <translation>elle a été tronquée pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 holds %2 MB, more than its %3 MB, in copies of runs not saved and damaged copies: they are kept. Save the runs you need, and move the damaged copies elsewhere.</source>
+        <translation>Le dossier de secours %1 contient %2 Mo, plus que ses %3 Mo, en copies de mesures non enregistrées et en copies endommagées : elles sont conservées. Enregistrez les mesures utiles et déplacez ailleurs les copies endommagées.</translation>
+    </message>
+    <message>
+        <source>a copy whose writing was not finished (%1)</source>
+        <translation>une copie dont l&apos;écriture n&apos;a pas été terminée (%1)</translation>
+    </message>
+    <message>
+        <source>The recovery folder %1 cannot be used: %2. Runs are kept in memory only; the folder is tried again at each copy.</source>
+        <translation>Le dossier de secours %1 ne peut pas être utilisé : %2. Les mesures ne sont gardées qu&apos;en mémoire ; le dossier est essayé de nouveau à chaque copie.</translation>
     </message>
     <message>
         <source>Unknown name &quot;%1&quot; at position %2.</source>
@@ -708,6 +928,26 @@
         <source>RMSE = %1 deg, chi2/nu = %2</source>
         <translation>RMSE = %1 deg, chi2/nu = %2</translation>
     </message>
+    <message>
+        <source>Angle 1</source>
+        <translation>Angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2</source>
+        <translation>Angle 2</translation>
+    </message>
+    <message>
+        <source>Both angles</source>
+        <translation>Les deux angles</translation>
+    </message>
+    <message>
+        <source>Residuals</source>
+        <translation>Résidus</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>Spectre</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -778,6 +1018,18 @@
     <message>
         <source>Min = %1 deg, max = %2 deg</source>
         <translation>Min = %1 deg, max = %2 deg</translation>
+    </message>
+    <message>
+        <source>Spectrum: %1</source>
+        <translation>Spectre : %1</translation>
+    </message>
+    <message>
+        <source>Peak f%1 = %2 Hz, amplitude %3 deg</source>
+        <translation>Pic f%1 = %2 Hz, amplitude %3 deg</translation>
+    </message>
+    <message>
+        <source>Beat period = %1 s</source>
+        <translation>Période des battements = %1 s</translation>
     </message>
 </context>
 <context>
@@ -888,6 +1140,13 @@ Voulez-vous le créer ?</translation>
     </message>
 </context>
 <context>
+    <name>TResidualPlot</name>
+    <message>
+        <source>Residuals, angle %1: ±%2 deg</source>
+        <translation>Résidus, angle %1 : ±%2 deg</translation>
+    </message>
+</context>
+<context>
     <name>TRunsMenu</name>
     <message>
         <source>Save run %1</source>
@@ -955,6 +1214,183 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Run %1</source>
         <translation>Mesure %1</translation>
+    </message>
+    <message>
+        <source>Run %1, started %2, %3 s of %4 s</source>
+        <translation>Mesure %1, commencée %2, %3 s sur %4 s</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written: its runs can be recovered, but their copies stay there.</source>
+        <translation>Le dossier %1 n&apos;est pas accessible en écriture : ses mesures peuvent être récupérées, mais leurs copies y restent.</translation>
+    </message>
+    <message>
+        <source>These entries of the recovery folder could not be read and were left as they are:</source>
+        <translation>Ces éléments du dossier de secours n&apos;ont pas pu être lus et ont été laissés tels quels :</translation>
+    </message>
+    <message>
+        <source>Recovery copies are written again: the runs not saved are safe on disk.</source>
+        <translation>Les copies de secours sont de nouveau écrites : les mesures non enregistrées sont en sûreté sur le disque.</translation>
+    </message>
+    <message numerus="yes">
+        <source>&amp;Older runs (%n)</source>
+        <translation>
+            <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
+            <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TSeriesCommands</name>
+    <message>
+        <source>&amp;Series</source>
+        <translation>&amp;Série</translation>
+    </message>
+    <message>
+        <source>Save series ...</source>
+        <translation>Enregistrer la série ...</translation>
+    </message>
+    <message>
+        <source>Open series ...</source>
+        <translation>Ouvrir une série ...</translation>
+    </message>
+    <message>
+        <source>These runs of the series were left out:</source>
+        <translation>Ces mesures de la série ont été laissées de côté :</translation>
+    </message>
+    <message>
+        <source>Open series</source>
+        <translation>Ouvrir une série</translation>
+    </message>
+</context>
+<context>
+    <name>TSeriesDock</name>
+    <message>
+        <source>Series</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Add the run shown</source>
+        <translation>Ajouter la mesure affichée</translation>
+    </message>
+    <message>
+        <source>Remove run</source>
+        <translation>Retirer la mesure</translation>
+    </message>
+    <message>
+        <source>Copy table</source>
+        <translation>Copier le tableau</translation>
+    </message>
+    <message>
+        <source>Parameter (L)</source>
+        <translation>Paramètre (L)</translation>
+    </message>
+    <message>
+        <source>Unit (m)</source>
+        <translation>Unité (m)</translation>
+    </message>
+    <message>
+        <source>Add parameter</source>
+        <translation>Ajouter le paramètre</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Fit of each run</source>
+        <translation>Ajustement de chaque mesure</translation>
+    </message>
+    <message>
+        <source>Constant</source>
+        <translation>Constante</translation>
+    </message>
+    <message>
+        <source>as it is</source>
+        <translation>tel quel</translation>
+    </message>
+    <message>
+        <source>square</source>
+        <translation>carré</translation>
+    </message>
+    <message>
+        <source>square root</source>
+        <translation>racine carrée</translation>
+    </message>
+    <message>
+        <source>inverse</source>
+        <translation>inverse</translation>
+    </message>
+    <message>
+        <source>logarithm</source>
+        <translation>logarithme</translation>
+    </message>
+    <message>
+        <source>Horizontal</source>
+        <translation>Horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical</source>
+        <translation>Vertical</translation>
+    </message>
+    <message>
+        <source>Straight line</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Power law</source>
+        <translation>Loi de puissance</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustement</translation>
+    </message>
+    <message>
+        <source>Factor</source>
+        <translation>Facteur</translation>
+    </message>
+    <message>
+        <source>There is no run to add: record or open one first.</source>
+        <translation>Aucune mesure à ajouter : enregistrez-en ou ouvrez-en une d&apos;abord.</translation>
+    </message>
+    <message>
+        <source>Type the parameter&apos;s name first.</source>
+        <translation>Tapez d&apos;abord le nom du paramètre.</translation>
+    </message>
+    <message>
+        <source>The series already has a parameter named %1.</source>
+        <translation>La série a déjà un paramètre nommé %1.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number.</source>
+        <translation>« %1 » n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Mesure</translation>
+    </message>
+    <message>
+        <source>In fit</source>
+        <translation>Dans l&apos;ajustement</translation>
+    </message>
+    <message>
+        <source>Range</source>
+        <translation>Plage</translation>
+    </message>
+    <message>
+        <source>y = K x^n: n = %1, K = %2</source>
+        <translation>y = K x^n : n = %1, K = %2</translation>
+    </message>
+    <message>
+        <source>y = a + b x: slope b = %1, intercept a = %2</source>
+        <translation>y = a + b x : pente b = %1, ordonnée à l&apos;origine a = %2</translation>
+    </message>
+    <message>
+        <source>chi2/nu = %1 (%2 points)</source>
+        <translation>chi2/nu = %1 (%2 points)</translation>
+    </message>
+    <message>
+        <source>%1 points, without their uncertainties</source>
+        <translation>%1 points, sans leurs incertitudes</translation>
     </message>
 </context>
 <context>
@@ -1199,6 +1635,12 @@ Voulez-vous le créer ?</translation>
         <translation>Le fichier « %1 » n&apos;est pas un fichier d&apos;acquisition : son nom ne se termine pas par « .vlx ».</translation>
     </message>
     <message>
+        <source>Run %1</source>
+        <translation>Mesure %1</translation>
+    </message>
+    <message>
+        <source>Run shown</source>
+        <translation>Mesure affichée</translation>
         <source>&amp;Calculated quantities…</source>
         <translation>&amp;Grandeurs calculées…</translation>
     </message>

@@ -1,7 +1,7 @@
 #pragma once
 // The wavelength colours of the spectral drawing modes: the table read from a
 // colour-spectrum image and the pure computations on it. The header is plain
-// C++; only the image reading in Spectrum.cpp uses Qt.
+// C++; only the image reading in WavelengthColours.cpp uses Qt.
 
 #include "chart/ChartTypes.h"
 #include "chart/Signal.h"

@@ -1,4 +1,4 @@
-#include "chart/Spectrum.h"
+#include "chart/WavelengthColours.h"
 
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"

@@ -1,0 +1,47 @@
+// The experiment series: the window's side of the Series dock.
+#include "ui/FMain.h"
+
+#include "chart/Chart2D.h"
+#include "chart/Cursor.h"
+#include "run/RunRecord.h"
+#include "ui/ErrorHandler.h"
+#include "ui/RunsMenu.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+void TfrmMain::CreateSeriesCommands() {
+  TSeriesCommands::TWindow w;
+  w.Window = this;
+  w.File = Fichier1;
+  for (QAction* a : Fichier1->actions())
+    if (a->objectName() == QLatin1String("N1")) w.FileBefore = a;
+  w.View = View->View1;
+  w.SaveDialog = [this]() -> TFileDialog& { return *SaveDialog; };
+  w.OpenDialog = [this]() -> TFileDialog& { return *OpenDialog; };
+  w.RunCommand = [this](const std::function<void()>& Command) {
+    RunWindowCommand(*static_cast<TWindowHost*>(this), Command);
+  };
+  w.ShownRun = [this]() -> std::optional<TSeriesDock::TRunSource> {
+    if (bInRun || MainGraph->Signal()->NbPts() <= 1) return std::nullopt;
+    TSeriesDock::TRunSource s;
+    s.Record = std::make_shared<TRunRecord>(CaptureRun(*MainGraph));
+    s.szFile = szCurrentPath;
+    if (!s.szFile.empty())
+      s.szName = QFileInfo(szCurrentFile).fileName().toStdString();
+    else if (Runs->ShownRun())
+      s.szName = tr("Run %1").arg(Runs->ShownRun()).toStdString();
+    else
+      s.szName = tr("Run shown").toStdString();
+    // The range the analysis panel shows: between the vertical markers when they are on.
+    const TUCursor& c0 = *MainGraph->aCursor[0];
+    const TUCursor& c1 = *MainGraph->aCursor[1];
+    if (c0.Active()) {
+      s.dFrom = std::min(c0.Value(), c1.Value());
+      s.dTo = std::max(c0.Value(), c1.Value());
+    }
+    return s;
+  };
+  Series = std::make_unique<TSeriesCommands>(std::move(w));
+}
