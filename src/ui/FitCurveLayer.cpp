@@ -3,7 +3,6 @@
 #include "chart/Chart2D.h"
 
 #include <algorithm>
-#include <span>
 #include <cmath>
 
 namespace {
@@ -103,7 +102,6 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
     }
   }
   c.Pen.Width = 1;
-  c.Pen.Style = psSolid;
   c.Pen.Color = clBlack;
   c.Pen.Style = psSolid;
 }

@@ -32,7 +32,7 @@ public:
   void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
   TExtent DataExtentY(bool bSecond) const override;
 
-  // Line width of the fitted curves on screen, pixels; they are dashed.
+  // Line width of the fitted curves on screen, pixels.
   static constexpr std::int32_t THICKNESS = 2;
   // Length of the dashes and of the gaps of a fit that does not describe the data, pixels.
   static constexpr std::int32_t DASH = 6;
