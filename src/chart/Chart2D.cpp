@@ -86,7 +86,7 @@ void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
 }
 
 void TChart2D::fClear(TColor Color) {
-  FDrawn.bValid = false;
+  FCache.Forget();
   MyCanvas->Brush.Color = Color;
   MyCanvas->FillRect({0, 0, BitmapWidth(), BitmapHeight()});
 }
@@ -384,7 +384,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   if (bNewSamplesOnly)
     KeepDrawnState(false);
   else
-    FDrawn.bValid = false;
+    FCache.Forget();
   Paint();
 }
 

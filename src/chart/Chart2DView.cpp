@@ -91,7 +91,8 @@ void TChart2D::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y();
   if (bOverview || steps == 0) return;
   // One notch (120) shows 80 % of the time span, about the pointer.
-  ZoomTimeAbout(static_cast<int>(event->position().x() * PixelRatio()), std::pow(0.8, steps / 120.0));
+  ZoomTimeAbout(static_cast<int>(event->position().x() * PixelRatio()),
+                std::pow(0.8, steps / 120.0));
   event->accept();
 }
 

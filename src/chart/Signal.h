@@ -86,9 +86,31 @@ struct TSpectrumBitmap {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::vector<TColor> TopRow;
+  friend bool operator==(const TSpectrumBitmap&, const TSpectrumBitmap&) = default;
 };
 
-class TSignal {
+// Everything of the curve store the drawing reads but the samples and the full view: the
+// curves' pens, markers and links, which are shown, the scale ratios. A field added here takes
+// part in the live refresh's comparison (chart/RedrawCache.h) by itself.
+struct TCurveLooks {
+  std::int32_t FNbCrv = 2;
+  std::string SpectrumPath;
+  TLinkMode FLinkMode = LINKED;
+  std::int32_t FVisualCurve = 0;
+  std::vector<TColor> Color;
+  std::vector<std::int32_t> Thickness;
+  std::vector<TColorLambda> ColorSpectrum;
+  TSpectrumBitmap BitmapSpectrum;
+  std::vector<TPointForm> PointForm;
+  double RatioX = 0;
+  double RatioY = 0;
+  double RatioY2 = 0;
+  std::vector<std::int32_t> aCrvActive;
+  std::int32_t PointArea = 4;
+  friend bool operator==(const TCurveLooks&, const TCurveLooks&) = default;
+};
+
+class TSignal : public TCurveLooks {
 public:
   // zoom: the chart's zoom window, kept in step by the span and offset setters.
   TSignal(TChart2D* AOwner, TZoom* zoom);
@@ -151,28 +173,14 @@ public:
   double FixedWidth = 0;
   double FixedHeight = 100;
   double FixedHeight2 = 100;
-  std::int32_t FNbCrv = 2;
   std::int32_t FNbPts = 2048;
-  std::string SpectrumPath;
-  TLinkMode FLinkMode = LINKED;
-  std::int32_t FVisualCurve = 0;
-  std::vector<TColor> Color;
-  std::vector<std::int32_t> Thickness;
-  std::vector<TColorLambda> ColorSpectrum;
-  TSpectrumBitmap BitmapSpectrum;
-  std::vector<TPointForm> PointForm;
-  double RatioX = 0;
-  double RatioY = 0;
-  double RatioY2 = 0;
   std::vector<TSampleRow> XData;
   std::vector<TSampleRow> YData;
   std::int32_t IndiceMin = 0;
   std::int32_t IndiceMax = 0;
-  std::vector<std::int32_t> aCrvActive;
   double OriginalWidth = 0;
   double OriginalHeight = 0;
   double OriginalHeight2 = 0;
-  std::int32_t PointArea = 4;
 
 private:
   bool bTrailingPoint = false;

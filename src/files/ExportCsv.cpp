@@ -1,8 +1,8 @@
 #include "files/ExportCsv.h"
 
+#include "base/CheckedFile.h"
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
-#include "base/CheckedFile.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
-#include "chart/Chart2D.h"
 #include "base/Message.h"
+#include "chart/Chart2D.h"
 
 #include <algorithm>
 #include <cmath>

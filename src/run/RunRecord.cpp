@@ -1,11 +1,11 @@
 #include "run/RunRecord.h"
 
-#include "base/FileNames.h"
 #include "acquisition/Global.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "files/AcqFileLayout.h"
-#include "base/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>

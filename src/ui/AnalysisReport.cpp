@@ -19,20 +19,6 @@ std::string Tr(const QString& s) {
   return s.toStdString();
 }
 
-std::string LawName(TDampingLaw Law) {
-  switch (Law) {
-  case TDampingLaw::dlViscous:
-    return Tr(TReportText::tr("viscous"));
-  case TDampingLaw::dlDry:
-    return Tr(TReportText::tr("dry"));
-  case TDampingLaw::dlQuadratic:
-    return Tr(TReportText::tr("quadratic"));
-  case TDampingLaw::dlUndecided:
-    break;
-  }
-  return Tr(TReportText::tr("undecided"));
-}
-
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -88,7 +74,9 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
                   .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
                        Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
            "\n";
-      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
+      t += "  " +
+           Tr(TReportText::tr("Damping: %1")
+                  .arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +
            (a.Envelope.LawReason.Empty() ? "" : " (" + a.Envelope.LawReason.Text(d) + ")") + "\n";
     } else if (a.Period) {
       t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) + "\n";

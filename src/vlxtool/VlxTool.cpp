@@ -4,15 +4,15 @@
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
-#include "chart/Chart2D.h"
-#include "chart/Printer.h"
-#include "run/AcquisitionRun.h"
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"
+#include "chart/Chart2D.h"
+#include "chart/Printer.h"
 #include "files/ExportCsv.h"
-#include "files/Setup.h"
-#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "files/Setup.h"
+#include "run/AcquisitionRun.h"
+#include "run/MainGraphSetup.h"
 #include "run/RecoveryStore.h"
 
 #include <QCoreApplication>
@@ -610,8 +610,8 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   };
   hooks.OnRecordStart = [&] {
     if (bAngleShown) Err << "\n";
-    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << DisplayFileName(szOut)
-        << "; Ctrl+C stops and saves\n"
+    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into "
+        << DisplayFileName(szOut) << "; Ctrl+C stops and saves\n"
         << std::flush;
     tStart = std::chrono::steady_clock::now();
   };

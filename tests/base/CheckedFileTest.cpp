@@ -7,6 +7,10 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 TEST(WriteFileAtomic, ReplacesTheWholeFile) {
   TScratchDir dir;
   std::string szPath = dir.Path("a.bin");
@@ -125,3 +129,111 @@ TEST(DisplayFileName, ShowsUtf8AsItIsAndEscapesTheRest) {
   for (const auto& [in, out] : cases)
     EXPECT_EQ(DisplayFileName(in), out);
 }
+
+// Each system call of a file's replacement made to fail in turn: the failure is an error that
+// names the file and the cause, the old file stays byte for byte and no temporary is left.
+namespace {
+
+struct TStepCase {
+  const char* szStep;
+  TWriteStep Step;
+};
+
+constexpr TStepCase kFailingSteps[] = {{"write", TWriteStep::wsWrite},
+                                       {"fsync", TWriteStep::wsSync},
+                                       {"close", TWriteStep::wsClose},
+                                       {"rename", TWriteStep::wsRename}};
+
+std::ptrdiff_t EntriesIn(const std::string& szFolder) {
+  return std::distance(std::filesystem::directory_iterator(szFolder), {});
+}
+
+// The fault goes whatever the test's outcome.
+struct TFaultSet {
+  explicit TFaultSet(TWriteStep Step) {
+    TWriteFault fault;
+    fault.Step = Step;
+    fault.nErrno = EIO;
+    SetWriteFault(fault);
+  }
+  ~TFaultSet() { SetWriteFault(std::nullopt); }
+};
+
+TEST(CheckedFileSteps, EachFailedStepIsAnErrorThatKeepsTheOldFile) {
+  for (const TStepCase& c : kFailingSteps) {
+    SCOPED_TRACE(c.szStep);
+    TScratchDir dir;
+    const std::string szPath = dir.Path("run.vlx");
+    WriteBytes(szPath, "old content");
+    {
+      TFaultSet fault(c.Step);
+      try {
+        WriteFileAtomic(szPath, "new content");
+        ADD_FAILURE() << "no error";
+      } catch (const EInOutError& e) {
+        const std::string szWhat = e.what();
+        EXPECT_NE(szWhat.find(szPath), std::string::npos) << szWhat;
+        EXPECT_NE(szWhat.find(std::strerror(EIO)), std::string::npos) << szWhat;
+        EXPECT_NE(szWhat.find("left as it was"), std::string::npos) << szWhat;
+      }
+      EXPECT_EQ(WriteFaultsStruck(), 1) << "the step's own call was made once";
+    }
+    EXPECT_EQ(FileBytes(szPath), "old content");
+    EXPECT_EQ(EntriesIn(dir.Root()), 1) << "no temporary left";
+  }
+}
+
+TEST(CheckedFileSteps, EachFailedStepOfANewFileLeavesNoFile) {
+  for (const TStepCase& c : kFailingSteps) {
+    SCOPED_TRACE(c.szStep);
+    TScratchDir dir;
+    const std::string szPath = dir.Path("new.vlx");
+    {
+      TFaultSet fault(c.Step);
+      try {
+        WriteFileAtomic(szPath, "content");
+        ADD_FAILURE() << "no error";
+      } catch (const EInOutError& e) {
+        EXPECT_NE(std::string(e.what()).find("No file was written"), std::string::npos) << e.what();
+      }
+    }
+    EXPECT_EQ(EntriesIn(dir.Root()), 0);
+  }
+}
+
+// Once renamed the new file is in place: a folder that cannot be synced changes nothing of
+// that, but the sync is asked for.
+TEST(CheckedFileSteps, TheFolderIsSyncedAfterTheRename) {
+  TScratchDir dir;
+  const std::string szPath = dir.Path("run.vlx");
+  WriteBytes(szPath, "old content");
+  {
+    TFaultSet fault(TWriteStep::wsFolderSync);
+    WriteFileAtomic(szPath, "new content");
+    EXPECT_EQ(WriteFaultsStruck(), 1);
+  }
+  EXPECT_EQ(FileBytes(szPath), "new content");
+  EXPECT_EQ(EntriesIn(dir.Root()), 1);
+}
+
+// A file a library wrote by name is synced, closed and renamed by the same steps.
+TEST(CheckedFileSteps, AFileWrittenByNameGoesThroughTheSameSteps) {
+  for (const TStepCase& c : kFailingSteps) {
+    if (c.Step == TWriteStep::wsWrite) continue;
+    SCOPED_TRACE(c.szStep);
+    TScratchDir dir;
+    const std::string szPath = dir.Path("book.xlsx");
+    WriteBytes(szPath, "old book");
+    {
+      TAtomicFile file(szPath);
+      WriteBytes(file.TemporaryName(), "new book");
+      TFaultSet fault(c.Step);
+      EXPECT_THROW(file.Commit(), EInOutError);
+      EXPECT_EQ(WriteFaultsStruck(), 1);
+    }
+    EXPECT_EQ(FileBytes(szPath), "old book");
+    EXPECT_EQ(EntriesIn(dir.Root()), 1);
+  }
+}
+
+} // namespace

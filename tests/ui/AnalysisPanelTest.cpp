@@ -105,7 +105,8 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 
   // Hidden again, the chart takes the whole width back.
   Click(Window->Data->btnAnalyse);
-  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; })) << g.width() << " of " << nFullWidth;
+  ASSERT_TRUE(WaitFor([&] { return g.width() == nFullWidth; }))
+      << g.width() << " of " << nFullWidth;
 }
 
 TEST_F(AnalysisPanelTest, LiveDigitsChangeDuringARun) {

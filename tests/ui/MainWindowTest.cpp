@@ -34,10 +34,11 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   EXPECT_EQ(w.windowTitle(), "Vorlinex");
   EXPECT_EQ(w.minimumSize(), QSize(800, 600));
 
-  EXPECT_EQ(ToolBarNames(w.MainToolBar),
-            QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
-                         "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille",
-                         "ToolButton6", "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData", "btnAnalyse"}));
+  EXPECT_EQ(
+      ToolBarNames(w.MainToolBar),
+      QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
+                   "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille", "ToolButton6",
+                   "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData", "btnAnalyse"}));
   struct {
     QToolButton* button;
     const char* hint;
