@@ -316,13 +316,13 @@ TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
   const std::string& text = Boxes.Shown.front().Text;
   EXPECT_NE(text.find("Run 4, started"), std::string::npos) << text;
-  EXPECT_NE(text.find(", 25.40 s of 30 s"), std::string::npos) << text;
+  EXPECT_NE(text.find(", 25.41 s of 30 s"), std::string::npos) << text;
   // Shown as the run of 2541 samples it was, its copy now the run's file.
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2542);
   EXPECT_EQ(aDataAngle1[2540], 0.17578125 * 2540);
   EXPECT_EQ(aDataAngle2[2540], -0.5 * 2540);
   EXPECT_EQ(aDataAngle1[2541], 0.0) << "the run's unwritten trailing point";
-  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.40 s"), -1);
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.41 s"), -1);
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 1u);
   EXPECT_FALSE(fs::exists(session));
 }

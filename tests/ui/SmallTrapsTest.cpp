@@ -21,10 +21,6 @@
 
 namespace {
 
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
 // Contrast ratio of two colours, as the accessibility guidelines define it.
 double Contrast(TColor a, TColor b) {
   auto luminance = [](TColor c) {
