@@ -1,7 +1,12 @@
 #include "analysis/Analysis.h"
 
-TAngleAnalysis AnalyseAngle(const TSeries& S, const TAnalysisOptions& Options) {
+TAngleAnalysis AnalyseAngle(const TSeries& Recorded, const TAnalysisOptions& Options) {
   TAngleAnalysis a;
+  a.Turns = UnwrapTurns(Recorded.Values, ANGLE_QUANTUM_DEG);
+  const std::vector<double> unwrapped = std::move(a.Turns.aValues);
+  a.Turns.aValues.clear();
+  TSeries S = Recorded;
+  if (a.Turns.Changed()) S.Values = unwrapped;
   a.Statistics = ComputeStatistics(S);
   a.Oscillation = FindOscillation(S);
   a.Period = MeasurePeriod(S, a.Oscillation);

@@ -8,6 +8,7 @@
 #include "analysis/Period.h"
 #include "analysis/Spectrum.h"
 #include "analysis/Statistics.h"
+#include "analysis/Turns.h"
 
 #include <optional>
 
@@ -19,6 +20,9 @@ struct TAnalysisOptions {
 };
 
 struct TAngleAnalysis {
+  // The turns put back before anything else was computed (its values are
+  // not kept).
+  TUnwrapped Turns;
   TStatistics Statistics;
   TOscillation Oscillation;
   TPeriodResult Period;
@@ -28,4 +32,5 @@ struct TAngleAnalysis {
   std::optional<TFitResult> Fit;
 };
 
+// Every result is computed on the angle with its turns restored (UnwrapTurns).
 TAngleAnalysis AnalyseAngle(const TSeries& S, const TAnalysisOptions& Options = {});

@@ -1,6 +1,7 @@
 #include "analysis/Derivative.h"
 
 #include "analysis/Oscillation.h"
+#include "analysis/Turns.h"
 
 #include <Eigen/Dense>
 
@@ -86,8 +87,12 @@ int DefaultDerivativeWindow(double dPeriod, double dTimeStep) {
   return 2 * std::max(half, 2) + 1;
 }
 
-TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Options) {
+TDerivativeResult Differentiate(const TSeries& Recorded, const TDerivativeOptions& Options) {
   TDerivativeResult r;
+  // A turn wrapped between two samples is no motion of a turn in one step.
+  TUnwrapped turns = UnwrapTurns(Recorded.Values, ANGLE_QUANTUM_DEG);
+  TSeries S = Recorded;
+  if (turns.Changed()) S.Values = turns.aValues;
   r.nOrder = Options.nOrder;
   if (Options.nOrder < 2 || Options.nOrder > 10) {
     r.Fail(TMessage(
@@ -147,7 +152,9 @@ TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Opti
   r.bOk = true;
   r.szMethod = "Savitzky-Golay, polynomial of order " + std::to_string(Options.nOrder) + ", " +
                szWindow + "; the first and last " + std::to_string(m) +
-               " samples are nearer the ends than half a window and have no value";
+               " samples are nearer the ends than half a window and have no value" +
+               (turns.Changed() ? "; on the angle with its turns restored: " + turns.szMethod
+                                : std::string());
   return r;
 }
 

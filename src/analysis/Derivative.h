@@ -30,7 +30,7 @@ struct TDerivativeResult : TAnalysisResult {
 };
 
 // Savitzky-Golay derivatives: a least-squares polynomial of the given order on
-// a sliding window. The default window spans a third of the period (a
+// a sliding window, on the angle with its turns restored (UnwrapTurns). The default window spans a third of the period (a
 // window of 51 samples when there is no period); the method text says which.
 TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Options = {});
 

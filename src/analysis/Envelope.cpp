@@ -14,6 +14,8 @@ const char* DampingLawName(TDampingLaw Law) {
     return QT_TRANSLATE_NOOP("Analysis", "dry");
   case TDampingLaw::dlQuadratic:
     return QT_TRANSLATE_NOOP("Analysis", "quadratic");
+  case TDampingLaw::dlNone:
+    return QT_TRANSLATE_NOOP("Analysis", "no oscillation");
   case TDampingLaw::dlUndecided:
     break;
   }
@@ -32,6 +34,8 @@ const char* DampingLawDescription(TDampingLaw Law) {
   case TDampingLaw::dlQuadratic:
     return QT_TRANSLATE_NOOP(
         "Analysis", "air drag (force in the square of the velocity): 1/A grows linearly in time");
+  case TDampingLaw::dlNone:
+    return QT_TRANSLATE_NOOP("Analysis", "no oscillation, so no damping law");
   case TDampingLaw::dlUndecided:
     break;
   }
@@ -116,7 +120,10 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
     r.LawReason = Why;
     return r;
   };
-  if (!Oscillation) return fail(Oscillation.Reason);
+  if (!Oscillation) {
+    r.BestLaw = TDampingLaw::dlNone;
+    return fail(Oscillation.Reason);
+  }
   std::vector<double> t;
   for (const TExtreme& e : Oscillation.aExtremes) {
     const double A = std::abs(e.dValue - Oscillation.dRestLevel);

@@ -14,9 +14,11 @@ enum class TDampingLaw {
   dlViscous,   // force linear in the velocity: exponential decay, ln A linear in t
   dlDry,       // constant friction: linear decay, A linear in t
   dlQuadratic, // air drag, square of the velocity: 1/A linear in t
+  dlNone,      // no oscillation in the range (a rotation, a constant angle)
 };
 
-// "viscous", "dry", "quadratic" or "undecided": the word the tables use.
+// "viscous", "dry", "quadratic", "undecided" or "no oscillation": the words the
+// tables use.
 const char* DampingLawName(TDampingLaw Law);
 // The law in a sentence, for a reader.
 const char* DampingLawDescription(TDampingLaw Law);

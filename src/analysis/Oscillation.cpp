@@ -1,5 +1,7 @@
 #include "analysis/Oscillation.h"
 
+#include "analysis/Turns.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>
@@ -200,6 +202,18 @@ TOscillation FindOscillation(const TSeries& S) {
   osc.dRoughPeriod = RoughPeriod(pass.aCrossings);
   osc.aCrossings = std::move(pass.aCrossings);
   osc.aExtremes = std::move(pass.aExtremes);
+  // An angle that passes more than a turn without swinging back and forth
+  // about a level turns: a rotation, whose one or two crossings of its
+  // median are no oscillation.
+  if (const double turns = TurnsSpanned(S.Values); turns > 0 && osc.aCrossings.size() < 4) {
+    osc.aCrossings.clear();
+    osc.aExtremes.clear();
+    osc.dRoughPeriod = NO_VALUE;
+    osc.Fail(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "no oscillation: the angle turns (%1 turns)"))
+            .Number(turns, 3));
+    return osc;
+  }
   if (osc.aCrossings.empty()) {
     osc.Fail(
         TMessage(QT_TRANSLATE_NOOP("Analysis", "the angle never crosses its rest level (%1) by "

@@ -31,6 +31,7 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
     if (!a.WhyNot.Empty()) continue;
     options.Fit = (nFitAngles & (1 << k)) ? Fit : std::nullopt;
     TAngleAnalysis analysis = AnalyseAngle(s, options);
+    a.Turns = std::move(analysis.Turns);
     a.Statistics = std::move(analysis.Statistics);
     a.Period = std::move(analysis.Period);
     a.Envelope = std::move(analysis.Envelope);

@@ -8,6 +8,7 @@
 #include "analysis/Period.h"
 #include "analysis/Spectrum.h"
 #include "analysis/Statistics.h"
+#include "analysis/Turns.h"
 
 #include <optional>
 #include <span>
@@ -20,6 +21,7 @@ struct TAnalysisRange {
 
 struct TAngleReport {
   TMessage WhyNot; // why nothing could be measured on the range, else empty
+  TUnwrapped Turns; // the turns put back before the analysis
   TStatistics Statistics;
   TPeriodResult Period;
   TEnvelopeResult Envelope;

@@ -31,6 +31,18 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
   return s;
 }
 
+std::string TurnsText(const TUnwrapped& u, const std::string& szDecimal) {
+  QString sz;
+  if (u.nWraps) sz = TReportText::tr("turns restored: %1").arg(u.nWraps);
+  if (u.nResets) {
+    if (!sz.isEmpty()) sz += QStringLiteral("; ");
+    sz += TReportText::tr("resets to 0 restored: %1, the angle after them within %2 deg")
+              .arg(u.nResets)
+              .arg(Q(Number(u.dLostBound, szDecimal, 3)));
+  }
+  return Tr(sz);
+}
+
 } // namespace
 
 std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal) {
@@ -51,6 +63,8 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
       t += "  " + a.WhyNot.Text(d) + "\n";
       continue;
     }
+    if (a.Turns.Changed())
+      t += "  " + Tr(TReportText::tr("Turns: %1").arg(Q(TurnsText(a.Turns, d)))) + "\n";
     if (a.Period) {
       t += "  " +
            Tr(TReportText::tr("Period T = %1 s (%2 periods)")

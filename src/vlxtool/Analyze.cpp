@@ -204,7 +204,8 @@ std::string JsonTable(const std::vector<TRow>& rows) {
              "{\"frequency\": " + JsonQuantity(Sp.aPeaks[k].Frequency, "Hz") +
              ", \"amplitude_deg\": " + JsonNumber(Sp.aPeaks[k].dAmplitude) + "}";
     out += "], \"beat_period\": " + JsonQuantity(Sp.BeatPeriod, "s") + "}";
-    out += ",\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
+    out += ",\n   \"methods\": {\"turns\": " + JsonString(r.A.Turns.szMethod) +
+           ", \"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
            ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) +
            ", \"spectrum\": " + JsonString(Sp ? Sp.szMethod : Sp.Reason.Str()) + "}";
     if (r.A.Fit) {

@@ -90,7 +90,8 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--setup FILE] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--unwrap]\n"
+    "       [--setup FILE] FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -114,6 +115,10 @@ const char* const kExportHelp =
     "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
     "              (Savitzky-Golay, window a third of the period; rows nearer\n"
     "              the ends than half a window leave them empty)\n"
+    "  --unwrap    csv only: adds each angle with its turns restored,\n"
+    "              angle1_unwrapped_deg,angle2_unwrapped_deg (where the angle\n"
+    "              passed a full turn and was brought back by one, or reset to 0\n"
+    "              by an older recording)\n"
     "  --setup FILE  csv only: adds the calculated quantities of the experiment\n"
     "              set-up FILE (the window's File > Save set-up), one column each\n"
     "              after the others, named NAME_UNIT; empty where a formula gives\n"
@@ -354,7 +359,8 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TParsed p =
-      ParseOptions(Args, 1, {"--to", "-o", "--output", "--size", "--setup"}, {"--derive"});
+      ParseOptions(Args, 1, {"--to", "-o", "--output", "--size", "--setup"},
+                   {"--derive", "--unwrap"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -370,6 +376,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   options.bDerived = p.Flags.count("--derive") > 0;
   if (options.bDerived && options.Kind != TExportKind::ekCsv)
     throw EUsage("--derive adds columns to the csv export only");
+  options.bUnwrapped = p.Flags.count("--unwrap") > 0;
+  if (options.bUnwrapped && options.Kind != TExportKind::ekCsv)
+    throw EUsage("--unwrap adds columns to the csv export only");
   if (auto setup = p.Values.find("--setup"); setup != p.Values.end()) {
     if (options.Kind != TExportKind::ekCsv)
       throw EUsage("--setup adds columns to the csv export only");
@@ -721,6 +730,7 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
   {
     TCsvOptions csv;
     csv.bDerived = Options.bDerived;
+    csv.bUnwrapped = Options.bUnwrapped;
     csv.Quantities = Options.Quantities;
     WriteCsvExport(szOutput, *chart, csv, &szNote);
   }

@@ -71,6 +71,7 @@ TEST(Envelope, BadInputSaysWhy) {
     EXPECT_FALSE(r);
     EXPECT_FALSE(r.Reason.Empty());
     EXPECT_FALSE(r.Tau.Known());
-    EXPECT_EQ(r.BestLaw, TDampingLaw::dlUndecided);
+    EXPECT_EQ(r.BestLaw, TDampingLaw::dlNone);
+    EXPECT_STREQ(DampingLawName(r.BestLaw), "no oscillation");
   }
 }

@@ -170,11 +170,12 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
   EXPECT_EQ(t[1][15], "");
   EXPECT_EQ(t[1][18], "");
   EXPECT_EQ(t[1][20], "");
-  // Angle 2 turns steadily: no period, and the note says why.
+  // Angle 2 turns steadily (two turns): no period, and the note says why.
   EXPECT_EQ(t[2][1], "2");
   EXPECT_EQ(t[2][3], "");
-  EXPECT_EQ(t[2][11], "undecided");
-  EXPECT_NE(t[2][20].find("T: fewer than two full periods"), std::string::npos) << t[2][20];
+  EXPECT_EQ(t[2][11], "no oscillation");
+  EXPECT_NE(t[2][20].find("T: no oscillation: the angle turns (2 turns)"), std::string::npos)
+      << t[2][20];
   // A steady rotation has no spectral peak.
   EXPECT_EQ(t[2][12], "");
   EXPECT_NE(t[2][20].find("spectrum: no peak"), std::string::npos) << t[2][20];
@@ -226,7 +227,7 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
   EXPECT_NEAR(std::stod(json.szOut.substr(period + 20)), 1.5, 3e-4) << json.szOut;
   EXPECT_NE(json.szOut.find("\"damping_law\": \"viscous\""), std::string::npos);
   EXPECT_NE(json.szOut.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
-                            "\"fewer than two full periods"),
+                            "\"no oscillation: the angle turns"),
             std::string::npos);
   EXPECT_NE(json.szOut.find("\"fit\": {\"model\": \"line\", \"formula\": \"a + b t\""),
             std::string::npos);
@@ -277,6 +278,64 @@ TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
     EXPECT_NE(r.szErr.find(c.message), std::string::npos) << r.szErr;
     EXPECT_NE(r.szErr.find("Try 'vlxtool analyze --help'"), std::string::npos) << r.szErr;
   }
+}
+
+// A rotation at a constant 150 deg/s^2 recorded as the acquisition used to,
+// resetting the angle to 0 at each turn: a saw tooth whose crossings gave a
+// period that does not exist.
+TEST_F(AnalyzeTest, ARotationRecordedWithResetsTurnsAndIsNoOscillation) {
+  const double q = 360.0 / 2048, alpha = 150;
+  std::vector<double> old;
+  long long nCount = 0, nLast = 0;
+  for (int i = 0; i <= 1200; ++i) {
+    const long long nNow = std::llround(0.5 * alpha * (i * 0.01) * (i * 0.01) / q);
+    nCount += nNow - nLast;
+    nLast = nNow;
+    if (std::llabs(nCount) > 2048) nCount = 0;
+    old.push_back(double(nCount) * q);
+  }
+  const std::string run = Scratch.Path("rotation.vlx");
+  WriteRun(
+      run, 1200, 0.01, [&](double t) { return old[std::size_t(std::llround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const TToolRun analyze = Tool({"analyze", "--json", "--fit", "parabola", run});
+  ASSERT_EQ(analyze.nExitCode, 0) << analyze.szErr;
+  const std::string& j = analyze.szOut;
+  EXPECT_NE(j.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
+                   "\"no oscillation: the angle turns (29.9 turns)\"}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"start_amplitude\": {\"value\": null"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"damping_law\": \"no oscillation\""), std::string::npos) << j;
+  EXPECT_NE(j.find("resets to 0 at a turn"), std::string::npos) << j;
+  const size_t c = j.find("\"c\": {\"value\": ");
+  ASSERT_NE(c, std::string::npos) << j;
+  EXPECT_NEAR(2 * std::stod(j.substr(c + 15)), alpha, 0.01 * alpha) << j;
+
+  const std::string csv = Scratch.Path("rotation.csv");
+  const TToolRun exported = Tool({"export", "--to", "csv", "--derive", "--unwrap", "-o", csv, run});
+  ASSERT_EQ(exported.nExitCode, 0) << exported.szErr;
+  EXPECT_NE(exported.szOut.find("angle 1 unwrapped: 29 resets to 0 at a turn"), std::string::npos)
+      << exported.szOut;
+  const auto rows = Table(FileBytes(csv));
+  ASSERT_EQ(rows.size(), 1201u);
+  ASSERT_EQ(rows[0].size(), 10u);
+  EXPECT_EQ(rows[0][8], "angle1_unwrapped_deg");
+  double worstOmega = 0, worstAngle = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const double t = (double(i) - 1) * 0.01;
+    worstAngle = std::max(worstAngle, std::abs(std::stod(rows[i][8]) - 0.5 * alpha * t * t));
+    if (!rows[i][4].empty())
+      worstOmega = std::max(worstOmega, std::abs(std::stod(rows[i][4]) - alpha * t));
+  }
+  EXPECT_LE(worstOmega, 5.0) << "no spike at a reset";
+  EXPECT_LE(worstAngle, 3.0);
+}
+
+TEST_F(AnalyzeTest, UnwrapIsForCsvOnly) {
+  const TToolRun run = Tool({"export", "--to", "png", "--unwrap", Scratch.Path("x.vlx")});
+  EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
+  EXPECT_NE(run.szErr.find("--unwrap adds columns to the csv export only"), std::string::npos);
 }
 
 TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {

@@ -296,134 +296,12 @@
         <translation>la pente n&apos;est pas positive (%1)</translation>
     </message>
     <message>
-        <source>the intercept is not above zero (%1)</source>
-        <translation>l&apos;ordonnée à l&apos;origine n&apos;est pas positive (%1)</translation>
         <source>no sample at the marker&apos;s time</source>
         <translation>aucun échantillon à l&apos;instant du curseur</translation>
     </message>
     <message>
         <source>no rest level</source>
         <translation>pas de niveau de repos</translation>
-    </message>
-    <message>
-        <source>no value typed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not analysed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no fit chosen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>choose the columns of the graph</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>whole run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>markers, %1 s to %2 s</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>in fit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no square root of a value not above zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no inverse of zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no logarithm of a value not above zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a power law needs every value above zero on both axes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a fit needs two points (%1 in the fit)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>every point of the fit has the same x</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no constant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>g from T^2 against the length L</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>moment of inertia from T^2 against the added mass</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>r, the distance of the added mass from the axis, m</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>damping coefficient 1/tau against the magnet distance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>slope x factor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the factor the slope is multiplied by</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>period against the amplitude squared, from one run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no recipe chosen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the recipe&apos;s factor is not given</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the slope is not above zero (%1)</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the intercept is not above zero (%1)</source>
@@ -460,6 +338,18 @@
     <message>
         <source>no peak of the spectrum stands out of the noise: the range does not oscillate</source>
         <translation>aucun pic du spectre ne se distingue du bruit : la plage n&apos;oscille pas</translation>
+    </message>
+    <message>
+        <source>no oscillation</source>
+        <translation>pas d&apos;oscillation</translation>
+    </message>
+    <message>
+        <source>no oscillation, so no damping law</source>
+        <translation>pas d&apos;oscillation, donc pas de loi d&apos;amortissement</translation>
+    </message>
+    <message>
+        <source>no oscillation: the angle turns (%1 turns)</source>
+        <translation>pas d&apos;oscillation : l&apos;angle tourne (%1 tours)</translation>
     </message>
 </context>
 <context>
@@ -705,8 +595,6 @@
         <translation>le modèle du graphique est inconnu</translation>
     </message>
     <message>
-        <source>the recipe &quot;%1&quot; is not known</source>
-        <translation>la recette « %1 » est inconnue</translation>
         <source>The recovery copy %1 cannot be read: %2.</source>
         <translation>La copie de secours %1 ne peut pas être lue : %2.</translation>
     </message>
@@ -801,46 +689,6 @@
     <message>
         <source>the entry &quot;%1&quot; is missing or wrong.</source>
         <translation>l&apos;entrée « %1 » manque ou est incorrecte.</translation>
-    </message>
-    <message>
-        <source>The file %1 is not a series file: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The series cannot be saved as %1: save these runs first: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no JSON (%1 at byte %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its format is not &quot;vorlinex-series&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>version %1 is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a parameter has no name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the run fit &quot;%1&quot; is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a run names no file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the graph&apos;s %1 is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the graph&apos;s model is not known</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the recipe &quot;%1&quot; is not known</source>
@@ -952,22 +800,6 @@
 <context>
     <name>TAnalysisReport</name>
     <message>
-        <source>viscous</source>
-        <translation>visqueux</translation>
-    </message>
-    <message>
-        <source>dry</source>
-        <translation>solide (sec)</translation>
-    </message>
-    <message>
-        <source>quadratic</source>
-        <translation>quadratique</translation>
-    </message>
-    <message>
-        <source>undecided</source>
-        <translation>indéterminé</translation>
-    </message>
-    <message>
         <source>Range: whole run</source>
         <translation>Plage : toute la mesure</translation>
     </message>
@@ -1030,6 +862,18 @@
     <message>
         <source>Beat period = %1 s</source>
         <translation>Période des battements = %1 s</translation>
+    </message>
+    <message>
+        <source>turns restored: %1</source>
+        <translation>tours rétablis : %1</translation>
+    </message>
+    <message>
+        <source>resets to 0 restored: %1, the angle after them within %2 deg</source>
+        <translation>remises à 0 rétablies : %1, l&apos;angle après elles à %2 deg près</translation>
+    </message>
+    <message>
+        <source>Turns: %1</source>
+        <translation>Tours : %1</translation>
     </message>
 </context>
 <context>
@@ -1619,8 +1463,6 @@ Voulez-vous le créer ?</translation>
         <translation>Mesure %1</translation>
     </message>
     <message>
-        <source>Run shown</source>
-        <translation>Mesure affichée</translation>
         <source>&amp;Calculated quantities…</source>
         <translation>&amp;Grandeurs calculées…</translation>
     </message>
@@ -1635,6 +1477,10 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Save set-up…</source>
         <translation>Enregistrer la configuration…</translation>
+    </message>
+    <message>
+        <source>Run shown</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 </TS>
