@@ -206,6 +206,25 @@ void TRunsMenu::DiscardUnsaved() {
   Rebuild();
 }
 
+void TRunsMenu::KeepForExit() {
+  // Nothing is called back into a window that is going.
+  Store->SetOnDone(nullptr);
+  if (bRunOn && !bKept) {
+    const int32_t nPoints = W.MainGraph->Signal()->NbPts();
+    if (nRunNumber == 0 && nPoints >= 2) nRunNumber = History.TakeNumber();
+    if (bDiscardRun) {
+      Store->Discard(nRunNumber);
+    } else if (nPoints >= 2) {
+      // As a run stopped at a refresh ends: the sample in hand is its trailing point.
+      TRunRecord record = CaptureRun(*W.MainGraph);
+      record.dTotalTime = (nPoints - 2) * dTimeStep;
+      Store->Write(nRunNumber, tRunStart, std::make_shared<const TRunRecord>(std::move(record)));
+    }
+    bKept = true;
+  }
+  Store->Flush();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recovery at start-up
 

@@ -51,6 +51,10 @@ public:
   bool ConfirmDiscard();
   // Offers the copies of a program that did not end normally.
   void OfferRecovery();
+  // The program ends now without its window (the display went away): the run
+  // in progress is kept in its whole copy, as a run stopped at this moment,
+  // and every copy asked is written. No widget is touched.
+  void KeepForExit();
 
   // Shows a kept run as it was recorded (not during a run).
   void ShowKeptRun(int32_t nRun);
