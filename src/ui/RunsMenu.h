@@ -51,12 +51,19 @@ public:
   bool ConfirmDiscard();
   // Offers the copies of a program that did not end normally.
   void OfferRecovery();
+  // The program ends now without its window (the display went away): the run
+  // in progress is kept in its whole copy, as a run stopped at this moment,
+  // and every copy asked is written. No widget is touched.
+  void KeepForExit();
 
   // Shows a kept run as it was recorded (not during a run).
   void ShowKeptRun(int32_t nRun);
   // Draws a kept run behind the current one; 0 draws none.
   void CompareWith(int32_t nRun);
   int32_t ShownRun() const { return nShown; }
+  // The number of the run the display holds: the one recording, else the one shown (0: a file
+  // or nothing).
+  int32_t DisplayedRun() const { return bRunOn ? nRunNumber : nShown; }
   int32_t ComparedRun() const { return nCompared; }
 
 private:

@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -663,6 +665,15 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   Out << (bInterrupted ? "stopped early: " : "") << "recorded " << nSamples << " samples ("
       << Num(dTotalTime) << " s, serial number " << nSerialNumber << ") into "
       << DisplayFileName(szOut) << "\n";
+  // Written while a closed output is still an error rather than the end of
+  // the program; the exit code says the run was saved.
+  errno = 0;
+  Out.flush();
+  const int nOutErrno = errno;
+  if (!Out)
+    Err << "vlxtool: the standard output could not be written ("
+        << (nOutErrno ? std::strerror(nOutErrno) : "closed") << "); the run of " << nSamples
+        << " samples was saved in \"" << DisplayFileName(szOut) << "\"\n";
   return VLXTOOL_OK;
 }
 
