@@ -95,13 +95,13 @@ TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
   contains("  Pas d'ajustement : l'angle est constant (" + TwelveAndAHalf() +
            ") sur l'intervalle\n");
 
-  // No decay over the whole run: the laws cannot be told apart.
+  // No decay over the whole run: it says so, and no law is named.
   ChooseFit(TFitModel::fmLine);
   Click(Window->btnCursV);
   OpenRun(INFINITY);
-  contains("tau = - (l'amplitude ne décroît pas de façon mesurable sur l'intervalle)");
-  contains("  Amortissement : indéterminé (les lois de frottement ");
-  contains(" décrivent l'enveloppe à peu près aussi bien (écarts quadratiques moyens ");
+  contains("  Décroissance : l'amplitude ne décroît pas de façon mesurable sur l'intervalle (Q "
+           "supérieur à ");
+  contains("  Amortissement : indéterminé (l'amplitude ne décroît pas de façon mesurable ");
 }
 
 TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {
