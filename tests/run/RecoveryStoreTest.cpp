@@ -16,7 +16,9 @@
 #include <cstring>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -145,6 +147,46 @@ TEST_F(RecoveryStoreTest, OnlySessionsNobodyRunsAreOffered) {
   for (const std::string& name : Names(Folder()))
     sessions += name.starts_with("session-");
   EXPECT_EQ(sessions, 3);
+}
+
+TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  crashed->Write(1, tStart, Record(300, 1));
+  crashed->Write(2, tStart.addSecs(40), Record(200, 2));
+  Kill(crashed);
+
+  TRecoveryStore store(Folder());
+  store.HoldSearch(true);
+  std::atomic<int> nCalled{0};
+  std::atomic<bool> bOtherThread{false};
+  const auto caller = std::this_thread::get_id();
+  store.FindLeftoversInBackground([&] {
+    bOtherThread = std::this_thread::get_id() != caller;
+    ++nCalled;
+  });
+  store.FindLeftoversInBackground([&] { ++nCalled; }); // asked again while it looks
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(store.TakeLeftovers()) << "nothing while it looks";
+  store.HoldSearch(false);
+  for (int k = 0; k < 500 && nCalled == 0; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::optional<TLeftovers> found = store.TakeLeftovers();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(nCalled, 1);
+  EXPECT_TRUE(bOtherThread);
+  ASSERT_EQ(found->Copies.size(), 2u);
+  EXPECT_EQ(found->Copies[1].nRun, 2);
+  EXPECT_FALSE(store.TakeLeftovers()) << "handed over once";
+  // Held by this store until it answers: another search finds nothing to offer.
+  store.FindLeftoversInBackground([&] { ++nCalled; });
+  for (int k = 0; k < 500 && nCalled == 1; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::optional<TLeftovers> again = store.TakeLeftovers();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->Empty());
+  store.Later(*found);
+  TRecoveryStore next(Folder());
+  EXPECT_EQ(next.FindLeftovers().Copies.size(), 2u) << "offered again after Later";
 }
 
 TEST_F(RecoveryStoreTest, ACutCopyIsReportedByNameAndKeptAside) {
