@@ -47,4 +47,5 @@ private:
   TWindowHost& H;
   TTextSized S;
   TTextSize FTextSize = tsNormal;
+  bool bNotKeptSaid = false;
 };
