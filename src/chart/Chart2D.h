@@ -66,6 +66,11 @@ public:
   void SetSpectre(const std::string& path);
   const TNotifyEvent& OnCursorMove() const { return FOnCursorMove; }
   void SetOnCursorMove(TNotifyEvent handler) { FOnCursorMove = std::move(handler); }
+  // Raised by every render once the scale is brought up to date, before the cursors' values
+  // are derived again from their pixels: where whoever holds the cursors' values places them
+  // on the new scale.
+  const TNotifyEvent& OnRescale() const { return FOnRescale; }
+  void SetOnRescale(TNotifyEvent handler) { FOnRescale = std::move(handler); }
 
   // Curves drawn behind the signal's on the same axes, each in its own colour
   // (a kept run shown behind the current one). They are not part of the
@@ -270,6 +275,7 @@ private:
   std::vector<std::vector<TColor>> aColors;
   CHART2D_TSave AuxData;
   TNotifyEvent FOnCursorMove;
+  TNotifyEvent FOnRescale;
   bool LeftButtonPushed = false;
   bool SpectralLineMode = false;
   std::int32_t MinCrv = 0;

@@ -41,8 +41,8 @@ void TChart2D::ViewForward() {
 
 void TChart2D::FitToData(double dMargin) {
   const TSignal& s = *MySignal;
-  // The trailing point of a run is not a sample (the exports leave it out too).
-  const std::int32_t n = s.NbPts() > 1 ? s.NbPts() - 1 : s.NbPts();
+  // A trailing point that is not a sample is left out.
+  const std::int32_t n = s.NbSamples();
   TExtent x, y, y2;
   for (std::int32_t c : s.ActiveCurves()) {
     x.Add(ExtentOf(s.XData[c].data(), n));

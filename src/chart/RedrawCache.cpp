@@ -35,7 +35,7 @@ std::optional<TRect> TRedrawCache::ChangedStrip(const TNow& Now) {
       // only samples from before it, as they did; the comparison starts one before.
       const std::size_t from = FChangedFrom.at(n);
       const TSampleRow& x = s.XData.at(n);
-      const std::size_t count = std::min<std::size_t>(x.size(), std::max(s.NbPts(), 0));
+      const std::size_t count = std::min<std::size_t>(x.size(), std::max(s.NbSamples(), 0));
       start = std::min(now.size(), was.size());
       if (from < count) start = FirstColumnAt(std::span(now).first(start), Now.PixelX(x[from]));
       if (start > 0) --start;

@@ -136,6 +136,13 @@ public:
   void SetLink(TLinkMode v) { FLinkMode = v; }
   std::int32_t VisualCurve() const { return FVisualCurve; }
   void SetVisualCurve(std::int32_t v) { FVisualCurve = v; }
+  // Whether the last point is not a sample: the point a run makes room for and never writes
+  // (time 0, angles 0), kept in the store and in the files. The chart then draws, fits and
+  // reduces to columns every point but it. Kept across resizes; off at creation.
+  bool TrailingPoint() const { return bTrailingPoint; }
+  void SetTrailingPoint(bool b) { bTrailingPoint = b; }
+  // The points that are samples: NbPts, less the trailing point when there is one.
+  std::int32_t NbSamples() const { return bTrailingPoint ? FNbPts - 1 : FNbPts; }
 
   void SetCurveState(std::int32_t nSelectCurve, bool bState);
   bool GetCurveState(std::int32_t nSelectCurve) const;
@@ -176,6 +183,7 @@ public:
   double OriginalHeight2 = 0;
 
 private:
+  bool bTrailingPoint = false;
   void AllocateCurves();
   std::int32_t CheckedCurve(std::int32_t nCurve, std::int32_t nIndice) const;
 };

@@ -216,7 +216,11 @@ bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
       },
       TAcqFields<TDataArray>{N, dTimeStep, dTotalTime, nSerialNumber, aDataAngle1, aDataAngle2},
       [&] {
-        if (!bWrite) signal.SetNbPts(N);
+        if (!bWrite) {
+          signal.SetNbPts(N);
+          // The last point of a file is the unwritten one of the run it holds.
+          signal.SetTrailingPoint(true);
+        }
         // Values a series lacked are written as 0.
         aDataAngle1.resize(size_t(signal.NbPts()), 0.0);
         aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
@@ -398,9 +402,10 @@ void ExportData(TFileDialog& Dialog, int32_t Kind, TChart2D& Chart) {
   }
 }
 
-bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart) {
+bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart, const std::string& szProposed) {
   bAcquiring = false;
   SetAcqFileDialog(SaveDialog);
+  if (!szProposed.empty()) SaveDialog.FileName = szProposed;
   if (!SaveDialog.Execute()) return false;
   if (ExtractFileExt(SaveDialog.FileName) != ".vlx") return false;
   TBusyPointer busy;

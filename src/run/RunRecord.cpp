@@ -38,6 +38,7 @@ void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void
   dTimeStep = Record.dTimeStep;
   nSerialNumber = Record.nSerialNumber;
   signal.SetNbPts(Record.NbPts());
+  signal.SetTrailingPoint(true);
   aDataAngle1 = Record.aAngle1;
   aDataAngle2 = Record.aAngle2;
   if (ChangeXValues) ChangeXValues();

@@ -201,10 +201,13 @@ void TAnalysisPanel::ShowLive(double dAngle1, double dAngle2, double dOmega1, bo
   if (bOmega1) text += QStringLiteral("\n\u03C91 %1\u00B0/s").arg(locale.toString(dOmega1, 'f', 0));
   lblLive->setText(text);
   lblLive->setVisible(true);
+  // The results below are of the data before the run: not shown beside its live numbers.
+  txtResults->setVisible(false);
 }
 
 void TAnalysisPanel::EndLive() {
   lblLive->setVisible(false);
+  txtResults->setVisible(true);
 }
 
 QString TAnalysisPanel::Text() const {

@@ -128,11 +128,10 @@ void TDataCommands::UpdateAnalysis() {
     return;
   }
   TChart2D& chart = H.Chart();
-  const TUCursor& c0 = *chart.aCursor[0];
-  const TUCursor& c1 = *chart.aCursor[1];
+  // Between the markers' values, whether or not the view shows them.
   TAnalysisRange range;
-  if (c0.Active()) range = {false, c0.Value(), c1.Value()};
-  const std::size_t n = chart.Signal()->NbPts() > 1 ? chart.Signal()->NbPts() - 1 : 0;
+  if (const auto t = H.TimeMarkers()) range = {false, t->first, t->second};
+  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
   const std::size_t n1 = std::min(n, aDataAngle1.size()), n2 = std::min(n, aDataAngle2.size());
   AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
                         std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,

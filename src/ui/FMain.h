@@ -31,6 +31,7 @@
 class TChart2D;
 class QPrinter;
 class TRunsMenu;
+class TMarkers;
 
 class TfrmMain : public QMainWindow, private TWindowHost {
   Q_OBJECT
@@ -182,8 +183,22 @@ public:
   // is still to be saved.
   void ShowsRun(const std::string& szPath, bool bNotSaved);
 
+  // Start-up's steps for a board it finds, also run when a board is found later.
+  void LoadBoardCalibration();
+  void ShowSerialCode();
+  // Looks for the board again after start-up went on without one; true when it is found (and
+  // set up).
+  bool FindBoardAgain();
+
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
+  // The four markers' values, which the cursors are placed from after every change of view.
+  std::unique_ptr<TMarkers> Markers;
+  // What the display shows, as the title names it: "Run 3 (not saved)", or the file's name.
+  QString DisplayName() const;
+  // A path for the display's run: its file, or "runN.vlx" beside the last file (else in the
+  // home folder) while it is not saved; what the Save and Print dialogs propose.
+  std::string ProposedPath() const;
   // Beyond the design (FMainSeries.cpp): the experiment series, its dock and its file.
   std::unique_ptr<TSeriesCommands> Series;
 
@@ -234,6 +249,8 @@ private:
   bool Recording() const override;
   std::uint64_t DataVersion() const override { return nDataVersion; }
   void Redisplay() override { ChangeMainDisplayExecute(); }
+  std::optional<std::pair<double, double>> TimeMarkers() const override;
+  void SetTimeMarker(int k, double dTime) override;
 
   bool bShown = false;
   bool bStartedUp = false;

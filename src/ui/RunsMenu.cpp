@@ -22,7 +22,8 @@
 namespace {
 
 // The kept run behind the current one: the curves' colours, lighter.
-constexpr TColor kComparedColors[2] = {0xA0A0A0, 0x9696E6};
+// Dark enough that the legend's names stay legible on white.
+constexpr TColor kComparedColors[2] = {0x707070, 0x5050C8};
 
 QString Seconds(double dValue) {
   return QString::fromStdString(FloatToStrF(dValue, ffFixed, 15, 2));
@@ -60,7 +61,8 @@ TRunsMenu::~TRunsMenu() {
 void TRunsMenu::RunStarted() {
   bRunOn = true;
   bKept = bDiscardRun = false;
-  nRunNumber = 0;
+  // Numbered from its start, so that the title can name it.
+  nRunNumber = History.TakeNumber();
   tRunStart = QDateTime::currentDateTime();
   Live.reset();
   Rebuild();
@@ -172,8 +174,11 @@ bool TRunsMenu::ConfirmDiscard() {
                               mbSaveEach | mbDiscard | mbCancel)) {
   case mbSaveEach:
     for (int32_t n : others) {
+      // Each dialog says which run it saves.
+      W.SaveDialog->Title = Utf8(tr("Save run %1").arg(n));
       const std::string szFile =
           SaveRunAs(*W.SaveDialog, *RecordOf(n), "run" + std::to_string(n) + ".vlx");
+      W.SaveDialog->Title.clear();
       if (szFile.empty()) return false; // the others stay as they are
       SaveKept(n, szFile);
       if (n == nShown) W.ShowsRun(szFile, false);
@@ -349,13 +354,18 @@ void TRunsMenu::CompareWith(int32_t nRun) {
   if (run) {
     const std::shared_ptr<const TRunRecord> record = RecordOf(nRun);
     const TRunRecord& r = *record;
-    std::vector<double> x(r.aAngle1.size());
+    // Its samples: every point but the trailing one.
+    const size_t n = r.aAngle1.empty() ? 0 : r.aAngle1.size() - 1;
+    std::vector<double> x(n);
     for (size_t i = 0; i < x.size(); ++i)
       x[i] = double(i) * r.dTimeStep;
+    auto samples = [n](const TDataArray& a) {
+      return std::vector<double>(a.begin(), a.begin() + std::ptrdiff_t(std::min(n, a.size())));
+    };
     // Named as the legend names the current curves, the same in every language.
     const std::string name = "Run " + std::to_string(nRun) + ", angle ";
-    curves.push_back({x, r.aAngle1, kComparedColors[0], false, name + "1"});
-    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, name + "2"});
+    curves.push_back({x, samples(r.aAngle1), kComparedColors[0], false, name + "1"});
+    curves.push_back({std::move(x), samples(r.aAngle2), kComparedColors[1], true, name + "2"});
   }
   nCompared = run ? nRun : 0;
   W.MainGraph->SetBackgroundCurves(std::move(curves));

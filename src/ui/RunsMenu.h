@@ -63,6 +63,9 @@ public:
   // Draws a kept run behind the current one; 0 draws none.
   void CompareWith(int32_t nRun);
   int32_t ShownRun() const { return nShown; }
+  // The number of the run the display holds: the one recording, else the one shown (0: a file
+  // or nothing).
+  int32_t DisplayedRun() const { return bRunOn ? nRunNumber : nShown; }
   int32_t ComparedRun() const { return nCompared; }
 
 private:

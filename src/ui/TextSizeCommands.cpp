@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 
@@ -152,6 +153,22 @@ void TTextSizeCommands::Apply() {
   for (QLabel* label : readout.Labels)
     label->setFont(italic);
   readout.Bevel->setGeometry(Scaled(198, f), Scaled(10, f), 2, Scaled(20, f));
+  // The total-time entry beside it grows alike.
+  if (S.TotalTime && readout.Next) {
+    readout.Next->resize(Scaled(221, f), Scaled(35, f));
+    readout.Next->setFont(italic);
+    QFont bold = italic;
+    bold.setBold(true);
+    S.TotalTime->setFont(bold);
+    S.TotalTime->setGeometry(Scaled(64, f), Scaled(14, f), Scaled(53, f), Scaled(21, f));
+    const std::pair<QLabel*, int> labels[2] = {{S.TotalTimeLabel, 12}, {S.TotalTimeUnit, 123}};
+    for (const auto& [label, x] : labels) {
+      if (!label) continue;
+      label->setFont(italic);
+      label->adjustSize();
+      label->move(Scaled(x, f), Scaled(16, f));
+    }
+  }
   LayOutReadout(readout);
   if (S.Panel) S.Panel->SetTextScale(f);
 
@@ -171,9 +188,13 @@ void TTextSizeCommands::Apply() {
   TAppearance& a = *chart.Appearance();
   a.SetWorkXOrigin(Scaled(t.nLeft, r));
   a.SetWorkYOrigin(Scaled(t.nTop, r));
-  const bool bSecondAxis = S.RateCurves && !S.RateCurves->Empty();
-  a.SetRightLane(Scaled(bSecondAxis ? t.nSecondAxisRight : t.nRight, r));
-  if (S.RateCurves) S.RateCurves->SetFontSize(t.nAxisPoints);
+  // One lane's width for each scale of the rate curves.
+  const std::int32_t nScales = S.RateCurves ? S.RateCurves->Scales() : 0;
+  a.SetRightLane(Scaled(nScales > 0 ? t.nSecondAxisRight * nScales : t.nRight, r));
+  if (S.RateCurves) {
+    S.RateCurves->SetScaleSpacing(Scaled(t.nSecondAxisRight, r));
+    S.RateCurves->SetFontSize(t.nAxisPoints);
+  }
   if (S.Legend) S.Legend->SetFontSize(t.nLegendPoints);
   a.SetBottomLane(Scaled(t.nBottom, r));
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QAction;
 class QFrame;
@@ -42,6 +44,10 @@ public:
   virtual std::uint64_t DataVersion() const = 0;
   // The chart sized to the window (less the docks) and drawn again.
   virtual void Redisplay() = 0;
+  // The vertical markers' values (marker 1, marker 2), in the view or not, while they are on.
+  virtual std::optional<std::pair<double, double>> TimeMarkers() const = 0;
+  // Vertical marker k (0 or 1) set to a time, and the chart and the readout shown again.
+  virtual void SetTimeMarker(int k, double dTime) = 0;
 };
 
 // Runs a command under the window's error handler, as every button and menu item does.

@@ -429,7 +429,7 @@ TEST_F(RecoveryStoreTest, AWholeCopyKilledBeforeItsRenameIsOfferedAHalfOneIsSetA
   TLeftovers found = store.FindLeftovers();
   ASSERT_EQ(found.Copies.size(), 2u);
   EXPECT_EQ(found.Copies[0].nRun, 1);
-  EXPECT_NEAR(found.Copies[0].dLength, 2.98, 1e-9) << "the newer, complete copy";
+  EXPECT_NEAR(found.Copies[0].dLength, 2.99, 1e-9) << "the newer, complete copy: 299 samples";
   EXPECT_EQ(found.Copies[1].nRun, 2);
   ASSERT_EQ(found.Damaged.size(), 1u);
   EXPECT_EQ(found.Damaged[0].szName, ".run-2-20261215-152354.vlx.98.tmp");
@@ -573,7 +573,7 @@ TEST_F(LiveCopyTest, HalfASecondOfSamplesIsAppendedAndAKillLeavesThemWithTheRuns
   TLeftovers found = next.FindLeftovers();
   ASSERT_EQ(found.Copies.size(), 1u);
   EXPECT_TRUE(found.Copies[0].Partial());
-  EXPECT_NEAR(found.Copies[0].dLength, 15.40, 1e-9);
+  EXPECT_NEAR(found.Copies[0].dLength, 15.41, 1e-9) << "1541 samples of 10 ms";
   EXPECT_EQ(found.Copies[0].dRequested, 30);
   const auto runs = next.Recover(found, 1);
   ASSERT_EQ(runs.size(), 1u);

@@ -993,6 +993,10 @@ Voulez-vous le créer ?</translation>
 <context>
     <name>TRunsMenu</name>
     <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
+    <message>
         <source>&amp;Runs</source>
         <translation>&amp;Mesures</translation>
     </message>
@@ -1242,6 +1246,22 @@ Voulez-vous le créer ?</translation>
 </context>
 <context>
     <name>TfrmMain</name>
+    <message>
+        <source>Starting angle before the run</source>
+        <translation>Angle de départ avant la mesure</translation>
+    </message>
+    <message>
+        <source>Run %1 (not saved)</source>
+        <translation>Mesure %1 (non enregistrée)</translation>
+    </message>
+    <message>
+        <source>Run not saved</source>
+        <translation>Mesure non enregistrée</translation>
+    </message>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
     <message>
         <source>The current run has not been saved. Save it?</source>
         <translation>La mesure en cours n&apos;a pas été enregistrée. L&apos;enregistrer ?</translation>
