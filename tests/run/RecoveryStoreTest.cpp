@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 
@@ -633,4 +635,33 @@ TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAll
   EXPECT_EQ(FileBytes(store.PathOf(2)), AcqFileBytes(*Record(500, 2)));
   EXPECT_TRUE(store.TakeWorkingAgain());
   EXPECT_TRUE(store.TakeErrors().empty());
+}
+
+TEST(RecoveryFolderName, ADataFolderNotInUtf8IsTheFolderItNames) {
+  // Latin-1 "données": the copies go under it, not under a sibling Qt's text would name.
+  const QTemporaryDir scratch;
+  const std::string szData = scratch.path().toStdString() + "/donn\xe9" "es";
+  fs::create_directories(szData);
+  const char* szOld = std::getenv("XDG_DATA_HOME");
+  const std::string szKeptEnv = szOld ? szOld : "";
+  const std::string szKeptFolder = RecoveryFolder();
+  SetRecoveryFolder({});
+  setenv("XDG_DATA_HOME", szData.c_str(), 1);
+  const std::string szFolder = RecoveryFolder();
+  if (szOld)
+    setenv("XDG_DATA_HOME", szKeptEnv.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  SetRecoveryFolder(szKeptFolder);
+  EXPECT_EQ(szFolder.rfind(szData + "/", 0), 0u) << szFolder;
+  EXPECT_TRUE(szFolder.ends_with("/recovery")) << szFolder;
+  {
+    TRecoveryStore store(szFolder);
+    EXPECT_EQ(store.SessionFolder().rfind(szData + "/", 0), 0u) << store.SessionFolder();
+    EXPECT_TRUE(fs::is_directory(store.SessionFolder()));
+  }
+  size_t nEntries = 0;
+  for (const auto& e : fs::directory_iterator(scratch.path().toStdString()))
+    nEntries += !e.path().empty();
+  EXPECT_EQ(nEntries, 1u) << "no sibling folder";
 }
