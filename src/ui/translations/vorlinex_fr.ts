@@ -710,6 +710,10 @@
         <source>the recipe &quot;%1&quot; is not known</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The settings file %1 cannot be written.</source>
+        <translation>Le fichier de réglages %1 ne peut pas être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>Quantities</name>
@@ -1577,6 +1581,10 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Angle %1 keeps its zero: %2.</source>
         <translation>L&apos;angle %1 garde son zéro : %2.</translation>
+    </message>
+    <message>
+        <source>The text size is used in this session, but it is not kept for the next one.</source>
+        <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
 </context>
 </TS>
