@@ -23,7 +23,8 @@ struct TFitLandmarks {
   const TEnvelopeResult& Envelope;
 };
 
-TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks);
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks,
+               const std::atomic<bool>* pCancel);
 
 struct TModelInfo {
   TFitModel Model;
@@ -234,20 +235,26 @@ struct TFunctor {
   using InputType = Eigen::VectorXd;
   using ValueType = Eigen::VectorXd;
   using JacobianType = Eigen::MatrixXd;
-  void Reset(TFitModel AModel, const TSeries& AS, int nParameters) {
+  void Reset(TFitModel AModel, const TSeries& AS, int nParameters,
+             const std::atomic<bool>* ACancel) {
     M = AModel;
     S = &AS;
+    pCancel = ACancel;
     m_inputs = nParameters;
     m_values = int(AS.Size());
   }
   int inputs() const { return m_inputs; }
   int values() const { return m_values; }
+  // A negative answer stops the search.
+  bool Cancelled() const { return pCancel && pCancel->load(std::memory_order_relaxed); }
   int operator()(const InputType& x, ValueType& f) const {
+    if (Cancelled()) return -1;
     Sweep(M, x.data(), *S,
           [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S->Values[i]; });
     return 0;
   }
   int df(const InputType& x, JacobianType& J) const {
+    if (Cancelled()) return -1;
     const int k = m_inputs;
     Sweep(M, x.data(), *S, [&](std::size_t i, double, const double* g) {
       for (int c = 0; c < k; ++c)
@@ -257,6 +264,7 @@ struct TFunctor {
   }
   TFitModel M = TFitModel::fmLine;
   const TSeries* S = nullptr;
+  const std::atomic<bool>* pCancel = nullptr;
   int m_inputs = 1, m_values = 1;
 };
 
@@ -518,18 +526,20 @@ const TFitParameter* TFitResult::Parameter(std::string_view szName) const {
 }
 
 TFitResult FitCurve(const TSeries& S, TFitModel Model) {
-  return Fit(S, Model, nullptr);
+  return Fit(S, Model, nullptr, nullptr);
 }
 
 TFitResult FitCurve(const TSeries& S, TFitModel Model, const TOscillation& Oscillation,
-                    const TPeriodResult& Period, const TEnvelopeResult& Envelope) {
+                    const TPeriodResult& Period, const TEnvelopeResult& Envelope,
+                    const std::atomic<bool>* pCancel) {
   const TFitLandmarks landmarks{Oscillation, Period, Envelope};
-  return Fit(S, Model, &landmarks);
+  return Fit(S, Model, &landmarks, pCancel);
 }
 
 namespace {
 
-TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks) {
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks,
+               const std::atomic<bool>* pCancel) {
   TFitResult r;
   r.Model = Model;
   r.dTimeOrigin = S.dStartTime;
@@ -570,7 +580,7 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     for (int c = 0; c < k; ++c)
       x[c] = start[std::size_t(c)];
     thread_local TSearch search;
-    search.Functor.Reset(Model, S, k);
+    search.Functor.Reset(Model, S, k, pCancel);
     Eigen::LevenbergMarquardt<TFunctor>& lm = search.LM;
     lm.resetParameters();
     lm.setMaxfev(100 * (k + 1));
@@ -578,6 +588,8 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     lm.setFtol(1e-12);
     const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
     r.nEvaluations = int(lm.nfev());
+    if (status == Eigen::LevenbergMarquardtSpace::UserAsked)
+      return fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit was stopped before its end")));
     if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
       return fail(
           TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit did not converge in %1 evaluations"))

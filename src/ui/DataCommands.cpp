@@ -53,6 +53,10 @@ TDataCommands::TDataCommands(TWindowHost& Host, QMenu& View) : H(Host) {
   H.Chart().AddLayer(&FitLayer);
   connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
           [this] { RunWindowCommand(H, [this] { UpdateAnalysis(); }); });
+  // The fits drawn are those of the result shown.
+  connect(AnalysisPanel, &TAnalysisPanel::resultReady, this, [this] {
+    RunWindowCommand(H, [this] { ShowFitCurves(AnalysisPanel->isVisible() && !H.Recording()); });
+  });
 
   BindCommand(H, this, CSV1, [this] { CSV1Click(); });
   BindCommand(H, this, CopyGraph1, [this] { CopyGraph1Click(); });
@@ -124,6 +128,8 @@ void TDataCommands::PanelShownChanged() {
 
 void TDataCommands::UpdateAnalysis() {
   if (!AnalysisPanel->isVisible() || (H.Recording())) {
+    // The analysis of data about to change, or of a hidden panel, is of no use.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }
@@ -136,7 +142,8 @@ void TDataCommands::UpdateAnalysis() {
   AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
                         std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,
                         H.DataVersion());
-  ShowFitCurves(true);
+  // Else the fits stay those of the last result until the new one is shown.
+  if (!AnalysisPanel->Pending()) ShowFitCurves(true);
 }
 
 void TDataCommands::ShowFitCurves(bool bShown) {
@@ -168,6 +175,7 @@ void TDataCommands::AfterRefresh() {
   if (H.Recording()) {
     // The live numbers come from the run's refresh moments (ShowLiveNumbers); the fit was of
     // the last data.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }

@@ -85,6 +85,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   // Markers a quarter period before it and a quarter after the second period.
   DragMarker(g.aCursor[0]->Position(), tc - 0.25 * T);
   DragMarker(g.aCursor[1]->Position(), tc + 2.25 * T);
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   const TAnalysisReport& r = Window->Data->AnalysisPanel->Report();
   ASSERT_FALSE(r.Range.bWhole);
   EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
@@ -97,6 +98,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 
   // Dragged further: three periods, the panel follows.
   DragMarker(g.aCursor[1]->Position(), tc + 3.25 * T);
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   EXPECT_EQ(Window->Data->AnalysisPanel->Report().Angle[0].Period.nFullPeriods, 3);
 
   Click(Window->Data->AnalysisPanel->btnCopyResults);
