@@ -75,6 +75,14 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
            Tr(TReportText::tr("Frequency f = %1 Hz")
                   .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
            "\n";
+      if (a.Period.Changes()) {
+        t += "  " + a.Period.Trend.Text(d) + "\n";
+        if (a.Period.ZeroAmplitudePeriod.Known())
+          t += "  " +
+               Tr(TReportText::tr("Period at zero amplitude T0 = %1 s")
+                      .arg(Q(ValueWithUncertainty(a.Period.ZeroAmplitudePeriod, d)))) +
+               "\n";
+      }
     } else {
       t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.Reason.Text(d)))) + "\n";
     }

@@ -118,6 +118,7 @@ std::string Note(const TRow& r) {
       notes.push_back(sz);
   };
   if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.WhyNot.Str());
+  if (r.A.Period.Changes()) add("T: " + r.A.Period.Trend.Str());
   if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.WhyNot.Str());
   if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.LawReason.Str());
   if (!r.A.Spectrum) add("spectrum: " + r.A.Spectrum.Reason.Str());
@@ -140,7 +141,9 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
       out += ",fit_" + n + ",u_fit_" + n;
     out += ",fit_rmse,fit_chi2_per_dof,fit_describes_data";
   }
-  out += ",note\n";
+  out += ",note";
+  // Added after the note, so that the columns before stay where they were.
+  out += ",T_start_s,u_T_start_s,T_end_s,u_T_end_s,T0_s,u_T0_s\n";
   for (const TRow& r : rows) {
     const TPeriodResult& P = r.A.Period;
     const TEnvelopeResult& E = r.A.Envelope;
@@ -170,7 +173,10 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
       out += "," + Number(F.dRmse) + "," + Number(F.dChi2PerDof) + "," +
              (F ? (F.bDescribesData ? "yes" : "no") : "");
     }
-    out += "," + CsvField(Note(r)) + "\n";
+    out += "," + CsvField(Note(r));
+    for (const TQuantity* q : {&P.StartPeriod, &P.EndPeriod, &P.ZeroAmplitudePeriod})
+      out += "," + Number(q->dValue) + "," + Number(q->dUncertainty);
+    out += "\n";
   }
   return out;
 }
@@ -224,6 +230,12 @@ std::string JsonTable(const std::vector<TRow>& rows) {
              ", \"chi2_per_dof_noise\": " + JsonNumber(F.dChi2Noise) +
              ", \"method\": " + JsonString(F ? F.szMethod : F.Reason.Str()) + "}";
     }
+    // Added after the fields that were there before.
+    out += ",\n   \"period_trend\": {\"changes\": " + std::string(P.Changes() ? "true" : "false") +
+           ", \"note\": " + JsonString(P.Trend.Str()) +
+           ", \"start\": " + JsonQuantity(P.StartPeriod, "s") +
+           ", \"end\": " + JsonQuantity(P.EndPeriod, "s") +
+           ", \"zero_amplitude\": " + JsonQuantity(P.ZeroAmplitudePeriod, "s") + "}";
     out += "}";
   }
   return out + "\n]}\n";

@@ -90,10 +90,10 @@ TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
            "l'amplitude décroît exponentiellement ; écart quadratique moyen des amplitudes à "
            "cette loi 0");
   contains("  Période : l'angle est constant (" + TwelveAndAHalf() + ") sur l'intervalle\n");
-  // Markers around one and a half periods: two upward crossings, at 1 s and 2 s.
+  // Markers around one and a half periods: three crossings, at 1 s, 1.5 s and 2 s.
   MarkRange(0.75, 2.25);
-  contains("  Période : moins de deux périodes complètes dans l'intervalle (2 passages montants "
-           "par le niveau de repos)\n");
+  contains("  Période : moins de deux périodes complètes dans l'intervalle (3 passages par le "
+           "niveau de repos)\n");
   ChooseFit(TFitModel::fmExponential);
   contains("  Pas d'ajustement : l'angle est constant (" + TwelveAndAHalf() +
            ") sur l'intervalle\n");
@@ -122,8 +122,8 @@ TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {
       << whole;
   MarkRange(0.75, 2.25);
   const std::string part = Text();
-  EXPECT_NE(part.find("  Period: fewer than two full periods in the range (2 rising crossings of "
-                      "the rest level)\n"),
+  EXPECT_NE(part.find("  Period: fewer than two full periods in the range (3 crossings of the "
+                      "rest level)\n"),
             std::string::npos)
       << part;
 }

@@ -3,6 +3,8 @@
 
 #include "VlxToolFixture.h"
 
+#include "../analysis/Fixtures.h"
+
 #include "vlxtool/VlxTool.h"
 
 #include <cmath>
@@ -152,7 +154,8 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
                                             "f_Hz",  "A0_deg",      "tau_s",  "u_tau_s", "delta",
                                             "Q",     "damping_law", "f1_Hz",  "u_f1_Hz", "A1_deg",
                                             "f2_Hz", "u_f2_Hz",     "A2_deg", "beat_s",  "u_beat_s",
-                                            "note"}));
+                                            "note",  "T_start_s",   "u_T_start_s", "T_end_s",
+                                            "u_T_end_s", "T0_s",    "u_T0_s"}));
   // Angle 1 of the pendulum: the 2000 rows the exports write.
   EXPECT_EQ(t[1][0], a);
   EXPECT_EQ(t[1][1], "1");
@@ -207,8 +210,10 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
                                                "fit_rmse",
                                                "fit_chi2_per_dof",
                                                "fit_describes_data"};
-  ASSERT_EQ(t[0].size(), 21 + fitColumns.size());
-  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 1), fitColumns);
+  // The fit's columns before the note, the period's trend after it.
+  ASSERT_EQ(t[0].size(), 27 + fitColumns.size());
+  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 7), fitColumns);
+  EXPECT_EQ(t[0][34], "note");
   EXPECT_EQ(t[1][2], "1001"); // 5.00 to 15.00 s
   EXPECT_EQ(t[1][20], "damped-sine");
   // A at the range's start, t = 5 s.
@@ -373,4 +378,34 @@ TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   EXPECT_NE(bad.szErr.find("damaged JSON"), std::string::npos) << bad.szErr;
   EXPECT_FALSE(std::filesystem::exists(szOther));
   EXPECT_EQ(Tool({"export", "--to", "txt", "--setup", szSetup, szRun}).nExitCode, VLXTOOL_USAGE);
+}
+
+TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValue) {
+  // A pendulum released at 110 deg (period 1.6 s at small swings): the
+  // period falls as it decays, and the row says so.
+  const std::vector<double> swing = IntegratePendulum(1.6, 110, 25, 150, 0.05, 2);
+  const std::string a = Scratch.Path("large swing.vlx");
+  WriteRun(
+      a, int32_t(swing.size()), 0.01,
+      [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const std::string out = Scratch.Path("summary.csv");
+  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  const auto t = Table(FileBytes(out));
+  ASSERT_EQ(t.size(), 3u);
+  ASSERT_EQ(t[1].size(), 27u);
+  EXPECT_NE(t[1][20].find("T: the period changes over the range, from "), std::string::npos)
+      << t[1][20];
+  EXPECT_GT(std::stod(t[1][21]), std::stod(t[1][23]));             // start > end
+  EXPECT_NEAR(std::stod(t[1][25]), 1.6, 2 * std::stod(t[1][26]) + 2e-5); // T0
+  // The constant angle 2 has none of them.
+  EXPECT_EQ(t[2][21], "");
+  EXPECT_EQ(t[2][25], "");
+
+  const TToolRun json = Tool({"analyze", "--json", a});
+  EXPECT_NE(json.szOut.find("\"period_trend\": {\"changes\": true, \"note\": \"the period changes"),
+            std::string::npos)
+      << json.szOut;
+  EXPECT_NE(json.szOut.find("\"zero_amplitude\": {\"value\": 1.600"), std::string::npos)
+      << json.szOut;
 }

@@ -100,14 +100,6 @@
         <translation>l&apos;angle ne dépasse jamais son niveau de repos (%1) de plus que le bruit : pas d&apos;oscillation dans l&apos;intervalle</translation>
     </message>
     <message>
-        <source>fewer than two full periods in the range (%1 rising crossing of the rest level)</source>
-        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage montant par le niveau de repos)</translation>
-    </message>
-    <message>
-        <source>fewer than two full periods in the range (%1 rising crossings of the rest level)</source>
-        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages montants par le niveau de repos)</translation>
-    </message>
-    <message>
         <source>the crossing times give no period</source>
         <translation>les instants de passage ne donnent pas de période</translation>
     </message>
@@ -350,6 +342,30 @@
     <message>
         <source>no oscillation: the angle turns (%1 turns)</source>
         <translation>pas d&apos;oscillation : l&apos;angle tourne (%1 tours)</translation>
+    </message>
+    <message>
+        <source>too few half periods with an amplitude to extrapolate</source>
+        <translation>trop peu de demi-périodes dont l&apos;amplitude est connue pour extrapoler</translation>
+    </message>
+    <message>
+        <source>the change of the period does not follow the amplitude</source>
+        <translation>la variation de la période ne suit pas l&apos;amplitude</translation>
+    </message>
+    <message>
+        <source>the period does not change measurably</source>
+        <translation>la période ne varie pas de façon mesurable</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 crossing of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 crossings of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>the period changes over the range, from %1 s at the start to %2 s at the end; T is its mean</source>
+        <translation>la période varie sur l&apos;intervalle, de %1 s au début à %2 s à la fin ; T en est la moyenne</translation>
     </message>
 </context>
 <context>
@@ -874,6 +890,10 @@
     <message>
         <source>Turns: %1</source>
         <translation>Tours : %1</translation>
+    </message>
+    <message>
+        <source>Period at zero amplitude T0 = %1 s</source>
+        <translation>Période à amplitude nulle T0 = %1 s</translation>
     </message>
 </context>
 <context>
