@@ -367,6 +367,10 @@
         <source>the period changes over the range, from %1 s at the start to %2 s at the end; T is its mean</source>
         <translation>la période varie sur l&apos;intervalle, de %1 s au début à %2 s à la fin ; T en est la moyenne</translation>
     </message>
+    <message>
+        <source>the fit was stopped before its end</source>
+        <translation>l'ajustement a été arrêté avant sa fin</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -811,6 +815,10 @@
     <message>
         <source>Spectrum</source>
         <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>%1 (updating…)</source>
+        <translation>%1 (mise à jour…)</translation>
     </message>
 </context>
 <context>
