@@ -3,7 +3,9 @@
 #include "base/FileNames.h"
 #include "base/Message.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +14,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -134,6 +138,38 @@ void CloseQuietly(int& fd) {
   fd = -1;
 }
 
+// The temporaries this writer names ".NAME.DIGITS.tmp" that a killed program left in szFolder,
+// for NAME szBase itself or any acquisition file (.vlx): removed. A writer holds a lock on its
+// temporary from its creation on, so one still being written is left alone, and so is one made
+// in the last seconds (between its creation and its lock).
+void RemoveLeftoverTemporaries(const std::string& szFolder, const std::string& szBase) {
+  DIR* dir = ::opendir(szFolder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  const time_t tNow = ::time(nullptr);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+    const std::string_view middle = name.substr(1, name.size() - 5);
+    const size_t nDot = middle.find_last_of('.');
+    if (nDot == std::string_view::npos || nDot == 0) continue;
+    const std::string_view digits = middle.substr(nDot + 1), stem = middle.substr(0, nDot);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    if (stem != szBase && !(stem.size() > 4 && stem.ends_with(".vlx"))) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        tNow - st.st_mtime < 5)
+      continue;
+    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 } // namespace
 
 TAtomicFile::TAtomicFile(std::string szFileName)
@@ -159,6 +195,8 @@ TAtomicFile::TAtomicFile(std::string szFileName)
   const std::string szFolder = FolderOf(FTarget);
   // Hidden beside the target, short enough for any name the target may have.
   const std::string szBase = BaseOf(FTarget).substr(0, 200);
+  // What a killed save or export left here goes first (it may be what fills the disk).
+  RemoveLeftoverTemporaries(szFolder, szBase);
   std::random_device rd;
   std::mt19937_64 random(rd());
   int nErrno = 0;
@@ -168,6 +206,8 @@ TAtomicFile::TAtomicFile(std::string szFileName)
     nErrno = errno;
     if (FFd < 0 && nErrno != EEXIST) break;
   }
+  // Held while it is written: the temporary is not taken for a killed writer's.
+  if (FFd >= 0) ::flock(FFd, LOCK_EX | LOCK_NB);
   if (FFd < 0) {
     FTempName.clear();
     if (nErrno == ENOENT)

@@ -5,7 +5,9 @@
 // checked, the data is synced to the disk, and only then is the temporary
 // renamed over the target. Any failure removes the temporary and leaves the
 // old file byte for byte, and the error names the file and the cause. File
-// names are bytes, as the file system holds them (no text conversion).
+// names are bytes, as the file system holds them (no text conversion). The
+// temporary of a program killed while it wrote is removed at the next write
+// into its folder.
 // Plain POSIX, no Qt: the chart's image exports use it too.
 
 #include <cstdint>

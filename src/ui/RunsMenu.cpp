@@ -10,6 +10,7 @@
 #include "ui/MessageBox.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
@@ -229,7 +230,25 @@ void TRunsMenu::KeepForExit() {
 // Recovery at start-up
 
 void TRunsMenu::OfferRecovery() {
-  TLeftovers found = Store->FindLeftovers();
+  Store->FindLeftoversInBackground([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { LeftoversFound(); }, Qt::QueuedConnection);
+  });
+}
+
+void TRunsMenu::LeftoversFound() {
+  // Not over a run that records, nor over another box or dialog: after them.
+  if (W.isVisible() && (W.IsRunning() || QApplication::activeModalWidget())) {
+    QTimer::singleShot(250, this, [this] { LeftoversFound(); });
+    return;
+  }
+  std::optional<TLeftovers> found = Store->TakeLeftovers();
+  // A window that closed meanwhile leaves them for the next start.
+  if (!found || !W.isVisible()) return;
+  RunCommand(&W, [this, &found] { ShowRecoveryBox(*found); });
+}
+
+void TRunsMenu::ShowRecoveryBox(TLeftovers& found) {
   if (found.Empty()) {
     ReportErrors();
     return;
@@ -283,6 +302,9 @@ void TRunsMenu::OfferRecovery() {
   switch (MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning,
                               mbRecover | mbDiscard | mbLater)) {
   case mbRecover: {
+    // Shown when the window shows nothing of the user's yet (the box may come after a run
+    // or an open).
+    const bool bShow = History.Runs().empty() && !W.IsRunning() && W.CurrentFile().isEmpty();
     const int32_t nFirst = History.TakeNumber();
     for (size_t k = 1; k < found.Copies.size(); ++k)
       History.TakeNumber();
@@ -294,7 +316,8 @@ void TRunsMenu::OfferRecovery() {
       run.bRecovered = true;
       History.Add(std::move(run));
     }
-    ShowKeptRun(History.Runs().back().nNumber);
+    if (bShow && !History.Runs().empty()) ShowKeptRun(History.Runs().back().nNumber);
+    Rebuild();
     Trim();
     break;
   }

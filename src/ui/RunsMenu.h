@@ -49,7 +49,9 @@ public:
   // Asks once about every run not saved; false when the user keeps them
   // (Cancel, or a save dialog cancelled).
   bool ConfirmDiscard();
-  // Offers the copies of a program that did not end normally.
+  // Offers the copies of a program that did not end normally: they are looked
+  // for off the window's thread, and the box comes once they are found, after
+  // the run or the dialog in progress if there is one.
   void OfferRecovery();
   // The program ends now without its window (the display went away): the run
   // in progress is kept in its whole copy, as a run stopped at this moment,
@@ -68,6 +70,8 @@ public:
 
 private:
   void KeepRun();
+  void LeftoversFound();
+  void ShowRecoveryBox(TLeftovers& Found);
   // A kept run's series, read back from its copy when they left memory.
   std::shared_ptr<const TRunRecord> RecordOf(int32_t nRun);
   void DiscardUnsaved();

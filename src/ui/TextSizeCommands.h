@@ -53,4 +53,5 @@ private:
   TWindowHost& H;
   TTextSized S;
   TTextSize FTextSize = tsNormal;
+  bool bNotKeptSaid = false;
 };

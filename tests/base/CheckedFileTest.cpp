@@ -5,11 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <ctime>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 TEST(WriteFileAtomic, ReplacesTheWholeFile) {
   TScratchDir dir;
@@ -237,3 +246,57 @@ TEST(CheckedFileSteps, AFileWrittenByNameGoesThroughTheSameSteps) {
 }
 
 } // namespace
+
+TEST(WriteFileAtomic, AKilledWritersTemporaryGoesAtTheNextWriteIntoItsFolder) {
+  TScratchDir dir;
+  namespace fs = std::filesystem;
+  const std::string szRun = dir.Path("run.vlx");
+  auto temporaries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.Root()))
+      if (e.path().filename().string().ends_with(".tmp")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  auto age = [&](const std::string& szName) {
+    const timespec t[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.Path(szName).c_str(), t, 0), 0) << szName;
+  };
+  // A save killed before its rename, in a process of its own.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TAtomicFile file(szRun);
+    file.Write(std::string(4096, 'x'));
+    ::kill(::getpid(), SIGKILL);
+  }
+  int nStatus = 0;
+  ASSERT_EQ(::waitpid(child, &nStatus, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(nStatus));
+  const std::vector<std::string> killed = temporaries();
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_TRUE(killed[0].starts_with(".run.vlx.")) << killed[0];
+  age(killed[0]);
+  // Another run's leftover goes too; another program's, one still written, a new one stay.
+  for (const char* name : {".other.vlx.42.tmp", ".notes.txt.42.tmp", ".run.vlx.7.tmp"}) {
+    WriteBytes(dir.Path(name), "left");
+    age(name);
+  }
+  WriteBytes(dir.Path(".run.vlx.8.tmp"), "made just now, its lock not yet taken");
+  const int held = ::open(dir.Path(".run.vlx.7.tmp").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  TAtomicFile writing(dir.Path("other.vlx"));
+  writing.Write("still being written");
+  age(fs::path(writing.TemporaryName()).filename());
+
+  WriteFileAtomic(szRun, "saved");
+  EXPECT_EQ(FileBytes(szRun), "saved");
+  std::vector<std::string> kept = {".notes.txt.42.tmp", ".run.vlx.7.tmp", ".run.vlx.8.tmp",
+                                   fs::path(writing.TemporaryName()).filename()};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(temporaries(), kept);
+  writing.Commit();
+  EXPECT_EQ(FileBytes(dir.Path("other.vlx")), "still being written");
+  ::close(held);
+}

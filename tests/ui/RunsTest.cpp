@@ -294,6 +294,37 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
 }
 
+TEST_F(RunsTest, TheWindowWorksWhileTheCopiesAreLookedForAndTheBoxComesAfter) {
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  TRunRecord r;
+  r.aAngle1.assign(401, 1.5);
+  r.aAngle2.assign(401, -2.5);
+  r.dTotalTime = 4;
+  Write(session / "run-1-20261215-100000.vlx", AcqFileBytes(r));
+
+  // The search held before it looks: start-up ends, and a run is recorded meanwhile.
+  Window = std::make_unique<TfrmMain>();
+  Runs().Store->HoldSearch(true);
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  const TDataArray recorded = RunFor("1");
+  QTest::qWait(50);
+  EXPECT_TRUE(Boxes.Shown.empty()) << "no box before the copies are found";
+
+  Boxes.Answers = {mbRecover};
+  Runs().Store->HoldSearch(false);
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(Boxes.Shown[0].Text.find("Run 1, started"), std::string::npos) << Boxes.Shown[0].Text;
+  // The recovered run comes after the one recorded, which the window still shows.
+  EXPECT_EQ(Runs().History.Runs()[1].nNumber, 2);
+  EXPECT_EQ(Runs().History.Runs()[1].Record->NbPts(), 401);
+  EXPECT_EQ(aDataAngle1, recorded);
+  EXPECT_EQ(Runs().ShownRun(), 1);
+  EXPECT_NE(Item(Runs().Menu, "Run2")->text().indexOf("recovered"), -1);
+  EXPECT_FALSE(fs::exists(session));
+}
+
 TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   // Killed 25.4 s into a 30 s run: 2541 samples in the copy that grew while it recorded,
   // and half an append behind them.

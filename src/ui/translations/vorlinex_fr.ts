@@ -714,6 +714,10 @@
         <source>the recipe &quot;%1&quot; is not known</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The settings file %1 cannot be written.</source>
+        <translation>Le fichier de réglages %1 ne peut pas être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>Quantities</name>
@@ -1529,6 +1533,10 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Run shown</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text size is used in this session, but it is not kept for the next one.</source>
+        <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
 </context>
 </TS>
