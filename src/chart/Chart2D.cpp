@@ -216,7 +216,9 @@ void TChart2D::FindVisibleRange(std::int32_t nCurve) {
 void TChart2D::BuildColumns(std::int32_t nCurve) {
   const TSignal& s = *MySignal;
   const bool second = MyTriAxisEnabled && nCurve == 1;
-  const TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
+  TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
+  // A curve drawn less its shift: the same as the view moved up by as much.
+  map.OffsetY += s.CurveShift(nCurve);
   auto& columns = aPixels.at(nCurve);
   const TSampleRow& xRow = s.XData.at(nCurve);
   const TSampleRow& yRow = s.YData.at(nCurve);

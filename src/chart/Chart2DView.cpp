@@ -46,7 +46,12 @@ void TChart2D::FitToData(double dMargin) {
   TExtent x, y, y2;
   for (std::int32_t c : s.ActiveCurves()) {
     x.Add(ExtentOf(s.XData[c].data(), n));
-    (MyTriAxisEnabled && c == 1 ? y2 : y).Add(ExtentOf(s.YData[c].data(), n));
+    TExtent e = ExtentOf(s.YData[c].data(), n);
+    if (e.bValid) {
+      e.Min -= s.CurveShift(c);
+      e.Max -= s.CurveShift(c);
+    }
+    (MyTriAxisEnabled && c == 1 ? y2 : y).Add(e);
   }
   for (const TChartLayer* layer : FLayers) {
     x.Add(layer->DataExtentX());

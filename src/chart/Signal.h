@@ -107,6 +107,9 @@ struct TCurveLooks {
   double RatioY2 = 0;
   std::vector<std::int32_t> aCrvActive;
   std::int32_t PointArea = 4;
+  // Per curve, a value subtracted from its samples where they are drawn and fitted (a zero
+  // chosen by the user); the samples themselves keep what was recorded. None by default.
+  std::vector<double> YShift;
   friend bool operator==(const TCurveLooks&, const TCurveLooks&) = default;
 };
 
@@ -147,6 +150,11 @@ public:
   void SetCurveState(std::int32_t nSelectCurve, bool bState);
   bool GetCurveState(std::int32_t nSelectCurve) const;
   std::int32_t GetActiveCurvesNumber() const;
+  // Curve nCurve drawn and fitted as its samples less dShift (0: as recorded).
+  void SetCurveShift(std::int32_t nCurve, double dShift);
+  double CurveShift(std::int32_t nCurve) const {
+    return nCurve >= 0 && std::size_t(nCurve) < YShift.size() ? YShift[std::size_t(nCurve)] : 0.0;
+  }
   // The active-curve list up to, not including, the terminator.
   std::vector<std::int32_t> ActiveCurves() const;
 

@@ -40,6 +40,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLayout>
 #include <QMimeData>
 #include <QPointer>
@@ -585,6 +586,8 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
       for (const auto& [name, model] : kFits)
         if (model == int(*fit)) s.szFit = name;
     s.nTextSize = int(w.TextSize->TextSize());
+    s.Zero[0] = w.Zero->Rule(0);
+    s.Zero[1] = w.Zero->Rule(1);
     return s;
   };
   auto apply = [&w, rates](const TExperimentSetup& s) {
@@ -596,6 +599,7 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
                            s.aCurves.end());
     w.Quantities->SetQuantities(s.Quantities);
     w.Rates->RatesExecute();
+    w.Zero->SetRules(s.Zero[0], s.Zero[1]);
     int nFit = -1;
     for (const auto& [name, model] : kFits)
       if (s.szFit == name) nFit = model;
@@ -622,6 +626,7 @@ void TfrmMain::CreateFeatures() {
     Rates->RatesExecute();
     if (Table) Table->Update();
   });
+  Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
@@ -654,8 +659,35 @@ bool TfrmMain::Recording() const {
   return bInRun && bAcquiring;
 }
 
+std::span<const double> TfrmMain::ShownAngle(int k) const {
+  if (Zero) return Zero->Angle(k);
+  return k == 0 ? std::span<const double>(aDataAngle1) : std::span<const double>(aDataAngle2);
+}
+
+std::string TfrmMain::AngleName(int k) const {
+  if (Zero) return Zero->AngleName(k);
+  return k == 0 ? "Angle 1" : "Angle 2";
+}
+
+void TfrmMain::ZeroChanged() {
+  View->Legend.SetCurveNames({AngleName(0), AngleName(1)});
+  // The readout says from where the angles are measured.
+  QString title = tr("Markers ");
+  for (int k = 0; k < 2; ++k)
+    if (Zero->Zero(k).Rule != TZeroRule::zrRaw)
+      title += tr(" angle %1 zero at %2°").arg(k + 1).arg(QLocale().toString(Zero->Zero(k).dOffset, 'g', 4));
+  gbxCurseurs->setTitle(title);
+  // The angles shown changed: what is computed from them follows.
+  ++nDataVersion;
+  if (Quantities) Quantities->Update();
+  if (Rates) Rates->Update();
+  if (Data) Data->AfterRefresh();
+  if (Table) Table->Update();
+}
+
 void TfrmMain::AfterRefresh() {
   ++nDataVersion;
+  if (Zero) Zero->Update();
   if (Quantities) Quantities->Update();
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();

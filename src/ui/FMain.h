@@ -12,6 +12,7 @@
 #include "ui/SeriesCommands.h"
 #include "ui/TextSizeCommands.h"
 #include "ui/ViewCommands.h"
+#include "ui/ZeroCommands.h"
 #include "ui/WindowHost.h"
 #include <QAction>
 #include <QFrame>
@@ -162,6 +163,7 @@ public:
   std::unique_ptr<TTextSizeCommands> TextSize; // text size for a projector, screen ratio
   std::unique_ptr<TQuantityCommands> Quantities; // calculated quantities
   std::unique_ptr<TTableCommands> Table;         // the data table dock
+  std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
@@ -251,6 +253,11 @@ private:
   void Redisplay() override { ChangeMainDisplayExecute(); }
   std::optional<std::pair<double, double>> TimeMarkers() const override;
   void SetTimeMarker(int k, double dTime) override;
+  std::span<const double> ShownAngle(int k) const override;
+  std::string AngleName(int k) const override;
+  TAngleZero AngleZero(int k) const override { return Zero ? Zero->Zero(k) : TAngleZero{}; }
+  // A zero changed: the legend, the readout's title and the views of the angles follow.
+  void ZeroChanged();
 
   bool bShown = false;
   bool bStartedUp = false;

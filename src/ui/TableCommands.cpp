@@ -51,8 +51,8 @@ void TTableCommands::Update() {
   if (H.Recording()) n = std::min(n, nLiveRows);
   std::vector<TDataColumn> cols = {
       {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
-      {ColumnHeader("Angle 1", "deg"), std::span<const double>(s.YData[0].data(), n)},
-      {ColumnHeader("Angle 2", "deg"), std::span<const double>(s.YData[1].data(), n)}};
+      {ColumnHeader(H.AngleName(0), "deg"), ShownAngleValues(H, 0, s.YData[0].data(), n)},
+      {ColumnHeader(H.AngleName(1), "deg"), ShownAngleValues(H, 1, s.YData[1].data(), n)}};
   if (!H.Recording())
     for (TDataColumn& c : FExtra()) cols.push_back(std::move(c));
   Table->SetTimes(n > 0 ? s.XData[0][0] : 0, n > 1 ? s.XData[0][1] - s.XData[0][0] : 0.01);

@@ -1535,6 +1535,62 @@ Voulez-vous le créer ?</translation>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>C&amp;urves</source>
+        <translation>C&amp;ourbes</translation>
+    </message>
+    <message>
+        <source>Angle &amp;1</source>
+        <translation>Angle &amp;1</translation>
+    </message>
+    <message>
+        <source>Angle &amp;2</source>
+        <translation>Angle &amp;2</translation>
+    </message>
+    <message>
+        <source>&amp;Fitted curves</source>
+        <translation>Courbes &amp;ajustées</translation>
+    </message>
+    <message>
+        <source> angle %1 zero at %2°</source>
+        <translation> angle %1 : zéro à %2°</translation>
+    </message>
+    <message>
+        <source>Angle &amp;zero</source>
+        <translation>&amp;Zéro des angles</translation>
+    </message>
+    <message>
+        <source>Angle 1</source>
+        <translation>Angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2</source>
+        <translation>Angle 2</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Brut</translation>
+    </message>
+    <message>
+        <source>Zero here</source>
+        <translation>Zéro ici</translation>
+    </message>
+    <message>
+        <source>Zero at rest</source>
+        <translation>Zéro au repos</translation>
+    </message>
+    <message>
+        <source>The zero of an angle is chosen after the run.</source>
+        <translation>Le zéro d&apos;un angle se choisit après l&apos;acquisition.</translation>
+    </message>
+    <message>
+        <source>&quot;Zero here&quot; takes the angle at the first vertical marker: switch the vertical markers on and place it first.</source>
+        <translation>« Zéro ici » prend l&apos;angle au premier curseur vertical : activez d&apos;abord les curseurs verticaux et placez-le.</translation>
+    </message>
+    <message>
+        <source>Angle %1 keeps its zero: %2.</source>
+        <translation>L&apos;angle %1 garde son zéro : %2.</translation>
+    </message>
+    <message>
         <source>The text size is used in this session, but it is not kept for the next one.</source>
         <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
