@@ -371,6 +371,10 @@
         <source>the amplitude does not decrease measurably over the range (Q above %1)</source>
         <translation>l&apos;amplitude ne décroît pas de façon mesurable sur l&apos;intervalle (Q supérieur à %1)</translation>
     </message>
+    <message>
+        <source>the fit was stopped before its end</source>
+        <translation>l'ajustement a été arrêté avant sa fin</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -819,6 +823,10 @@
     <message>
         <source>Spectrum</source>
         <translation>Spectre</translation>
+    </message>
+    <message>
+        <source>%1 (updating…)</source>
+        <translation>%1 (mise à jour…)</translation>
     </message>
 </context>
 <context>
