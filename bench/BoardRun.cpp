@@ -19,7 +19,8 @@ void BM_UnpacedRun(benchmark::State& state) {
   for (auto _ : state) {
     BoardSetAcqNbPts(nSamples / 4);
     BoardStart();
-    for (int32_t i = 0; i < nSamples; ++i) BoardAcquireSample(1);
+    for (int32_t i = 0; i < nSamples; ++i)
+      BoardAcquireSample(1);
     BoardStop();
     benchmark::DoNotOptimize(aAngle);
   }

@@ -137,7 +137,9 @@ BENCHMARK(BM_StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime(
 
 // The same start with a recovery folder that 2000 killed sessions left, each with the copy of
 // a 10 s run: the time to the first painted frame (goal at most 0.5 s), and to the recovery
-// box (counter to_box_ms), answered Later so that every start finds them again.
+// box (counter to_box_ms), answered Later so that every start finds them again. The copies
+// are looked for off the window's thread: the box may come after the first frame, and each
+// start waits for it before the window closes.
 void BM_StartUpWith2000LostSessions(benchmark::State& state) {
   const QTemporaryDir recovery;
   TRunRecord run;
@@ -155,13 +157,16 @@ void BM_StartUpWith2000LostSessions(benchmark::State& state) {
   const std::string szKept = RecoveryFolder();
   SetRecoveryFolder(recovery.path().toStdString());
   QElapsedTimer timer;
-  double dToBox = 0;
+  double dToBox = -1;
   struct TTimedBox : TMessageBox {
     QElapsedTimer* pTimer;
     double* pMs;
     TTimedBox(QElapsedTimer* t, double* m) : pTimer(t), pMs(m) {}
-    TMsgDlgButton Show(const std::string&, const std::string&, TMsgDlgType, uint32_t) override {
-      *pMs = static_cast<double>(pTimer->nsecsElapsed()) / 1e6 - 200.0;
+    TMsgDlgButton Show(const std::string&, const std::string& szText, TMsgDlgType,
+                       uint32_t) override {
+      // The recovery box, not another one.
+      if (szText.find("did not end normally") != std::string::npos)
+        *pMs = static_cast<double>(pTimer->nsecsElapsed()) / 1e6 - 200.0;
       return mbLater;
     }
   } box(&timer, &dToBox);
@@ -170,6 +175,7 @@ void BM_StartUpWith2000LostSessions(benchmark::State& state) {
   double dBoxSum = 0;
   for (auto _ : state) {
     ResetAcquisitionState();
+    dToBox = -1;
     timer.start();
     TfrmMain w;
     w.show();
@@ -190,6 +196,10 @@ void BM_StartUpWith2000LostSessions(benchmark::State& state) {
     const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - 200.0;
     state.SetIterationTime(dMs / 1000.0);
     w.MainGraph->removeEventFilter(&filter);
+    while (dToBox < 0) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
     dBoxSum += dToBox;
     w.close();
   }

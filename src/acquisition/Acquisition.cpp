@@ -14,21 +14,26 @@ int32_t AddMovement(int32_t nCount, uint16_t nWord) {
   return static_cast<int32_t>(static_cast<uint32_t>(nCount) + nWord - uint32_t{kNoMovement});
 }
 
+// A count past a full turn either way is brought back by exactly one turn, so
+// that the angle stays within +-360 degrees and no motion is lost (2049 gives 1,
+// -2049 gives -1; exactly +-2048 stays). A count further out than a second turn
+// comes from a step of more than a turn in one sample, which no encoder
+// reports (a word the library left untouched): that resets to 0 as it always
+// has.
+int32_t FoldTurn(int32_t nCount) {
+  if (nCount > kCountsPerTurn && nCount <= 2 * kCountsPerTurn) return nCount - kCountsPerTurn;
+  if (nCount < -kCountsPerTurn && nCount >= -2 * kCountsPerTurn) return nCount + kCountsPerTurn;
+  if (nCount > kCountsPerTurn || nCount < -kCountsPerTurn) return 0;
+  return nCount;
+}
+
 } // namespace
 
 void UpdateAngles() {
-  nCount1 = AddMovement(nCount1, aRawCounts[0]);
-  nCount2 = AddMovement(nCount2, aRawCounts[1]);
+  nCount1 = FoldTurn(AddMovement(nCount1, aRawCounts[0]));
+  nCount2 = FoldTurn(AddMovement(nCount2, aRawCounts[1]));
   aAngle[0] = nCount1 * kDegreesPerCount;
-  if (std::fabs(aAngle[0]) > 360) {
-    aAngle[0] = 0;
-    nCount1 = 0;
-  }
   aAngle[1] = nCount2 * kDegreesPerCount;
-  if (std::fabs(aAngle[1]) > 360) {
-    aAngle[1] = 0;
-    nCount2 = 0;
-  }
 }
 
 int32_t TimeStepToTicks(double dStep) {
@@ -68,8 +73,8 @@ void BoardStart() {
 }
 
 void BoardAcquireSample(int32_t n) {
-  // A word the library leaves untouched reads 0, which UpdateAngles turns
-  // into angle 0.
+  // A word the library leaves untouched reads 0, a step of -32000 counts,
+  // which UpdateAngles turns into angle 0.
   std::array<uint16_t, 3> aBuffer{};
   int32_t nCount = n;
   VORLINA_MakeAcquisition(&nBoardStatus, &nCount, aBuffer.data());

@@ -28,10 +28,13 @@ inline int32_t& nBoardStatus = AcquisitionState.nBoardStatus;
 
 // One encoder count in degrees (360 / 2048).
 inline constexpr double kDegreesPerCount = 0.17578125;
+// Encoder counts in one turn; a count stays within +-kCountsPerTurn.
+inline constexpr int32_t kCountsPerTurn = 2048;
 // Raw word of a sample without movement.
 inline constexpr uint16_t kNoMovement = 32000;
 
-// Folds aRawCounts into nCount1, nCount2 and aAngle.
+// Folds aRawCounts into nCount1, nCount2 and aAngle. A count that passes a
+// full turn either way wraps by exactly one turn (2049 -> 1, -2049 -> -1).
 void UpdateAngles();
 
 // The board's tick count for a time step: dStep x 625000 (1 tick = 1.6 us),

@@ -15,8 +15,8 @@
 namespace {
 
 [[noreturn]] void Fail(const std::string& szFileName, const std::string& szFault) {
-  throw ECalibrationError(Message(QT_TRANSLATE_NOOP("Messages", "Calibration file \"%1\": %2"),
-                                  {szFileName, szFault}));
+  throw ECalibrationError(
+      Message(QT_TRANSLATE_NOOP("Messages", "Calibration file \"%1\": %2"), {szFileName, szFault}));
 }
 
 uint32_t LittleEndian32(const unsigned char* p) {
@@ -72,9 +72,8 @@ void ReadCalibrationFile(const std::string& szFileName) {
                  {std::to_string(nSize)}));
   const auto nCount = static_cast<int32_t>(LittleEndian32(aWord.data()));
   if (nCount < 0)
-    Fail(szFileName,
-         Message(QT_TRANSLATE_NOOP("Messages", "its count of values is negative (%1)"),
-                 {std::to_string(nCount)}));
+    Fail(szFileName, Message(QT_TRANSLATE_NOOP("Messages", "its count of values is negative (%1)"),
+                             {std::to_string(nCount)}));
   const std::uintmax_t nHeld = (nSize - 4) / 4;
   if (static_cast<std::uintmax_t>(nCount) > nHeld)
     Fail(szFileName,

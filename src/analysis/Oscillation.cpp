@@ -1,9 +1,12 @@
 #include "analysis/Oscillation.h"
 
+#include "analysis/Turns.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -35,18 +38,18 @@ public:
     TPass p;
     const std::size_t n = S.Size();
     int state = 0;
-    std::size_t lastAtOrAbove = 0, lastAtOrBelow = 0;
+    std::size_t lastAbove = 0, lastBelow = 0;
     const double* values = S.Values.data();
     const double above = c + h, below = c - h;
     for (std::size_t i = 0; i < n; ++i) {
       const double y = values[i];
-      if (y >= c) lastAtOrAbove = i;
-      if (y <= c) lastAtOrBelow = i;
+      if (y > c) lastAbove = i;
+      if (y < c) lastBelow = i;
       if (y > above) {
-        if (state == -1) AddCrossing(p, c, lastAtOrBelow, true, nLineHalf);
+        if (state == -1) AddCrossing(p, c, lastBelow, true, nLineHalf);
         state = 1;
       } else if (y < below) {
-        if (state == 1) AddCrossing(p, c, lastAtOrAbove, false, nLineHalf);
+        if (state == 1) AddCrossing(p, c, lastAbove, false, nLineHalf);
         state = -1;
       }
     }
@@ -75,40 +78,88 @@ public:
   }
 
 private:
-  void AddCrossing(TPass& p, double c, std::size_t k, bool bRising, int nHalf) const {
-    const std::size_t n = S.Size();
-    // A least-squares line through the samples around the crossing, which
-    // averages the rounding of the counts better than the two that bracket it.
-    const std::size_t first = k + 1 >= std::size_t(nHalf) ? k + 1 - std::size_t(nHalf) : 0;
-    const std::size_t last = std::min(n - 1, k + std::size_t(nHalf));
-    double sx = 0, sy = 0, m = double(last - first + 1);
-    for (std::size_t i = first; i <= last; ++i) {
-      sx += double(i);
-      sy += S.Values[i];
+  struct TLine {
+    double centre = 0, value = 0, slope = 0; // the line's value at centre, per sample
+    double m = 0;                            // the samples' effective count
+    double Crossing(double c) const { return slope != 0 ? centre + (c - value) / slope : centre; }
+  };
+
+  // A least-squares line through the samples within nHalf of centre (a
+  // fraction of a sample), weighted by (1 - u^2)^2 about it: a window
+  // symmetric about the crossing itself, where an oscillation is nearly odd,
+  // leaves the crossing where it is whatever the curvature beside it.
+  TLine FitAround(double centre, int nHalf) const {
+    const double n = double(S.Size());
+    const double lo = std::max(0.0, std::ceil(centre - nHalf)),
+                 hi = std::min(n - 1, std::floor(centre + nHalf));
+    TLine l;
+    l.centre = centre;
+    double sw = 0, sw2 = 0, sx = 0, sy = 0;
+    for (double i = lo; i <= hi; ++i) {
+      const double u = (i - centre) / (nHalf + 1), w = (1 - u * u) * (1 - u * u);
+      sw += w, sw2 += w * w;
+      sx += w * (i - centre), sy += w * S.Values[std::size_t(i)];
     }
-    const double mx = sx / m, my = sy / m;
+    if (!(sw > 0)) return l;
+    const double mx = sx / sw, my = sy / sw;
     double sxx = 0, sxy = 0;
-    for (std::size_t i = first; i <= last; ++i) {
-      sxx += (double(i) - mx) * (double(i) - mx);
-      sxy += (double(i) - mx) * (S.Values[i] - my);
+    for (double i = lo; i <= hi; ++i) {
+      const double u = (i - centre) / (nHalf + 1), w = (1 - u * u) * (1 - u * u),
+                   dx = i - centre - mx;
+      sxx += w * dx * dx;
+      sxy += w * dx * (S.Values[std::size_t(i)] - my);
     }
-    const double slope = sxx > 0 ? sxy / sxx : 0;
+    l.slope = sxx > 0 ? sxy / sxx : 0;
+    l.value = my - l.slope * mx;
+    l.m = sw * sw / sw2;
+    return l;
+  }
+
+  // j is the last sample on the side the angle leaves. The counts are
+  // rounded, so a slow crossing may rest on the level itself for a few
+  // samples: the crossing is then in the middle of that step, not at either
+  // of its ends.
+  void AddCrossing(TPass& p, double c, std::size_t j, bool bRising, int nHalf) const {
+    const std::size_t n = S.Size();
+    std::size_t j2 = j + 1;
+    while (j2 + 1 < n && S.Values[j2] == c)
+      ++j2;
+    const double mid = 0.5 * double(j + j2);
+    // The line, wide enough to span several counts on a slow crossing,
+    // averages their rounding better than the two samples that bracket the
+    // crossing; it is centred again on the crossing it finds, twice (each
+    // time the offset shrinks about twentyfold). Its window is the same for
+    // every crossing of a run, so that the delay a decay gives a crossing
+    // (the window's width squared over the time constant) is too.
+    TLine line = FitAround(mid, nHalf);
+    const double slack =
+        1 + (line.slope != 0 ? std::min(double(nHalf), ANGLE_QUANTUM_DEG / std::abs(line.slope))
+                             : 0);
+    auto agrees = [&](const TLine& l) {
+      const double x = l.Crossing(c);
+      return l.slope != 0 && (l.slope > 0) == bRising && x >= double(j) - slack &&
+             x <= double(j2) + slack;
+    };
+    for (int k = 0; k < 2 && agrees(line); ++k)
+      line = FitAround(line.Crossing(c), nHalf);
     double x;
-    if (slope != 0 && (slope > 0) == bRising &&
-        std::abs((c - my) / slope + mx - double(k)) <= 1.5) {
-      x = mx + (c - my) / slope;
-    } else {
+    if (agrees(line)) {
+      x = line.Crossing(c);
+    } else if (j2 == j + 1) {
       // The line disagrees with the bracket (a turn close by): interpolate.
-      const double y0 = S.Values[k], y1 = S.Values[std::min(n - 1, k + 1)];
-      x = double(k) + (y1 != y0 ? std::clamp((c - y0) / (y1 - y0), 0.0, 1.0) : 0.5);
+      const double y0 = S.Values[j], y1 = S.Values[j2];
+      x = double(j) + (y1 != y0 ? std::clamp((c - y0) / (y1 - y0), 0.0, 1.0) : 0.5);
+    } else {
+      x = mid;
     }
     TCrossing cr;
     cr.dTime = S.dStartTime + x * S.dTimeStep;
     cr.bRising = bRising;
-    const double slopePerSecond = std::abs(slope) / S.dTimeStep;
-    cr.dUncertainty = slopePerSecond > 0 ? sigma / (slopePerSecond * std::sqrt(m)) : S.dTimeStep;
+    const double slopePerSecond = std::abs(line.slope) / S.dTimeStep;
+    cr.dUncertainty =
+        slopePerSecond > 0 ? sigma / (slopePerSecond * std::sqrt(line.m)) : S.dTimeStep;
     p.aCrossings.push_back(cr);
-    p.aBrackets.push_back(k);
+    p.aBrackets.push_back(j2 - 1);
   }
 
   TExtreme RefineExtreme(std::size_t k, bool bMax, int nHalf) const {
@@ -183,7 +234,8 @@ TOscillation FindOscillation(const TSeries& S) {
   for (int refine = 0; refine < 2; ++refine) {
     const double T = RoughPeriod(pass.aCrossings);
     const double samplesPerPeriod = std::isfinite(T) ? T / S.dTimeStep : 0;
-    const int nLine = std::clamp(int(std::lround(samplesPerPeriod / 30)), 2, 25);
+    // An eighth of the period either side of each crossing.
+    const int nLine = std::max(2, int(samplesPerPeriod / 8));
     const int nParabola = std::clamp(int(std::lround(samplesPerPeriod / 16)), 2, 200);
     // The midpoint of three successive extremes weighted 1, 2, 1 cancels a
     // decay of the amplitude to first order.
@@ -200,6 +252,18 @@ TOscillation FindOscillation(const TSeries& S) {
   osc.dRoughPeriod = RoughPeriod(pass.aCrossings);
   osc.aCrossings = std::move(pass.aCrossings);
   osc.aExtremes = std::move(pass.aExtremes);
+  // An angle that passes more than a turn without swinging back and forth
+  // about a level turns: a rotation, whose one or two crossings of its
+  // median are no oscillation.
+  if (const double turns = TurnsSpanned(S.Values); turns > 0 && osc.aCrossings.size() < 4) {
+    osc.aCrossings.clear();
+    osc.aExtremes.clear();
+    osc.dRoughPeriod = NO_VALUE;
+    osc.Fail(
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "no oscillation: the angle turns (%1 turns)"))
+            .Number(turns, 3));
+    return osc;
+  }
   if (osc.aCrossings.empty()) {
     osc.Fail(
         TMessage(QT_TRANSLATE_NOOP("Analysis", "the angle never crosses its rest level (%1) by "
@@ -211,7 +275,8 @@ TOscillation FindOscillation(const TSeries& S) {
   osc.szMethod = "rest level " + FormatNumber(c, 5) +
                  " from the midpoints of successive extremes; crossings with a hysteresis of " +
                  FormatNumber(h, 3) +
-                 ", timed by a line through the samples around each; "
+                 ", timed by a line through the samples an eighth of the period around each, "
+                 "weighted symmetrically about the crossing; "
                  "extremes refined by a parabola";
   return osc;
 }

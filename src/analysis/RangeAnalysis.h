@@ -8,6 +8,7 @@
 #include "analysis/Period.h"
 #include "analysis/Spectrum.h"
 #include "analysis/Statistics.h"
+#include "analysis/Turns.h"
 
 #include <optional>
 #include <span>
@@ -20,6 +21,7 @@ struct TAnalysisRange {
 
 struct TAngleReport {
   TMessage WhyNot; // why nothing could be measured on the range, else empty
+  TUnwrapped Turns; // the turns put back before the analysis
   TStatistics Statistics;
   TPeriodResult Period;
   TEnvelopeResult Envelope;
@@ -40,8 +42,9 @@ struct TAnalysisReport {
 };
 
 // aAngle1, aAngle2: one value per sample, sample k at dStartTime + k * dTimeStep. A range
-// needs at least two samples of an angle for that angle to be analysed.
+// needs at least two samples of an angle for that angle to be analysed. Once *pCancel is
+// set the analysis ends early with a report of no use (the caller no longer wants it).
 TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
                              double dTimeStep, double dStartTime, const TAnalysisRange& Range,
                              std::optional<TFitModel> Fit = std::nullopt, int nFitAngles = faBoth,
-                             bool bSpectrum = false);
+                             bool bSpectrum = false, const std::atomic<bool>* pCancel = nullptr);

@@ -3,7 +3,9 @@
 #include "base/FileNames.h"
 #include "base/Message.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,8 +14,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -22,6 +26,7 @@ std::mutex gFaultLock;
 std::atomic<bool> bFaultSet{false};
 std::optional<TWriteFault> gFault;
 uint64_t gWrittenSinceFault = 0;
+int gStruck = 0;
 
 // The fault set for writes to this file, if any.
 std::optional<TWriteFault> FaultFor(const std::string& szFileName) {
@@ -61,25 +66,108 @@ std::string KindOf(mode_t nMode) {
   return Message(QT_TRANSLATE_NOOP("Messages", "it is not a regular file"));
 }
 
-// The bytes that may be written now before the injected fault strikes.
-size_t AllowedByFault(const std::string& szFileName, size_t nWanted) {
-  const std::optional<TWriteFault> fault = FaultFor(szFileName);
-  if (!fault || fault->bOnSync) return nWanted;
-  std::lock_guard lock(gFaultLock);
-  const uint64_t nLeft =
-      fault->nAfterBytes > gWrittenSinceFault ? fault->nAfterBytes - gWrittenSinceFault : 0;
-  return size_t(std::min<uint64_t>(nWanted, nLeft));
+TWriteStep StepOf(const TWriteFault& Fault) {
+  return Fault.bOnSync ? TWriteStep::wsSync : Fault.Step;
 }
 
-void CountFaultBytes(const std::string& szFileName, uint64_t n) {
-  if (!FaultFor(szFileName)) return;
+// The fault that strikes this step of this file now, counted as struck.
+std::optional<int> Strikes(const std::string& szFileName, TWriteStep Step) {
+  const std::optional<TWriteFault> fault = FaultFor(szFileName);
+  if (!fault || StepOf(*fault) != Step) return std::nullopt;
   std::lock_guard lock(gFaultLock);
-  gWrittenSinceFault += n;
+  ++gStruck;
+  return fault->nErrno;
+}
+
+// The writer's system calls: a test's fault strikes here, in place of the call.
+ssize_t WriteSome(const std::string& szFileName, int fd, const char* p, size_t n) {
+  if (const std::optional<TWriteFault> fault = FaultFor(szFileName);
+      fault && StepOf(*fault) == TWriteStep::wsWrite) {
+    std::lock_guard lock(gFaultLock);
+    const uint64_t nLeft =
+        fault->nAfterBytes > gWrittenSinceFault ? fault->nAfterBytes - gWrittenSinceFault : 0;
+    if (nLeft == 0) {
+      ++gStruck;
+      errno = fault->nErrno;
+      return -1;
+    }
+    n = size_t(std::min<uint64_t>(n, nLeft));
+    const ssize_t r = ::write(fd, p, n);
+    if (r > 0) gWrittenSinceFault += uint64_t(r);
+    return r;
+  }
+  return ::write(fd, p, n);
+}
+
+int SyncFile(const std::string& szFileName, int fd) {
+  if (const auto nErrno = Strikes(szFileName, TWriteStep::wsSync)) {
+    errno = *nErrno;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+// The descriptor is closed whatever the result, as close(2) leaves it on Linux.
+int CloseFile(const std::string& szFileName, int fd) {
+  if (const auto nErrno = Strikes(szFileName, TWriteStep::wsClose)) {
+    ::close(fd);
+    errno = *nErrno;
+    return -1;
+  }
+  return ::close(fd);
+}
+
+int RenameFile(const std::string& szFileName, const std::string& szFrom, const std::string& szTo) {
+  if (const auto nErrno = Strikes(szFileName, TWriteStep::wsRename)) {
+    errno = *nErrno;
+    return -1;
+  }
+  return ::rename(szFrom.c_str(), szTo.c_str());
+}
+
+int SyncFolder(const std::string& szFileName, int fd) {
+  if (const auto nErrno = Strikes(szFileName, TWriteStep::wsFolderSync)) {
+    errno = *nErrno;
+    return -1;
+  }
+  return ::fsync(fd);
 }
 
 void CloseQuietly(int& fd) {
   if (fd >= 0) ::close(fd);
   fd = -1;
+}
+
+// The temporaries this writer names ".NAME.DIGITS.tmp" that a killed program left in szFolder,
+// for NAME szBase itself or any acquisition file (.vlx): removed. A writer holds a lock on its
+// temporary from its creation on, so one still being written is left alone, and so is one made
+// in the last seconds (between its creation and its lock).
+void RemoveLeftoverTemporaries(const std::string& szFolder, const std::string& szBase) {
+  DIR* dir = ::opendir(szFolder.c_str());
+  if (!dir) return;
+  const int dirFd = ::dirfd(dir);
+  const time_t tNow = ::time(nullptr);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name(e->d_name);
+    if (name.size() < 8 || name.front() != '.' || !name.ends_with(".tmp")) continue;
+    const std::string_view middle = name.substr(1, name.size() - 5);
+    const size_t nDot = middle.find_last_of('.');
+    if (nDot == std::string_view::npos || nDot == 0) continue;
+    const std::string_view digits = middle.substr(nDot + 1), stem = middle.substr(0, nDot);
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      continue;
+    if (stem != szBase && !(stem.size() > 4 && stem.ends_with(".vlx"))) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+        tNow - st.st_mtime < 5)
+      continue;
+    const int fd = ::openat(dirFd, e->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dirFd, e->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(dir);
 }
 
 } // namespace
@@ -107,6 +195,8 @@ TAtomicFile::TAtomicFile(std::string szFileName)
   const std::string szFolder = FolderOf(FTarget);
   // Hidden beside the target, short enough for any name the target may have.
   const std::string szBase = BaseOf(FTarget).substr(0, 200);
+  // What a killed save or export left here goes first (it may be what fills the disk).
+  RemoveLeftoverTemporaries(szFolder, szBase);
   std::random_device rd;
   std::mt19937_64 random(rd());
   int nErrno = 0;
@@ -116,6 +206,8 @@ TAtomicFile::TAtomicFile(std::string szFileName)
     nErrno = errno;
     if (FFd < 0 && nErrno != EEXIST) break;
   }
+  // Held while it is written: the temporary is not taken for a killed writer's.
+  if (FFd >= 0) ::flock(FFd, LOCK_EX | LOCK_NB);
   if (FFd < 0) {
     FTempName.clear();
     if (nErrno == ENOENT)
@@ -160,18 +252,12 @@ void TAtomicFile::Write(std::string_view Bytes) {
   const char* p = Bytes.data();
   size_t nLeft = Bytes.size();
   while (nLeft > 0) {
-    const size_t nNow = AllowedByFault(FFileName, nLeft);
-    if (nNow == 0) {
-      const auto fault = FaultFor(FFileName);
-      Fail(false, fault ? fault->nErrno : EIO);
-    }
-    const ssize_t r = ::write(FFd, p, nNow);
+    const ssize_t r = WriteSome(FFileName, FFd, p, nLeft);
     if (r < 0) {
       if (errno == EINTR) continue;
       Fail(false, errno);
     }
     if (r == 0) Fail(false, ENOSPC); // no progress on a regular file: nowhere to put it
-    CountFaultBytes(FFileName, uint64_t(r));
     p += r;
     nLeft -= size_t(r);
   }
@@ -185,17 +271,17 @@ void TAtomicFile::Commit() {
     if (FFd < 0) Fail(false, errno);
   }
   // A full disk often shows only here: the data is not all on it until synced.
-  if (const auto fault = FaultFor(FFileName); fault && fault->bOnSync) Fail(false, fault->nErrno);
-  if (::fsync(FFd) != 0) Fail(false, errno);
+  if (SyncFile(FFileName, FFd) != 0) Fail(false, errno);
   const int fd = FFd;
   FFd = -1;
-  if (::close(fd) != 0 && errno != EINTR) Fail(false, errno);
-  if (::rename(FTempName.c_str(), FTarget.c_str()) != 0) Fail(true, errno);
+  if (CloseFile(FFileName, fd) != 0 && errno != EINTR) Fail(false, errno);
+  if (RenameFile(FFileName, FTempName, FTarget) != 0) Fail(true, errno);
   FTempName.clear();
-  // The rename itself on the disk; where a folder cannot be synced the file is there anyway.
+  // The rename itself on the disk. The file is in place by now: where a folder cannot be synced
+  // (some file systems refuse it) it stays so, and no error is reported.
   const int dir = ::open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
-    ::fsync(dir);
+    SyncFolder(FFileName, dir);
     ::close(dir);
   }
 }
@@ -276,5 +362,11 @@ void SetWriteFault(std::optional<TWriteFault> Fault) {
   std::lock_guard lock(gFaultLock);
   gFault = Fault;
   gWrittenSinceFault = 0;
+  gStruck = 0;
   bFaultSet.store(Fault.has_value());
+}
+
+int WriteFaultsStruck() {
+  std::lock_guard lock(gFaultLock);
+  return gStruck;
 }

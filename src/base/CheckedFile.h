@@ -5,7 +5,9 @@
 // checked, the data is synced to the disk, and only then is the temporary
 // renamed over the target. Any failure removes the temporary and leaves the
 // old file byte for byte, and the error names the file and the cause. File
-// names are bytes, as the file system holds them (no text conversion).
+// names are bytes, as the file system holds them (no text conversion). The
+// temporary of a program killed while it wrote is removed at the next write
+// into its folder.
 // Plain POSIX, no Qt: the chart's image exports use it too.
 
 #include <cstdint>
@@ -80,14 +82,21 @@ private:
   uint64_t FSize = 0;
 };
 
-// Fault injection for tests: once nAfterBytes bytes have been written by the
-// writer (counted over all files from the moment it is set), the next write
-// fails with nErrno; with bOnSync the sync of the next commit fails instead.
-// With szFileName, only writes to that file (as named to the writer) fail.
+// The system calls of a file's replacement, in order; each can be made to fail by a test.
+enum class TWriteStep { wsWrite, wsSync, wsClose, wsRename, wsFolderSync };
+
+// Fault injection for tests, struck inside the writer's own calls: instead of the step's
+// system call, the step fails with nErrno. For wsWrite, once nAfterBytes bytes have been
+// written (counted over all files from the moment it is set) the next write fails; the other
+// steps fail at their next call. With szFileName, only that file's steps (as named to the
+// writer) fail. bOnSync: the same as Step wsSync.
 struct TWriteFault {
   uint64_t nAfterBytes = 0;
   int nErrno = 28; // ENOSPC
   bool bOnSync = false;
   std::string szFileName;
+  TWriteStep Step = TWriteStep::wsWrite;
 };
 void SetWriteFault(std::optional<TWriteFault> Fault);
+// How often the fault set last has struck.
+int WriteFaultsStruck();

@@ -6,7 +6,25 @@
 
 class TChart2D;
 
-class TAppearance {
+// Everything of the appearance the drawing reads. A field added here takes part in the live
+// refresh's comparison (chart/RedrawCache.h) by itself.
+struct TAppearanceSettings {
+  TColor clBackground = clSilver;
+  TBrushStyle stBackground = bsSolid;
+  TColor clGraphBackground = clWhite;
+  TBrushStyle stGraphBackground = bsSolid;
+  std::int32_t XOrigin = 0;
+  std::int32_t YOrigin = 0;
+  TPoint WorkOrigin{40, 25};
+  std::int32_t WorkWidth = 0;
+  std::int32_t WorkHeight = 0;
+  std::int32_t XRightLane = 15;
+  std::int32_t YBottomLane = 50;
+  float RightBlankLaneWidth = 0; // cm, printing only
+  friend bool operator==(const TAppearanceSettings&, const TAppearanceSettings&) = default;
+};
+
+class TAppearance : public TAppearanceSettings {
 public:
   explicit TAppearance(TChart2D* AOwner) : FOwner(AOwner) {}
   virtual ~TAppearance() = default;
@@ -38,16 +56,4 @@ public:
   }
 
   TChart2D* FOwner;
-  TColor clBackground = clSilver;
-  TBrushStyle stBackground = bsSolid;
-  TColor clGraphBackground = clWhite;
-  TBrushStyle stGraphBackground = bsSolid;
-  std::int32_t XOrigin = 0;
-  std::int32_t YOrigin = 0;
-  TPoint WorkOrigin{40, 25};
-  std::int32_t WorkWidth = 0;
-  std::int32_t WorkHeight = 0;
-  std::int32_t XRightLane = 15;
-  std::int32_t YBottomLane = 50;
-  float RightBlankLaneWidth = 0; // cm, printing only
 };

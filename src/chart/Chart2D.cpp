@@ -86,7 +86,7 @@ void TChart2D::SetAxisYMode(CHART2D_TAxisMode mode) {
 }
 
 void TChart2D::fClear(TColor Color) {
-  FDrawn.bValid = false;
+  FCache.Forget();
   MyCanvas->Brush.Color = Color;
   MyCanvas->FillRect({0, 0, BitmapWidth(), BitmapHeight()});
 }
@@ -197,18 +197,28 @@ void TChart2D::FindVisibleRange(std::int32_t nCurve) {
   TSignal& s = *MySignal;
   const TZoom& z = *MyZoom;
   const TSampleRow& x = s.XData.at(nCurve);
-  const TVisibleRange r =
-      FindVisibleRangeOf(x.data(), s.NbPts(), z.OffsetX, z.OffsetX + z.Width, x.OrderedPrefix());
+  // A trailing point that is not a sample is outside every range.
+  const std::int32_t n = s.NbSamples();
+  FRangeCurve = nCurve;
+  if (n <= 0) {
+    s.IndiceMin = 0;
+    s.IndiceMax = -1;
+    FRangeMonotone = false;
+    return;
+  }
+  const TVisibleRange r = FindVisibleRangeOf(x.data(), n, z.OffsetX, z.OffsetX + z.Width,
+                                             std::min(n, x.OrderedPrefix()));
   s.IndiceMin = r.IndiceMin;
   s.IndiceMax = r.IndiceMax;
-  FRangeCurve = nCurve;
   FRangeMonotone = r.bMonotone;
 }
 
 void TChart2D::BuildColumns(std::int32_t nCurve) {
   const TSignal& s = *MySignal;
   const bool second = MyTriAxisEnabled && nCurve == 1;
-  const TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
+  TScaleMap map = MapOf(*MyAppearance, *MyZoom, s, second);
+  // A curve drawn less its shift: the same as the view moved up by as much.
+  map.OffsetY += s.CurveShift(nCurve);
   auto& columns = aPixels.at(nCurve);
   const TSampleRow& xRow = s.XData.at(nCurve);
   const TSampleRow& yRow = s.YData.at(nCurve);
@@ -222,7 +232,9 @@ void TChart2D::BuildColumns(std::int32_t nCurve) {
   const bool ordered = FRangeCurve == nCurve && FRangeMonotone;
   const bool bUpdate = ordered && kept.bValid && kept.Map == map && kept.IndiceMin == s.IndiceMin;
   NoteColumnsChange(nCurve, bUpdate, changed);
-  if (bUpdate)
+  if (s.IndiceMax < s.IndiceMin && s.NbSamples() <= 0)
+    columns.clear(); // no sample at all
+  else if (bUpdate)
     // A redraw during a run: only the columns of the new samples are found.
     UpdateColumnsFromPyramid(x, y, s.IndiceMin, s.IndiceMax, map, columns, yRow.Extremes(),
                              kept.IndiceMax, static_cast<std::int64_t>(changed));
@@ -313,6 +325,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   BitmapCanvas.Font.PixelsPerInch = static_cast<std::int32_t>(std::lround(96 * dRatio));
   if (!bOverview && !OnPaper()) MyAppearance->SizeWorkArea(w, h);
   UpdateScale();
+  if (FOnRescale) FOnRescale(this);
   RefreshCursors();
   // Set afresh each time, so that a drawing interrupted by an error leaves no strip behind.
   FStrip = bNewSamplesOnly ? ChangedStrip(nBitmapKey) : std::nullopt;
@@ -373,7 +386,7 @@ void TChart2D::Render(bool bNewSamplesOnly) {
   if (bNewSamplesOnly)
     KeepDrawnState(false);
   else
-    FDrawn.bValid = false;
+    FCache.Forget();
   Paint();
 }
 

@@ -8,6 +8,7 @@
 #include "chart/Appearance.h"
 #include "chart/Canvas.h"
 #include "chart/ChartTypes.h"
+#include "chart/RedrawCache.h"
 #include "chart/ScaleChain.h"
 #include "chart/Signal.h"
 #include "chart/Zoom.h"
@@ -34,7 +35,7 @@ class QWheelEvent;
 // A notification with the chart as sender.
 using TNotifyEvent = std::function<void(TChart2D* Sender)>;
 
-class TChart2D : public QWidget {
+class TChart2D : public QWidget, private TChartLook {
   Q_OBJECT
 
 public:
@@ -65,6 +66,11 @@ public:
   void SetSpectre(const std::string& path);
   const TNotifyEvent& OnCursorMove() const { return FOnCursorMove; }
   void SetOnCursorMove(TNotifyEvent handler) { FOnCursorMove = std::move(handler); }
+  // Raised by every render once the scale is brought up to date, before the cursors' values
+  // are derived again from their pixels: where whoever holds the cursors' values places them
+  // on the new scale.
+  const TNotifyEvent& OnRescale() const { return FOnRescale; }
+  void SetOnRescale(TNotifyEvent handler) { FOnRescale = std::move(handler); }
 
   // Curves drawn behind the signal's on the same axes, each in its own colour
   // (a kept run shown behind the current one). They are not part of the
@@ -229,7 +235,8 @@ private:
   std::string FComposedKey;      // OverlayKey of those cursors
   // What the bitmap was last drawn from, for Paint2DNewSamples (Chart2DRefresh.cpp): the
   // strip to draw again (empty: nothing changed), or none when a full redraw is needed.
-  std::string DrawingKey() const;
+  TDrawingKey DrawingKey() const;
+  TRedrawCache::TNow CacheState(const TDrawingKey& Key, qint64 nBitmapKey) const;
   std::optional<TRect> ChangedStrip(qint64 nBitmapKey);
   // After a drawing of the bitmap: of a strip only (bStrip), or of all of it.
   void KeepDrawnState(bool bStrip);
@@ -239,22 +246,9 @@ private:
   // (bUpdate), or all of them.
   void NoteColumnsChange(std::int32_t nCurve, bool bUpdate, std::size_t nFrom);
   bool LayersBlank() const;
-  struct TDrawnState {
-    bool bValid = false;
-    std::string Key;                                   // DrawingKey of the drawing
-    qint64 nBitmapKey = 0;                             // MyBitmap's cache key after it
-    std::vector<std::vector<CHART2D_TColumn>> Columns; // the curves' columns drawn
-    bool bLayersBlank = false;                         // no layer drew anything
-    // Per curve, since the drawing: the lowest sample its columns were found again from
-    // (SIZE_MAX: none), or all of them; and the first column a strip's drawing may have changed.
-    std::vector<std::size_t> ChangedFrom;
-    std::vector<bool> AllChanged;
-    std::vector<std::size_t> FirstColumn;
-  };
-  TDrawnState FDrawn;
+  TRedrawCache FCache;
   // While a strip is drawn again: the columns a curve draws are those that reach it.
   std::optional<TRect> FStrip;
-  std::uint64_t FBackgroundGeneration = 0;
   TRect FLastDrawn{0, 0, 0, 0};
   // Something is drawn over MyBitmap when composing: a cursor, the zoom rectangle.
   bool Overlaid() const;
@@ -276,17 +270,12 @@ private:
   std::unique_ptr<TGrid> MyGrid;
   std::unique_ptr<TRules> MyRules;
   std::unique_ptr<TSignal> MySignal;
-  CHART2D_TDrawMode MyDrawingMode = CHART2D_NORMAL;
-  CHART2D_TAxisMode MyAxisXMode = LINEAR;
-  CHART2D_TAxisMode MyAxisYMode = LINEAR;
-  bool MyTriAxisEnabled = false;
   std::int32_t MyCursorNumber = 0;
-  std::string MySpectrumPath = "None";
   std::vector<std::vector<CHART2D_TColumn>> aPixels;
   std::vector<std::vector<TColor>> aColors;
   CHART2D_TSave AuxData;
-  std::vector<CHART2D_TPoints> MarkedPoints;
   TNotifyEvent FOnCursorMove;
+  TNotifyEvent FOnRescale;
   bool LeftButtonPushed = false;
   bool SpectralLineMode = false;
   std::int32_t MinCrv = 0;
@@ -318,25 +307,24 @@ private:
   std::vector<TVerticalRun> FBackgroundRuns;
   TZoomHistory MyHistory;
   std::vector<TVerticalRun> FRuns; // a marked curve's column segments, drawn last
-  std::vector<TChartLayer*> FLayers;
-  bool bWheelZooming = false; // the last change of view was a wheel step
+  bool bWheelZooming = false;      // the last change of view was a wheel step
   mutable bool bPrinterDpiKnown = false;
   mutable std::int32_t FPrinterDpiX = 0;
   mutable std::int32_t FPrinterDpiY = 0;
 
 public:
   std::vector<std::unique_ptr<TUCursor>> aCursor;
-  bool bOverview = false;
+  // Settings of TChartLook set from outside: the overview, a print's offsets and scale.
+  using TChartLook::bOverview;
+  using TChartLook::CoefX;
+  using TChartLook::CoefY;
+  using TChartLook::OffsetX;
+  using TChartLook::OffsetY;
   QImage MyBitmap;
   // What is shown: MyBitmap itself when nothing is drawn over it, otherwise
   // FComposed, a copy with the cursors and the zoom rectangle drawn over it.
   QImage MyAuxBitmap;
   Canvas BitmapCanvas; // the canvas of MyBitmap
   Canvas* MyCanvas = nullptr;
-  double OffsetX = 0; // cm
-  double OffsetY = 0; // cm
   std::int32_t XNearestCursor = -1;
-  // Printer pixels per screen pixel, set by printing and read on paper only.
-  double CoefX = 1;
-  double CoefY = 1;
 };

@@ -1,18 +1,18 @@
 // Printing of the chart on one page and export of its screen image as a bitmap.
 
+#include "base/CheckedFile.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
 #include "chart/FloatFormat.h"
 #include "chart/Printer.h"
 #include "chart/Rules.h"
-#include "base/CheckedFile.h"
-#include "base/FileNames.h"
-#include "base/Message.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QBuffer>
 
 #include <stdexcept>
 

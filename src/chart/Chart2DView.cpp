@@ -41,12 +41,17 @@ void TChart2D::ViewForward() {
 
 void TChart2D::FitToData(double dMargin) {
   const TSignal& s = *MySignal;
-  // The trailing point of a run is not a sample (the exports leave it out too).
-  const std::int32_t n = s.NbPts() > 1 ? s.NbPts() - 1 : s.NbPts();
+  // A trailing point that is not a sample is left out.
+  const std::int32_t n = s.NbSamples();
   TExtent x, y, y2;
   for (std::int32_t c : s.ActiveCurves()) {
     x.Add(ExtentOf(s.XData[c].data(), n));
-    (MyTriAxisEnabled && c == 1 ? y2 : y).Add(ExtentOf(s.YData[c].data(), n));
+    TExtent e = ExtentOf(s.YData[c].data(), n);
+    if (e.bValid) {
+      e.Min -= s.CurveShift(c);
+      e.Max -= s.CurveShift(c);
+    }
+    (MyTriAxisEnabled && c == 1 ? y2 : y).Add(e);
   }
   for (const TChartLayer* layer : FLayers) {
     x.Add(layer->DataExtentX());
@@ -91,7 +96,8 @@ void TChart2D::wheelEvent(QWheelEvent* event) {
   const int steps = event->angleDelta().y();
   if (bOverview || steps == 0) return;
   // One notch (120) shows 80 % of the time span, about the pointer.
-  ZoomTimeAbout(static_cast<int>(event->position().x() * PixelRatio()), std::pow(0.8, steps / 120.0));
+  ZoomTimeAbout(static_cast<int>(event->position().x() * PixelRatio()),
+                std::pow(0.8, steps / 120.0));
   event->accept();
 }
 

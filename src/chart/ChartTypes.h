@@ -109,6 +109,7 @@ enum TLinkMode { LINKED, NOT_LINKED };
 struct TColorLambda {
   TColor Color = 0;
   double Lambda = 0;
+  friend bool operator==(const TColorLambda&, const TColorLambda&) = default;
 };
 
 enum CHART2D_TDrawMode { CHART2D_NORMAL, CHART2D_SPECTRAL, CHART2D_VISUAL };
@@ -117,6 +118,7 @@ enum CHART2D_TAxisMode { LINEAR, LOGARITMIC };
 struct CHART2D_TPoints {
   double X = 0;
   double Y = 0;
+  friend bool operator==(const CHART2D_TPoints&, const CHART2D_TPoints&) = default;
 };
 
 // One pixel column of a curve: the samples that fall on pixel x `Abscisse`.

@@ -27,7 +27,20 @@ TGridLines GridColumns(double OffsetX, double Width, double RatioX, std::int32_t
 TGridLines GridRows(double OffsetY, double Height, double RatioY, std::int32_t nLines,
                     CHART2D_TAxisMode Mode, std::int32_t nTop, std::int32_t nWorkHeight);
 
-class TGrid {
+// Everything of the grid the drawing reads. A field added here takes part in the live
+// refresh's comparison (chart/RedrawCache.h) by itself.
+struct TGridSettings {
+  std::int32_t nThickness = 1;
+  TColor clPenColor = clSilver;
+  TPenStyle psPenStyle = psDot;
+  std::int32_t nXLines = 5;
+  std::int32_t nYLines = 5;
+  std::int32_t nY2Lines = 5; // not read by the drawing
+  bool bActive = false;
+  friend bool operator==(const TGridSettings&, const TGridSettings&) = default;
+};
+
+class TGrid : public TGridSettings {
 public:
   explicit TGrid(TChart2D* AOwner) : FOwner(AOwner) {}
 
@@ -52,13 +65,6 @@ private:
   TChart2D* FOwner;
 
 public:
-  std::int32_t nThickness = 1;
-  TColor clPenColor = clSilver;
-  TPenStyle psPenStyle = psDot;
-  std::int32_t nXLines = 5;
-  std::int32_t nYLines = 5;
-  std::int32_t nY2Lines = 5; // not read by the drawing
-  bool bActive = false;
   double fStepX = 0; // last steps drawn, in axis units
   double fStepY = 0;
   double fStepY2 = 0; // never written

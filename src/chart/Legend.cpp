@@ -50,13 +50,24 @@ std::vector<TLegendEntry> TLegend::Entries(const TChart2D& Chart) const {
   return entries;
 }
 
+std::string TLegend::EntryAt(std::int32_t x, std::int32_t y) const {
+  const TRect& b = FScreenBox;
+  if (x < b.Left || x >= b.Right || y < b.Top + nScreenPad) return {};
+  const std::size_t k = std::size_t((y - b.Top - nScreenPad) / std::max(1, nScreenLine));
+  return k < FScreenNames.size() ? FScreenNames[k] : std::string();
+}
+
 void TLegend::DrawFurniture(TChart2D& Chart, Canvas& c) {
   FBox = {0, 0, 0, 0};
+  const bool bPaper = Chart.OnPaper();
+  if (!bPaper) {
+    FScreenBox = FBox;
+    FScreenNames.clear();
+  }
   if (!bVisible) return;
   const std::vector<TLegendEntry> entries = Entries(Chart);
   if (entries.empty()) return;
   const TAppearance& a = *Chart.Appearance();
-  const bool bPaper = Chart.OnPaper();
   // Lengths follow the text, so the box keeps its proportions on paper and in large text.
   c.Font.Size = nFontSize;
   c.Font.Style = 0;
@@ -78,6 +89,12 @@ void TLegend::DrawFurniture(TChart2D& Chart, Canvas& c) {
   const TRect work{a.WorkOrigin.X, a.WorkOrigin.Y, a.WorkOrigin.X + a.WorkWidth,
                    a.WorkOrigin.Y + a.WorkHeight};
   FBox = ChooseLegendCorner(work, width, height, pad, columns);
+  if (!bPaper) {
+    FScreenBox = FBox;
+    nScreenLine = h;
+    nScreenPad = pad;
+    for (const TLegendEntry& e : entries) FScreenNames.push_back(e.Name);
+  }
 
   const std::int32_t line = bPaper ? std::max<std::int32_t>(1, Round(Chart.CoefX)) : 1;
   c.Brush.Style = bsSolid;

@@ -33,6 +33,8 @@ public:
   std::vector<TLegendEntry> Entries(const TChart2D& Chart) const;
   // Where the box was last drawn (empty before).
   const TRect& LastBox() const { return FBox; }
+  // The name of the entry last drawn on screen at image pixel (x, y), or empty.
+  std::string EntryAt(std::int32_t x, std::int32_t y) const;
 
   void DrawFurniture(TChart2D& Chart, Canvas& c) override;
   bool Blank(const TChart2D& Chart) const override { return !bVisible || Entries(Chart).empty(); }
@@ -42,4 +44,8 @@ private:
   std::vector<std::string> FNames;
   std::int32_t nFontSize = 8;
   TRect FBox{0, 0, 0, 0};
+  // The screen's box, its lines' names, their height and the padding above the first.
+  TRect FScreenBox{0, 0, 0, 0};
+  std::vector<std::string> FScreenNames;
+  std::int32_t nScreenLine = 1, nScreenPad = 0;
 };

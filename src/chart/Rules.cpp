@@ -86,7 +86,8 @@ std::vector<std::string> TextsOf(const std::vector<long double>& Values, TFloatF
                                  int Precision, int Digits) {
   std::vector<std::string> texts;
   texts.reserve(Values.size());
-  for (long double v : Values) texts.push_back(FloatToStrF(v, Format, Precision, Digits));
+  for (long double v : Values)
+    texts.push_back(FloatToStrF(v, Format, Precision, Digits));
   return texts;
 }
 

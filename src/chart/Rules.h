@@ -59,12 +59,14 @@ std::vector<std::string> GraduationTexts(const std::vector<long double>& Values,
 struct TStep {
   double X = 0;
   double Y = 0;
+  friend bool operator==(const TStep&, const TStep&) = default;
 };
 
 struct TAxis {
   std::int32_t Thickness = 1;
   TPenStyle Style = psSolid;
   TColor Color = clBlack;
+  friend bool operator==(const TAxis&, const TAxis&) = default;
 };
 
 struct TPrincipal {
@@ -73,6 +75,7 @@ struct TPrincipal {
   std::int32_t Height = 6; // tick length on the horizontal axis
   std::int32_t Width = 6;  // tick length on the vertical axes
   TStep Step{10.0, 20.0};
+  friend bool operator==(const TPrincipal&, const TPrincipal&) = default;
 };
 
 struct TSecond {
@@ -81,6 +84,7 @@ struct TSecond {
   std::int32_t Height = 3;
   std::int32_t Width = 3;
   TStep Step{2.0, 4.0};
+  friend bool operator==(const TSecond&, const TSecond&) = default;
 };
 
 struct TText {
@@ -93,9 +97,38 @@ struct TText {
   std::uint8_t HPosition = 0;
   std::uint8_t VPosition = 0;
   std::uint8_t VbPosition = 0;
+  friend bool operator==(const TText&, const TText&) = default;
 };
 
-class TRules {
+// Everything of the rules the drawing reads. A field added here takes part in the live
+// refresh's comparison (chart/RedrawCache.h) by itself.
+struct TRulesSettings {
+  TAxis Axis;
+  TPrincipal Principal;
+  TSecond Second;
+  TText Text;
+  std::int32_t nNbXPLine = 4;
+  std::int32_t nNbYPLine = 4;
+  std::int32_t nNbXSLine = 4;
+  std::int32_t nNbYSLine = 4;
+  std::int32_t nNbYbPLine = 4; // not read by the drawing
+  std::int32_t nNbYbSLine = 4;
+  std::int32_t XDigits = 2;
+  std::int32_t YDigits = 2;
+  TFloatFormat XFloatFormat = ffGeneral;
+  TFloatFormat YFloatFormat = ffGeneral;
+  std::int32_t YbDigits = 2;
+  bool bVisible = true;
+  friend bool operator==(const TRulesSettings&, const TRulesSettings&) = default;
+
+protected:
+  std::string FHUnitText = "Unités X";
+  std::string FHDUnitText;
+  std::string FVUnitText = "Unités Y";
+  std::string FVbUnitText = "Unités Yb";
+};
+
+class TRules : public TRulesSettings {
 public:
   explicit TRules(TChart2D* AOwner) : FOwner(AOwner) {}
 
@@ -132,26 +165,4 @@ public:
 
 private:
   TChart2D* FOwner;
-  std::string FHUnitText = "Unités X";
-  std::string FHDUnitText;
-  std::string FVUnitText = "Unités Y";
-  std::string FVbUnitText = "Unités Yb";
-
-public:
-  TAxis Axis;
-  TPrincipal Principal;
-  TSecond Second;
-  TText Text;
-  std::int32_t nNbXPLine = 4;
-  std::int32_t nNbYPLine = 4;
-  std::int32_t nNbXSLine = 4;
-  std::int32_t nNbYSLine = 4;
-  std::int32_t nNbYbPLine = 4; // not read by the drawing
-  std::int32_t nNbYbSLine = 4;
-  std::int32_t XDigits = 2;
-  std::int32_t YDigits = 2;
-  TFloatFormat XFloatFormat = ffGeneral;
-  TFloatFormat YFloatFormat = ffGeneral;
-  std::int32_t YbDigits = 2;
-  bool bVisible = true;
 };

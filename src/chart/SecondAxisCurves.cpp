@@ -11,13 +11,12 @@
 
 namespace {
 
-// The second axis's mapping: the chart's time mapping, its own window of values.
-TScaleMap SecondMap(const TChart2D& Chart) {
+// The time mapping of the chart, the given window of values.
+TScaleMap ScaleMap(const TChart2D& Chart, const TSpan& window) {
   const TAppearance& a = *Chart.Appearance();
-  const TZoom& z = *Chart.Zoom();
-  TScaleMap m = MapOf(a, z, *Chart.Signal(), false);
-  m.OffsetY = z.OffsetY2;
-  m.RatioY = z.Height2 > 0 ? (a.WorkHeight - 1) / z.Height2 : 0;
+  TScaleMap m = MapOf(a, *Chart.Zoom(), *Chart.Signal(), false);
+  m.OffsetY = window.Offset;
+  m.RatioY = window.Span > 0 ? (a.WorkHeight - 1) / window.Span : 0;
   return m;
 }
 
@@ -28,22 +27,63 @@ void Tick(Canvas& c, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int
 
 } // namespace
 
-void TSecondAxisCurves::SetCurves(std::vector<TCurve> Curves, std::string szUnit) {
+void TSecondAxisCurves::SetCurves(std::vector<TCurve> Curves, std::string szUnit,
+                                  std::string szUnit2) {
   FCurves = std::move(Curves);
-  FUnit = std::move(szUnit);
+  FUnits[0] = std::move(szUnit);
+  FUnits[1] = std::move(szUnit2);
   FColumns.clear();
+  if (std::none_of(FCurves.begin(), FCurves.end(), [](const TCurve& c) { return !c.nScale; })) {
+    for (TCurve& c : FCurves)
+      c.nScale = 0;
+    if (!FCurves.empty() && !FUnits[1].empty()) FUnits[0] = FUnits[1];
+  }
+  for (TCurve& c : FCurves)
+    c.nScale = c.nScale ? 1 : 0;
+  // Both scales fill the same window once fitted, whatever their spans.
+  dTieOffset = 0;
+  dTieFactor = 1;
+  if (Scales() == 2) {
+    const TSpan s0 = FitSpan(ScaleExtent(0), 0.05, 1), s1 = FitSpan(ScaleExtent(1), 0.05, 1);
+    dTieFactor = s1.Span / s0.Span;
+    dTieOffset = s1.Offset - dTieFactor * s0.Offset;
+  }
+}
+
+std::int32_t TSecondAxisCurves::Scales() const {
+  if (FCurves.empty()) return 0;
+  return std::any_of(FCurves.begin(), FCurves.end(), [](const TCurve& c) { return c.nScale; })
+             ? 2
+             : 1;
+}
+
+TSpan TSecondAxisCurves::Window(const TChart2D& Chart, std::int32_t nScale) const {
+  const TZoom& z = *Chart.Zoom();
+  if (!nScale) return {z.OffsetY2, z.Height2};
+  return {dTieOffset + dTieFactor * z.OffsetY2, dTieFactor * z.Height2};
 }
 
 std::int32_t TSecondAxisCurves::Row(const TChart2D& Chart, double dValue) {
-  return SecondMap(Chart).PixelY(dValue);
+  const TZoom& z = *Chart.Zoom();
+  return ScaleMap(Chart, {z.OffsetY2, z.Height2}).PixelY(dValue);
+}
+
+std::int32_t TSecondAxisCurves::Row(const TChart2D& Chart, double dValue,
+                                    std::int32_t nScale) const {
+  return ScaleMap(Chart, Window(Chart, nScale)).PixelY(dValue);
+}
+
+TExtent TSecondAxisCurves::ScaleExtent(std::int32_t nScale) const {
+  TExtent e;
+  for (const TCurve& curve : FCurves)
+    if (curve.nScale == nScale)
+      e.Add(ExtentOf(curve.Y.data(), static_cast<std::int32_t>(curve.Y.size())));
+  return e;
 }
 
 TExtent TSecondAxisCurves::DataExtentY(bool bSecond) const {
-  TExtent e;
-  if (!bSecond) return e;
-  for (const TCurve& curve : FCurves)
-    e.Add(ExtentOf(curve.Y.data(), static_cast<std::int32_t>(curve.Y.size())));
-  return e;
+  if (!bSecond) return {};
+  return ScaleExtent(0);
 }
 
 void TSecondAxisCurves::FitChart(TChart2D& Chart) const {
@@ -59,14 +99,15 @@ void TSecondAxisCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
   if (FCurves.empty()) return;
   const TAppearance& a = *Chart.Appearance();
   const TZoom& z = *Chart.Zoom();
-  const TScaleMap map = SecondMap(Chart);
-  if (map.RatioY == 0) return;
+  const TScaleMap maps[2] = {ScaleMap(Chart, Window(Chart, 0)), ScaleMap(Chart, Window(Chart, 1))};
   const std::int32_t dx = Chart.CmToPixelsX(Chart.OffsetX), dy = Chart.CmToPixelsY(Chart.OffsetY);
   const std::int32_t top = a.WorkOrigin.Y, bottom = a.WorkOrigin.Y + a.WorkHeight;
   std::vector<double> x;
   std::vector<CHART2D_TColumn> columns;
   std::vector<TVerticalRun> runs;
   for (const TCurve& curve : FCurves) {
+    const TScaleMap& map = maps[curve.nScale];
+    if (map.RatioY == 0) continue;
     // The values that exist: a derivative leaves its first and last samples out.
     const auto n = static_cast<std::int32_t>(curve.Y.size());
     std::int32_t first = 0, last = n;
@@ -95,12 +136,25 @@ void TSecondAxisCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
 void TSecondAxisCurves::DrawFurniture(TChart2D& Chart, Canvas& c) {
   if (FCurves.empty()) return;
   const TAppearance& a = *Chart.Appearance();
-  const TZoom& z = *Chart.Zoom();
+  const std::int64_t nAxis = static_cast<std::int64_t>(a.WorkOrigin.X) + a.WorkWidth;
+  DrawAxis(Chart, c, 0, nAxis);
+  if (Scales() == 2) {
+    // On paper the lane is measured as the page's: the same share of the work width.
+    const std::int64_t nSpacing =
+        Chart.OnPaper() ? static_cast<std::int64_t>(Round(nScaleSpacing * Chart.CoefX))
+                        : nScaleSpacing;
+    DrawAxis(Chart, c, 1, nAxis + nSpacing);
+  }
+}
+
+void TSecondAxisCurves::DrawAxis(TChart2D& Chart, Canvas& c, std::int32_t nScale,
+                                 std::int64_t nAxis) {
+  const TAppearance& a = *Chart.Appearance();
   const TRules& R = *Chart.Rules();
-  const TScaleMap map = SecondMap(Chart);
+  const TSpan window = Window(Chart, nScale);
+  const TScaleMap map = ScaleMap(Chart, window);
   if (map.RatioY == 0) return;
   const bool bPaper = Chart.OnPaper();
-  const std::int64_t nAxis = static_cast<std::int64_t>(a.WorkOrigin.X) + a.WorkWidth;
   const std::int64_t nTop = a.WorkOrigin.Y, nBottom = nTop + a.WorkHeight;
 
   c.Pen.Color = R.Axis.Color;
@@ -109,8 +163,8 @@ void TSecondAxisCurves::DrawFurniture(TChart2D& Chart, Canvas& c) {
   Tick(c, nAxis, nTop, nAxis, nBottom);
 
   // Its own steps, from its own window (about five numbers over the height).
-  const double P = PrincipalStep(z.Height2, R.nNbYPLine + 1, LINEAR, 1);
-  const TGraduations g = MakeGraduations(z.OffsetY2, z.Height2, P, false);
+  const double P = PrincipalStep(window.Span, R.nNbYPLine + 1, LINEAR, 1);
+  const TGraduations g = MakeGraduations(window.Offset, window.Span, P, false);
   const int nDigits = std::max(0, -static_cast<int>(std::floor(std::log10(P) + 1e-9)));
   const std::int64_t nTick = bPaper ? Chart.CmToPixelsX(0.3) : R.Principal.Width;
   c.Font.Size = nFontSize;
@@ -126,10 +180,14 @@ void TSecondAxisCurves::DrawFurniture(TChart2D& Chart, Canvas& c) {
     const std::string t = FloatToStrF(v, ffFixed, 10, nDigits);
     c.TextOut(ClampPixel(nAxis + nTick + 3), ClampPixel(y - c.TextHeight(t) / 2), t);
   }
+  // The unit in the colour of the scale's first curve.
+  const std::string& szUnit = FUnits[nScale];
+  const auto first = std::find_if(FCurves.begin(), FCurves.end(),
+                                  [nScale](const TCurve& k) { return k.nScale == nScale; });
   c.Font.Style = fsBold;
-  c.Font.Color = FCurves.front().Color;
-  c.TextOut(ClampPixel(nAxis - c.TextWidth(FUnit) / 2),
-            ClampPixel(nTop - R.Text.VUnitHeight - c.TextHeight(FUnit)), FUnit);
+  c.Font.Color = first != FCurves.end() ? first->Color : clBlack;
+  c.TextOut(ClampPixel(nAxis - c.TextWidth(szUnit) / 2),
+            ClampPixel(nTop - R.Text.VUnitHeight - c.TextHeight(szUnit)), szUnit);
   c.Font.Color = clBlack;
   c.Font.Style = 0;
 }

@@ -128,6 +128,17 @@ void TSignal::SetHeight2(double v) {
   FZoom->Height2 = v;
 }
 
+void TSignal::SetCurveShift(std::int32_t nCurve, double dShift) {
+  if (nCurve < 0) return;
+  if (std::size_t(nCurve) >= YShift.size()) {
+    if (dShift == 0) return;
+    YShift.resize(std::size_t(nCurve) + 1, 0.0);
+  }
+  YShift[std::size_t(nCurve)] = dShift;
+  // Back to none when every curve is as recorded, so that the looks compare as before.
+  if (std::all_of(YShift.begin(), YShift.end(), [](double d) { return d == 0; })) YShift.clear();
+}
+
 bool TSignal::GetCurveState(std::int32_t nSelectCurve) const {
   for (std::int32_t c : aCrvActive) {
     if (c == nSelectCurve) return true;

@@ -86,9 +86,34 @@ struct TSpectrumBitmap {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
   std::vector<TColor> TopRow;
+  friend bool operator==(const TSpectrumBitmap&, const TSpectrumBitmap&) = default;
 };
 
-class TSignal {
+// Everything of the curve store the drawing reads but the samples and the full view: the
+// curves' pens, markers and links, which are shown, the scale ratios. A field added here takes
+// part in the live refresh's comparison (chart/RedrawCache.h) by itself.
+struct TCurveLooks {
+  std::int32_t FNbCrv = 2;
+  std::string SpectrumPath;
+  TLinkMode FLinkMode = LINKED;
+  std::int32_t FVisualCurve = 0;
+  std::vector<TColor> Color;
+  std::vector<std::int32_t> Thickness;
+  std::vector<TColorLambda> ColorSpectrum;
+  TSpectrumBitmap BitmapSpectrum;
+  std::vector<TPointForm> PointForm;
+  double RatioX = 0;
+  double RatioY = 0;
+  double RatioY2 = 0;
+  std::vector<std::int32_t> aCrvActive;
+  std::int32_t PointArea = 4;
+  // Per curve, a value subtracted from its samples where they are drawn and fitted (a zero
+  // chosen by the user); the samples themselves keep what was recorded. None by default.
+  std::vector<double> YShift;
+  friend bool operator==(const TCurveLooks&, const TCurveLooks&) = default;
+};
+
+class TSignal : public TCurveLooks {
 public:
   // zoom: the chart's zoom window, kept in step by the span and offset setters.
   TSignal(TChart2D* AOwner, TZoom* zoom);
@@ -114,10 +139,22 @@ public:
   void SetLink(TLinkMode v) { FLinkMode = v; }
   std::int32_t VisualCurve() const { return FVisualCurve; }
   void SetVisualCurve(std::int32_t v) { FVisualCurve = v; }
+  // Whether the last point is not a sample: the point a run makes room for and never writes
+  // (time 0, angles 0), kept in the store and in the files. The chart then draws, fits and
+  // reduces to columns every point but it. Kept across resizes; off at creation.
+  bool TrailingPoint() const { return bTrailingPoint; }
+  void SetTrailingPoint(bool b) { bTrailingPoint = b; }
+  // The points that are samples: NbPts, less the trailing point when there is one.
+  std::int32_t NbSamples() const { return bTrailingPoint ? FNbPts - 1 : FNbPts; }
 
   void SetCurveState(std::int32_t nSelectCurve, bool bState);
   bool GetCurveState(std::int32_t nSelectCurve) const;
   std::int32_t GetActiveCurvesNumber() const;
+  // Curve nCurve drawn and fitted as its samples less dShift (0: as recorded).
+  void SetCurveShift(std::int32_t nCurve, double dShift);
+  double CurveShift(std::int32_t nCurve) const {
+    return nCurve >= 0 && std::size_t(nCurve) < YShift.size() ? YShift[std::size_t(nCurve)] : 0.0;
+  }
   // The active-curve list up to, not including, the terminator.
   std::vector<std::int32_t> ActiveCurves() const;
 
@@ -144,30 +181,17 @@ public:
   double FixedWidth = 0;
   double FixedHeight = 100;
   double FixedHeight2 = 100;
-  std::int32_t FNbCrv = 2;
   std::int32_t FNbPts = 2048;
-  std::string SpectrumPath;
-  TLinkMode FLinkMode = LINKED;
-  std::int32_t FVisualCurve = 0;
-  std::vector<TColor> Color;
-  std::vector<std::int32_t> Thickness;
-  std::vector<TColorLambda> ColorSpectrum;
-  TSpectrumBitmap BitmapSpectrum;
-  std::vector<TPointForm> PointForm;
-  double RatioX = 0;
-  double RatioY = 0;
-  double RatioY2 = 0;
   std::vector<TSampleRow> XData;
   std::vector<TSampleRow> YData;
   std::int32_t IndiceMin = 0;
   std::int32_t IndiceMax = 0;
-  std::vector<std::int32_t> aCrvActive;
   double OriginalWidth = 0;
   double OriginalHeight = 0;
   double OriginalHeight2 = 0;
-  std::int32_t PointArea = 4;
 
 private:
+  bool bTrailingPoint = false;
   void AllocateCurves();
   std::int32_t CheckedCurve(std::int32_t nCurve, std::int32_t nIndice) const;
 };

@@ -7,7 +7,20 @@
 class TChart2D;
 class TSignal;
 
-class TZoom {
+// The window of data the chart shows: X at the left edge, Y and second Y at the bottom edge.
+// A field added here takes part in the live refresh's comparison (chart/RedrawCache.h) by
+// itself; the zoom rectangle's own settings are drawn over the image, never in it.
+struct TZoomWindow {
+  double OffsetX = 0;
+  double OffsetY = 0;
+  double OffsetY2 = 0;
+  double Width = 10;
+  double Height = 10;
+  double Height2 = 10;
+  friend bool operator==(const TZoomWindow&, const TZoomWindow&) = default;
+};
+
+class TZoom : public TZoomWindow {
 public:
   explicit TZoom(TChart2D* AOwner);
   virtual ~TZoom() = default;
@@ -54,12 +67,4 @@ public:
   double dOldOffset = 0;
   double dOldWidth = 0;
   TRect RectZoom;
-
-  // The window: X at the left edge, Y and second Y at the bottom edge.
-  double OffsetX = 0;
-  double OffsetY = 0;
-  double OffsetY2 = 0;
-  double Width = 10;
-  double Height = 10;
-  double Height2 = 10;
 };

@@ -36,6 +36,7 @@ public:
   int32_t FilterIndex = 1; // from 1
   std::string FileName;    // initial name on entry, chosen path on return
   uint32_t Options = 0;
+  std::string Title;       // the dialog's caption; the platform's own when empty
 };
 
 enum class TMsgDlgType { mtInformation, mtWarning, mtError, mtConfirmation, mtNone };

@@ -8,8 +8,8 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <locale.h>
 #include <map>
 #include <xlsxwriter.h>

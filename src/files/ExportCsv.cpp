@@ -1,8 +1,9 @@
 #include "files/ExportCsv.h"
 
+#include "analysis/Turns.h"
+#include "base/CheckedFile.h"
 #include "chart/Chart2D.h"
 #include "chart/Signal.h"
-#include "base/CheckedFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,9 +48,9 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
   TDerivativeResult derived[2];
   // The time step of the rows, as the run or the opened file set the times.
   const double dt = R >= 2 ? (signal.XData[0][R - 1] - signal.XData[0][0]) / (R - 1) : NO_VALUE;
+  if (pszNote) pszNote->clear();
   if (Options.bDerived) {
     bytes += ",omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2";
-    if (pszNote) pszNote->clear();
     for (int k = 0; k < 2; ++k) {
       TSeries s;
       s.Values = angles[k];
@@ -60,6 +61,17 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
         *pszNote +=
             "angle " + std::to_string(k + 1) + ": " +
             (derived[k] ? derived[k].szMethod : "no derivative: " + derived[k].Reason.Str()) + "\n";
+    }
+  }
+  TUnwrapped unwrapped[2];
+  if (Options.bUnwrapped) {
+    bytes += ",angle1_unwrapped_deg,angle2_unwrapped_deg";
+    for (int k = 0; k < 2; ++k) {
+      unwrapped[k] = UnwrapTurns(angles[k]);
+      if (pszNote)
+        *pszNote += "angle " + std::to_string(k + 1) + " unwrapped: " +
+                    (unwrapped[k].Changed() ? unwrapped[k].szMethod : "no turn to restore") +
+                    "\n";
     }
   }
   TQuantityValues quantities;
@@ -83,6 +95,10 @@ std::string CsvExportBytes(TChart2D& Chart, const TCsvOptions& Options, std::str
       for (int k = 0; k < 2; ++k)
         bytes += "," + value(derived[k], derived[k].aVelocity, i) + "," +
                  value(derived[k], derived[k].aAcceleration, i);
+    if (Options.bUnwrapped)
+      for (int k = 0; k < 2; ++k)
+        bytes += "," + CsvNumber(unwrapped[k].Changed() ? unwrapped[k].aValues[std::size_t(i)]
+                                                        : angles[k][std::size_t(i)]);
     for (const std::vector<double>& c : quantities.aColumns) {
       bytes += ",";
       if (std::size_t(i) < c.size() && std::isfinite(c[std::size_t(i)]))

@@ -1,8 +1,9 @@
 #include "files/OpenSaveExport.h"
 
-#include "base/FileNames.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "chart/Printer.h"
@@ -10,7 +11,6 @@
 #include "files/AcqFileLayout.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
-#include "base/Message.h"
 #include "files/UOleExcel.h"
 
 #include <QBuffer>
@@ -216,7 +216,11 @@ bool TransferAcqFile(TAcqFile& File, TChart2D& Chart, bool bWrite) {
       },
       TAcqFields<TDataArray>{N, dTimeStep, dTotalTime, nSerialNumber, aDataAngle1, aDataAngle2},
       [&] {
-        if (!bWrite) signal.SetNbPts(N);
+        if (!bWrite) {
+          signal.SetNbPts(N);
+          // The last point of a file is the unwritten one of the run it holds.
+          signal.SetTrailingPoint(true);
+        }
         // Values a series lacked are written as 0.
         aDataAngle1.resize(size_t(signal.NbPts()), 0.0);
         aDataAngle2.resize(size_t(signal.NbPts()), 0.0);
@@ -282,45 +286,62 @@ void WriteTextExport(const std::string& szFileName, TChart2D& Chart) {
   WriteFileAtomic(szFileName, file.Bytes());
 }
 
+namespace {
+
+// What the Regressi and Synchronie exports share: the first curve's rows, the time to as many
+// decimals as its step needs, the angle to one, with a decimal point whatever the window's
+// separator (given back when the export ends).
+class TFirstCurveRows {
+public:
+  explicit TFirstCurveRows(TChart2D& Chart)
+      : R(ExportRows(Chart)), Texts(ReadTexts(Chart)), X(Chart.Signal()->XData.at(0)),
+        Y(Chart.Signal()->YData.at(0)), nTime(TimeDecimals(X, R)) {
+    SetDecimalSeparator(".");
+    Sep = GetFormatSettings().DecimalSeparator;
+  }
+  // Row i: the time, szBetween, the angle.
+  std::string Row(int32_t i, const char* szBetween) const {
+    return FormatFixed(X[size_t(i)], nTime, Sep) + szBetween + FormatFixed(Y[size_t(i)], 1, Sep);
+  }
+
+  const int32_t R;
+  const TExportTexts Texts;
+
+private:
+  const TKeepSeparator Keep; // the window's separator, given back when the rows go
+  const TSampleRow& X;
+  const TSampleRow& Y;
+  const int32_t nTime;
+  std::string Sep;
+};
+
+} // namespace
+
 void WriteRegressiExport(const std::string& szFileName, TChart2D& Chart) {
-  const TSignal& signal = *Chart.Signal();
-  const int32_t R = ExportRows(Chart);
-  const TExportTexts texts = ReadTexts(Chart);
-  const TSampleRow& X = signal.XData.at(0);
-  const TSampleRow& Y = signal.YData.at(0);
-  const int32_t nTime = TimeDecimals(X, R);
-  const TKeepSeparator keep;
-  SetDecimalSeparator(".");
-  const std::string sep = GetFormatSettings().DecimalSeparator;
+  const TFirstCurveRows rows(Chart);
+  const TExportTexts& texts = rows.Texts;
   TTextFileBuilder file;
   for (const std::string& line :
        {std::string("EVARISTE REGRESSI WINDOWS 1.0"), std::string("£2 NOM VAR"), texts.szHDUnit,
         texts.szVUnit, std::string("£2 UNITE VAR"), texts.szHUnit, texts.szVUnit,
         std::string("£0 GRAPHE VAR"), std::string("&1 X"), texts.szHDUnit, std::string("&1 Y"),
         texts.szVUnit, std::string("£1 PAGE COMMENT"), std::string("Données KORVANDEL"),
-        "&" + std::to_string(R) + " VALEUR VAR"})
+        "&" + std::to_string(rows.R) + " VALEUR VAR"})
     file.Line(line);
-  for (int32_t i = 0; i < R; ++i)
-    file.Line(FormatFixed(X[size_t(i)], nTime, sep) + " " + FormatFixed(Y[size_t(i)], 1, sep));
+  for (int32_t i = 0; i < rows.R; ++i)
+    file.Line(rows.Row(i, " "));
   WriteFileAtomic(szFileName, file.Bytes());
 }
 
 void WriteSynchronieExport(const std::string& szFileName, TChart2D& Chart) {
-  const TSignal& signal = *Chart.Signal();
-  const int32_t R = ExportRows(Chart);
-  const TExportTexts texts = ReadTexts(Chart);
-  const TSampleRow& X = signal.XData.at(0);
-  const TSampleRow& Y = signal.YData.at(0);
-  const int32_t nTime = TimeDecimals(X, R);
-  const TKeepSeparator keep;
-  SetDecimalSeparator(".");
-  const std::string sep = GetFormatSettings().DecimalSeparator;
+  const TFirstCurveRows rows(Chart);
+  const TExportTexts& texts = rows.Texts;
   TTextFileBuilder file;
   file.Line("Données KORVANDEL");
   file.Line(texts.szHDUnit + ";" + texts.szVUnit);
   file.Line(texts.szHUnit + ";" + texts.szVUnit);
-  for (int32_t i = 0; i < R; ++i)
-    file.Line(FormatFixed(X[size_t(i)], nTime, sep) + ";" + FormatFixed(Y[size_t(i)], 1, sep));
+  for (int32_t i = 0; i < rows.R; ++i)
+    file.Line(rows.Row(i, ";"));
   WriteFileAtomic(szFileName, file.Bytes());
 }
 
@@ -381,9 +402,10 @@ void ExportData(TFileDialog& Dialog, int32_t Kind, TChart2D& Chart) {
   }
 }
 
-bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart) {
+bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart, const std::string& szProposed) {
   bAcquiring = false;
   SetAcqFileDialog(SaveDialog);
+  if (!szProposed.empty()) SaveDialog.FileName = szProposed;
   if (!SaveDialog.Execute()) return false;
   if (ExtractFileExt(SaveDialog.FileName) != ".vlx") return false;
   TBusyPointer busy;
@@ -418,8 +440,7 @@ std::string DefaultPdfName(const std::string& szRunFile) {
     const std::filesystem::path folder = run.has_parent_path() ? run.parent_path() : ".";
     if (std::filesystem::is_directory(folder, error)) szFolder = folder.string();
   }
-  if (szFolder.empty())
-    szFolder = QFile::encodeName(QDir::homePath()).toStdString();
+  if (szFolder.empty()) szFolder = QFile::encodeName(QDir::homePath()).toStdString();
   return (std::filesystem::path(szFolder) / (szStem + ".pdf")).string();
 }
 

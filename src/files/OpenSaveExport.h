@@ -100,7 +100,7 @@ void WriteExcelExport(const std::string& szFileName, TChart2D& Chart);
 // The commands: Save and Open of an acquisition file (Open runs CompleteOpen
 // in every case), and printing the chart on one page. Save is true when the
 // file was written, Open when a file was read.
-bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart);
+bool SaveCCDLine(TFileDialog& SaveDialog, TChart2D& Chart, const std::string& szProposed = {});
 bool OpenCCDLine(TFileDialog& OpenDialog, TChart2D& Chart,
                  const std::function<void()>& ChangeXValues,
                  const std::function<void()>& DisplayMainConfig);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,6 +41,22 @@ template <class T> T Get(const std::string& Bytes, size_t nOffset) {
       {QuotedFileName(szPath), szWhy}));
 }
 
+// A path Qt made from the environment, in the environment's own bytes: Qt's text cannot hold a
+// name that is not in the system's encoding, and its bytes would name a sibling folder.
+std::string EnvironmentBytes(const QString& Path) {
+  for (const char* szVar : {"XDG_DATA_HOME", "HOME"}) {
+    const char* szRaw = std::getenv(szVar);
+    if (!szRaw || szRaw[0] != '/') continue;
+    std::string raw(szRaw);
+    while (raw.size() > 1 && raw.back() == '/')
+      raw.pop_back();
+    const QString decoded = QFile::decodeName(QByteArray::fromStdString(raw));
+    if (Path.startsWith(decoded) && (Path.size() == decoded.size() || Path[decoded.size()] == '/'))
+      return raw + QFile::encodeName(Path.mid(decoded.size())).toStdString();
+  }
+  return QFile::encodeName(Path).toStdString();
+}
+
 } // namespace
 
 std::string RecoveryFolder() {
@@ -47,7 +64,7 @@ std::string RecoveryFolder() {
   const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
   if (data.isEmpty()) return {};
   // The folder's bytes as the file system holds them, not through a text conversion.
-  return (fs::path(QFile::encodeName(data).toStdString()) / "recovery").string();
+  return (fs::path(EnvironmentBytes(data)) / "recovery").string();
 }
 
 void SetRecoveryFolder(const std::string& szFolder) {

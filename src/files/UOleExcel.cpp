@@ -2,8 +2,8 @@
 
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"
-#include "files/Dialogs.h"
 #include "base/Message.h"
+#include "files/Dialogs.h"
 
 #include <charconv>
 #include <filesystem>

@@ -3,8 +3,8 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
-#include "chart/Chart2D.h"
 #include "base/Message.h"
+#include "chart/Chart2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +95,8 @@ int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks) {
     // one; the time axis spans the run from the start.
     const uint32_t nLoads = nLoadCount;
     signal.SetNbPts(1);
+    // While it records, every point of the signal is a sample by the time it is drawn.
+    signal.SetTrailingPoint(false);
     aDataAngle1.assign(1, 0.0);
     aDataAngle2.assign(1, 0.0);
     dTotalTime = (nAcqNbPts - 1) * dTimeStep;
@@ -131,6 +133,8 @@ int32_t RecordRun(TChart2D& Chart, bool bDelay, const TRunHooks& Hooks) {
       signal.SetWidth(dTotalTime);
     }
   }
+  // From now on the last point is the room made for a sample that never came.
+  if (result.Recorded() && !bChartGone) signal.SetTrailingPoint(true);
   bAcquiring = false;
   stopBoard.bOn = false;
   BoardStop();

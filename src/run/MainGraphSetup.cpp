@@ -1,13 +1,13 @@
 #include "run/MainGraphSetup.h"
 
-#include "base/FileNames.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
 #include "chart/Grid.h"
 #include "chart/Rules.h"
-#include "base/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>

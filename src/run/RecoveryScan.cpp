@@ -114,7 +114,7 @@ double WholeCopyLength(const std::string& szPath) {
                 {QuotedFileName(szPath), std::to_string(nVersion)}));
   std::memcpy(&N, head.data() + 4, 4);
   std::memcpy(&dStep, head.data() + 8, 8);
-  return AcqFileSpan(N, dStep);
+  return std::max(N - 1, 0) * dStep;
 }
 
 } // namespace
@@ -203,7 +203,8 @@ TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& sz
         try {
           if (bGrowing) {
             const recovery::TGrowingHeader h = recovery::ReadGrowingHead(copy.szPath);
-            copy.dLength = (h.nSamples - 1) * h.dTimeStep;
+            // A run's duration is its samples times the step, wherever it is shown.
+            copy.dLength = h.nSamples * h.dTimeStep;
             copy.dRequested = h.dRequestedTime > 0 ? h.dRequestedTime : copy.dLength;
           } else {
             copy.dLength = WholeCopyLength(copy.szPath);

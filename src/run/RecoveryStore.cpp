@@ -22,6 +22,10 @@ TRecoveryStore::TRecoveryStore(std::string szFolder) : FFolder(std::move(szFolde
 }
 
 TRecoveryStore::~TRecoveryStore() {
+  // What a search still running finds is let go as it is: offered at the next start.
+  HoldSearch(false);
+  if (FScan.joinable()) FScan.join();
+  FFound.reset();
   FQueue.reset(); // writes what is still asked
   if (FSession.empty()) return;
   FLock->Release(true);
@@ -76,6 +80,48 @@ bool TRecoveryStore::StartSession() {
 
 TLeftovers TRecoveryStore::FindLeftovers() {
   return ScanRecoveryFolder(FFolder, FSession);
+}
+
+void TRecoveryStore::FindLeftoversInBackground(std::function<void()> OnFound) {
+  {
+    std::lock_guard lock(FScanMutex);
+    if (FScanning) return;
+    FScanning = true;
+    FFound.reset();
+  }
+  if (FScan.joinable()) FScan.join();
+  FScan = std::thread([this, szFolder = FFolder, szOwn = FSession, OnFound = std::move(OnFound)] {
+    {
+      std::unique_lock lock(FScanMutex);
+      FScanGate.wait(lock, [this] { return !FScanHeld; });
+    }
+    TLeftovers found;
+    try {
+      found = ScanRecoveryFolder(szFolder, szOwn);
+    } catch (const std::exception& e) {
+      // What was not looked at stays where it is, said.
+      found.Skipped.push_back(QuotedFileName(szFolder) + ": " + e.what());
+    }
+    {
+      std::lock_guard lock(FScanMutex);
+      FFound = std::move(found);
+      FScanning = false;
+    }
+    if (OnFound) OnFound();
+  });
+}
+
+void TRecoveryStore::HoldSearch(bool bHeld) {
+  {
+    std::lock_guard lock(FScanMutex);
+    FScanHeld = bHeld;
+  }
+  FScanGate.notify_all();
+}
+
+std::optional<TLeftovers> TRecoveryStore::TakeLeftovers() {
+  std::lock_guard lock(FScanMutex);
+  return std::exchange(FFound, std::nullopt);
 }
 
 std::vector<TRecoveryCopy> TRecoveryStore::Recover(TLeftovers& Leftovers, int32_t nFirstRun) {

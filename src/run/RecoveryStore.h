@@ -14,11 +14,15 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class TRecoveryStore {
@@ -39,6 +43,14 @@ public:
 
   // The copies of sessions whose lock nobody holds (ScanRecoveryFolder).
   TLeftovers FindLeftovers();
+  // The same on a thread of its own, so that a large folder does not hold up
+  // the caller: OnFound is called on that thread once they are found, and
+  // TakeLeftovers hands them over. Asked again while it looks, it goes on.
+  void FindLeftoversInBackground(std::function<void()> OnFound);
+  // What the background search found; nothing while it still looks (or once taken).
+  std::optional<TLeftovers> TakeLeftovers();
+  // Holds the background search before it looks (tests see the window meanwhile).
+  void HoldSearch(bool bHeld);
   // The leftover copies become this session's runs nFirstRun, nFirstRun + 1,
   // ... in their order, read whole (a copy made while its run recorded
   // becomes an acquisition file); returns them with their new numbers and
@@ -91,4 +103,9 @@ private:
   std::chrono::milliseconds FPause{0};
   std::chrono::steady_clock::time_point FNextTry{};
   std::unique_ptr<TRecoveryQueue> FQueue;
+  std::thread FScan;
+  std::mutex FScanMutex;
+  std::optional<TLeftovers> FFound; // under FScanMutex
+  bool FScanning = false, FScanHeld = false; // under FScanMutex
+  std::condition_variable FScanGate;
 };

@@ -27,7 +27,7 @@ struct TKeptRun {
 
   bool Saved() const { return !szSavedAs.empty(); }
   // Seconds from the first sample to the last.
-  double Length() const { return Record ? Record->dTotalTime : dLength; }
+  double Length() const { return Record ? Record->Duration() : dLength; }
 };
 
 class TRunHistory {

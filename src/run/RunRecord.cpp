@@ -1,11 +1,11 @@
 #include "run/RunRecord.h"
 
-#include "base/FileNames.h"
 #include "acquisition/Global.h"
+#include "base/FileNames.h"
+#include "base/Message.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "files/AcqFileLayout.h"
-#include "base/Message.h"
 #include "files/OpenSaveExport.h"
 
 #include <algorithm>
@@ -38,6 +38,7 @@ void ShowRun(const TRunRecord& Record, TChart2D& Chart, const std::function<void
   dTimeStep = Record.dTimeStep;
   nSerialNumber = Record.nSerialNumber;
   signal.SetNbPts(Record.NbPts());
+  signal.SetTrailingPoint(true);
   aDataAngle1 = Record.aAngle1;
   aDataAngle2 = Record.aAngle2;
   if (ChangeXValues) ChangeXValues();

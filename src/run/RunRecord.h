@@ -21,6 +21,9 @@ struct TRunRecord {
   TDataArray aAngle2;
 
   int32_t NbPts() const { return static_cast<int32_t>(aAngle1.size()); }
+  // A run's duration, as every place that shows one gives it: its samples (every point but
+  // the trailing one) times the time step; 3.04 s for the 304 samples of a 3 s run.
+  double Duration() const { return NbPts() > 1 ? (NbPts() - 1) * dTimeStep : 0.0; }
   // Memory the two series take.
   size_t SeriesBytes() const { return (aAngle1.size() + aAngle2.size()) * sizeof(double); }
 };

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,20 +21,6 @@ std::string Tr(const QString& s) {
   return s.toStdString();
 }
 
-std::string LawName(TDampingLaw Law) {
-  switch (Law) {
-  case TDampingLaw::dlViscous:
-    return Tr(TReportText::tr("viscous"));
-  case TDampingLaw::dlDry:
-    return Tr(TReportText::tr("dry"));
-  case TDampingLaw::dlQuadratic:
-    return Tr(TReportText::tr("quadratic"));
-  case TDampingLaw::dlUndecided:
-    break;
-  }
-  return Tr(TReportText::tr("undecided"));
-}
-
 QString Q(const std::string& s) {
   return QString::fromStdString(s);
 }
@@ -43,6 +31,84 @@ std::string Number(double d, const std::string& szDecimal, int nDigits = 5) {
   const auto dot = s.find('.');
   if (dot != std::string::npos) s.replace(dot, 1, szDecimal);
   return s;
+}
+
+std::string TurnsText(const TUnwrapped& u, const std::string& szDecimal) {
+  QString sz;
+  if (u.nWraps) sz = TReportText::tr("turns restored: %1").arg(u.nWraps);
+  if (u.nResets) {
+    if (!sz.isEmpty()) sz += QStringLiteral("; ");
+    sz += TReportText::tr("resets to 0 restored: %1, the angle after them within %2 deg")
+              .arg(u.nResets)
+              .arg(Q(Number(u.dLostBound, szDecimal, 3)));
+  }
+  return Tr(sz);
+}
+
+// A value with its uncertainty and unit, or "-" and the unit with the reason
+// after them.
+std::string WithUnit(const TQuantity& q, const std::string& szUnit, const std::string& szDecimal) {
+  const std::string unit = szUnit.empty() ? "" : " " + szUnit;
+  if (q.Known()) return ValueWithUncertainty(q, szDecimal) + unit;
+  return "-" + unit + (q.WhyNot.Empty() ? "" : " (" + q.WhyNot.Text(szDecimal) + ")");
+}
+
+// Values on one line when all are known, else each on its own, so that a
+// reason follows its value's unit.
+struct TValueLine {
+  QString Pattern; // the value alone, "%1" its place
+  const TQuantity& Value;
+  const char* szUnit;
+};
+
+std::string Lines(const std::string& szIndent, const QString& OneLine,
+                  const std::vector<TValueLine>& aEach, const std::string& d) {
+  const bool bAll = std::all_of(aEach.begin(), aEach.end(),
+                                [](const TValueLine& l) { return l.Value.Known(); });
+  if (bAll) {
+    QString line = OneLine;
+    for (const TValueLine& l : aEach)
+      line = line.arg(Q(WithUnit(l.Value, l.szUnit, d)));
+    return szIndent + Tr(line) + "\n";
+  }
+  std::string t;
+  for (const TValueLine& l : aEach)
+    t += szIndent + Tr(l.Pattern.arg(Q(WithUnit(l.Value, l.szUnit, d)))) + "\n";
+  return t;
+}
+
+// Each law's own parameters: tau, delta and Q for viscous damping, the
+// amplitude's fall for dry friction, the slope of 1/A for air drag. Only the
+// named law's are shown; each law's, under its name, when none is named.
+std::string DampingText(const TEnvelopeResult& E, const std::string& d) {
+  if (!E.NoDecay.Empty())
+    return "  " + Tr(TReportText::tr("Decay: %1").arg(Q(E.NoDecay.Text(d)))) + "\n";
+  const bool bAll = E.BestLaw == TDampingLaw::dlUndecided;
+  const std::string indent = bAll ? "    " : "  ";
+  std::string t;
+  if (bAll || E.BestLaw == TDampingLaw::dlViscous) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If viscous:")) + "\n";
+    t += Lines(indent, TReportText::tr("tau = %1, delta = %2, Q = %3"),
+               {{TReportText::tr("tau = %1"), E.Tau, "s"},
+                {TReportText::tr("delta = %1"), E.LogDecrement, ""},
+                {TReportText::tr("Q = %1"), E.QualityFactor, ""}},
+               d);
+  }
+  if (bAll || E.BestLaw == TDampingLaw::dlDry) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If dry:")) + "\n";
+    t += Lines(indent, TReportText::tr("Amplitude fall = %1 per second, %2 per period"),
+               {{TReportText::tr("Amplitude fall per second = %1"), E.FallPerSecond, "deg"},
+                {TReportText::tr("Amplitude fall per period = %1"), E.FallPerPeriod, "deg"}},
+               d);
+  }
+  if (bAll || E.BestLaw == TDampingLaw::dlQuadratic) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If quadratic:")) + "\n";
+    t += indent +
+         Tr(TReportText::tr("Slope of 1/A = %1")
+                .arg(Q(WithUnit(E.InverseAmplitudeSlope, "1/(deg s)", d)))) +
+         "\n";
+  }
+  return t;
 }
 
 } // namespace
@@ -65,6 +131,8 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
       t += "  " + a.WhyNot.Text(d) + "\n";
       continue;
     }
+    if (a.Turns.Changed())
+      t += "  " + Tr(TReportText::tr("Turns: %1").arg(Q(TurnsText(a.Turns, d)))) + "\n";
     if (a.Period) {
       t += "  " +
            Tr(TReportText::tr("Period T = %1 s (%2 periods)")
@@ -75,6 +143,14 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
            Tr(TReportText::tr("Frequency f = %1 Hz")
                   .arg(Q(ValueWithUncertainty(a.Period.Frequency, d)))) +
            "\n";
+      if (a.Period.Changes()) {
+        t += "  " + a.Period.Trend.Text(d) + "\n";
+        if (a.Period.ZeroAmplitudePeriod.Known())
+          t += "  " +
+               Tr(TReportText::tr("Period at zero amplitude T0 = %1 s")
+                      .arg(Q(ValueWithUncertainty(a.Period.ZeroAmplitudePeriod, d)))) +
+               "\n";
+      }
     } else {
       t += "  " + Tr(TReportText::tr("Period: %1").arg(Q(a.Period.Reason.Text(d)))) + "\n";
     }
@@ -83,12 +159,10 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
            Tr(TReportText::tr("Amplitude A0 = %1 deg")
                   .arg(Q(ValueWithUncertainty(a.Envelope.StartAmplitude, d)))) +
            "\n";
+      t += DampingText(a.Envelope, d);
       t += "  " +
-           Tr(TReportText::tr("tau = %1 s, Q = %2")
-                  .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
-                       Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
-           "\n";
-      t += "  " + Tr(TReportText::tr("Damping: %1").arg(Q(LawName(a.Envelope.BestLaw)))) +
+           Tr(TReportText::tr("Damping: %1")
+                  .arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +
            (a.Envelope.LawReason.Empty() ? "" : " (" + a.Envelope.LawReason.Text(d) + ")") + "\n";
     } else if (a.Period) {
       t += "  " + Tr(TReportText::tr("Amplitude: %1").arg(Q(a.Envelope.Reason.Text(d)))) + "\n";

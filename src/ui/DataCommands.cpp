@@ -53,6 +53,10 @@ TDataCommands::TDataCommands(TWindowHost& Host, QMenu& View) : H(Host) {
   H.Chart().AddLayer(&FitLayer);
   connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
           [this] { RunWindowCommand(H, [this] { UpdateAnalysis(); }); });
+  // The fits drawn are those of the result shown.
+  connect(AnalysisPanel, &TAnalysisPanel::resultReady, this, [this] {
+    RunWindowCommand(H, [this] { ShowFitCurves(AnalysisPanel->isVisible() && !H.Recording()); });
+  });
 
   BindCommand(H, this, CSV1, [this] { CSV1Click(); });
   BindCommand(H, this, CopyGraph1, [this] { CopyGraph1Click(); });
@@ -77,6 +81,9 @@ void TDataCommands::CSV1Click() {
   if (!d.Execute() || ExtractFileExt(d.FileName) != ".csv") return;
   TCsvOptions options;
   if (CsvQuantities) options.Quantities = CsvQuantities();
+  // The angles as shown: less their zero, which the header names.
+  options.Zero[0] = H.AngleZero(0);
+  options.Zero[1] = H.AngleZero(1);
   WriteCsvExport(d.FileName, H.Chart(), options);
 }
 
@@ -90,8 +97,8 @@ QString TDataCommands::DataRows() const {
   const std::size_t n = s.NbPts() > 1 ? std::size_t(s.NbPts() - 1) : 0;
   std::vector<TDataColumn> columns = {
       {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
-      {ColumnHeader("Angle 1", "deg"), std::span<const double>(s.YData[0].data(), n)},
-      {ColumnHeader("Angle 2", "deg"), std::span<const double>(s.YData[1].data(), n)}};
+      {ColumnHeader(H.AngleName(0), "deg"), ShownAngleValues(H, 0, s.YData[0].data(), n)},
+      {ColumnHeader(H.AngleName(1), "deg"), ShownAngleValues(H, 1, s.YData[1].data(), n)}};
   if (MoreColumns)
     for (TDataColumn& c : MoreColumns()) columns.push_back(std::move(c));
   return QString::fromStdString(
@@ -124,20 +131,22 @@ void TDataCommands::PanelShownChanged() {
 
 void TDataCommands::UpdateAnalysis() {
   if (!AnalysisPanel->isVisible() || (H.Recording())) {
+    // The analysis of data about to change, or of a hidden panel, is of no use.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }
   TChart2D& chart = H.Chart();
-  const TUCursor& c0 = *chart.aCursor[0];
-  const TUCursor& c1 = *chart.aCursor[1];
+  // Between the markers' values, whether or not the view shows them.
   TAnalysisRange range;
-  if (c0.Active()) range = {false, c0.Value(), c1.Value()};
-  const std::size_t n = chart.Signal()->NbPts() > 1 ? chart.Signal()->NbPts() - 1 : 0;
-  const std::size_t n1 = std::min(n, aDataAngle1.size()), n2 = std::min(n, aDataAngle2.size());
-  AnalysisPanel->Update(std::span<const double>(aDataAngle1.data(), n1),
-                        std::span<const double>(aDataAngle2.data(), n2), dTimeStep, range,
-                        H.DataVersion());
-  ShowFitCurves(true);
+  if (const auto t = H.TimeMarkers()) range = {false, t->first, t->second};
+  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
+  // The angles as shown, less the zero the user chose.
+  const std::span<const double> a1 = H.ShownAngle(0), a2 = H.ShownAngle(1);
+  AnalysisPanel->Update(a1.first(std::min(n, a1.size())), a2.first(std::min(n, a2.size())),
+                        dTimeStep, range, H.DataVersion());
+  // Else the fits stay those of the last result until the new one is shown.
+  if (!AnalysisPanel->Pending()) ShowFitCurves(true);
 }
 
 void TDataCommands::ShowFitCurves(bool bShown) {
@@ -169,6 +178,7 @@ void TDataCommands::AfterRefresh() {
   if (H.Recording()) {
     // The live numbers come from the run's refresh moments (ShowLiveNumbers); the fit was of
     // the last data.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }

@@ -2,12 +2,15 @@
 
 #include "acquisition/Global.h"
 #include "ui/FMain.h"
+#include "ui/RunsMenu.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
+#include <utility>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -22,9 +25,21 @@ extern "C" void OnEndSignal(int) {
   if (nSignalFd >= 0) [[maybe_unused]] ssize_t r = ::write(nSignalFd, &c, 1);
 }
 
+// The window while it runs: an exit() before it has closed (the window
+// system's library ends the program when its display connection breaks) keeps
+// its runs first.
+TfrmMain* pExitingWindow = nullptr;
+
+extern "C" void OnUnaskedExit() {
+  if (TfrmMain* w = std::exchange(pExitingWindow, nullptr))
+    if (w->Runs) w->Runs->KeepForExit();
+}
+
 } // namespace
 
 TEndSignals::TEndSignals(TfrmMain& Window) : QObject(&Window) {
+  static const bool bRegistered = std::atexit(OnUnaskedExit) == 0;
+  if (bRegistered) pExitingWindow = &Window;
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, FFd) != 0) return;
   nSignalFd = FFd[0];
   auto* notifier = new QSocketNotifier(FFd[1], QSocketNotifier::Read, this);
@@ -43,6 +58,7 @@ TEndSignals::TEndSignals(TfrmMain& Window) : QObject(&Window) {
 }
 
 TEndSignals::~TEndSignals() {
+  pExitingWindow = nullptr;
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
   nSignalFd = -1;

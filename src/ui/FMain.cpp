@@ -22,8 +22,10 @@
 #include "files/QtFileNames.h"
 #include "run/AcquisitionRun.h"
 #include "run/MainGraphSetup.h"
+#include "ui/CopyKey.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FParameters.h"
+#include "ui/Markers.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
 #include "ui/QtDialogs.h"
@@ -32,10 +34,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QLayout>
 #include <QMimeData>
 #include <QPointer>
@@ -45,6 +50,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -137,10 +143,17 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
   ConfigPrinter = std::make_unique<TQtPrinterSetupDialog>(this);
   CreateSeriesCommands();
 
-  // Design client size 808 x 541, centred on the screen until shown maximised.
+  // Design client size 808 x 541, centred on the screen until shown maximised. A screen
+  // smaller than the design (or scaled, as by 2 on 1080 rows) bounds both the minimum and the
+  // size, so that the whole window stays on it.
   resize(808, 541 + MainMenu->sizeHint().height());
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect avail = screen->availableGeometry();
+    setMinimumSize(std::min(800, avail.width()), std::min(600, avail.height()));
+    resize(std::min(width(), avail.width()), std::min(height(), avail.height()));
+    const QPoint corner = avail.center() - rect().center();
+    move(std::max(corner.x(), avail.left()), std::max(corner.y(), avail.top()));
+  }
 }
 
 TfrmMain::~TfrmMain() = default;
@@ -188,7 +201,8 @@ void TfrmMain::CreateToolBar(QWidget* client) {
   ToolButton1 = NewToolSeparator(*MainToolBar, "ToolButton1", 19);
   btnTpsReel = NewToolButton(*MainToolBar, "btnTpsReel", QT_TR_NOOP("Continuous acquisition"),
                              "acquisition", true);
-  btnDelay = NewToolButton(*MainToolBar, "btnDelay", nullptr, "delay", true);
+  btnDelay = NewToolButton(*MainToolBar, "btnDelay", QT_TR_NOOP("Starting angle before the run"),
+                           "delay", true);
   ToolButton3 = NewToolSeparator(*MainToolBar, "ToolButton3", 20);
   btnCursV =
       NewToolButton(*MainToolBar, "btnCursV", QT_TR_NOOP("Vertical markers"), "vmarkers", true);
@@ -373,8 +387,19 @@ void TfrmMain::FormShow() {
   BoardGetSerialNumber(&nSerialNumber);
   ChangeMainDisplayExecute();
   szAppDir = (QCoreApplication::applicationDirPath() + QLatin1Char('/')).toStdString();
-  // A damaged calibration file must not leave start-up half done: every later run would
-  // have the wrong time base. Say which file is wrong and go on with the default table.
+  LoadBoardCalibration();
+  aDataAngle1.resize(MainGraph->Signal()->NbPts());
+  aDataAngle2.resize(MainGraph->Signal()->NbPts());
+  InitMainGraphExecute();
+  DisplayMainConfigExecute();
+  ShowSerialCode();
+  BoardSetTimeStep(TimeStepToTicks(dTimeStep));
+  SetAcqNbPointsExecute();
+}
+
+void TfrmMain::LoadBoardCalibration() {
+  // A damaged calibration file must not leave start-up half done: every later run would have
+  // the wrong time base. Say which file is wrong and go on with the default table.
   try {
     LoadCalibration();
   } catch (const std::exception& e) {
@@ -384,13 +409,23 @@ void TfrmMain::FormShow() {
                             tr("\rThe default calibration table is used instead.").toStdString(),
                         TMsgDlgType::mtWarning, mbOK);
   }
-  aDataAngle1.resize(MainGraph->Signal()->NbPts());
-  aDataAngle2.resize(MainGraph->Signal()->NbPts());
-  InitMainGraphExecute();
-  DisplayMainConfigExecute();
+}
+
+void TfrmMain::ShowSerialCode() {
   MenuSN->setText(QStringLiteral("SN: %1").arg(nSerialCode, 8, 16, QLatin1Char('0')).toUpper());
+}
+
+bool TfrmMain::FindBoardAgain() {
+  if (BoardInit() != 0) return false;
+  // Set up as start-up sets up a board it finds: its serial number, its calibration table and
+  // the time step.
+  bNoBoard = false;
+  QThread::msleep(200);
+  BoardGetSerialNumber(&nSerialNumber);
+  LoadBoardCalibration();
+  ShowSerialCode();
   BoardSetTimeStep(TimeStepToTicks(dTimeStep));
-  SetAcqNbPointsExecute();
+  return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -419,14 +454,30 @@ void TfrmMain::ShowsRun(const std::string& szPath, bool bNotSaved) {
   UpdateTitle();
 }
 
-void TfrmMain::UpdateTitle() {
-  if (szCurrentFile.isEmpty()) {
-    setWindowTitle(QStringLiteral("Vorlinex"));
-    return;
+QString TfrmMain::DisplayName() const {
+  // A run recorded after a file was opened or saved is that run, not the file.
+  if (bUnsaved) {
+    const std::int32_t n = Runs ? Runs->DisplayedRun() : 0;
+    return n > 0 ? tr("Run %1 (not saved)").arg(n) : tr("Run not saved");
   }
-  // A run recorded after the file was saved or opened marks the name.
-  setWindowTitle(QFileInfo(szCurrentFile).fileName() + QStringLiteral("[*] - Vorlinex"));
-  setWindowModified(bUnsaved);
+  return szCurrentFile.isEmpty() ? QString() : QFileInfo(szCurrentFile).fileName();
+}
+
+std::string TfrmMain::ProposedPath() const {
+  if (!bUnsaved) return szCurrentPath;
+  const std::int32_t n = Runs ? Runs->DisplayedRun() : 0;
+  const std::string szName = n > 0 ? "run" + std::to_string(n) + ".vlx" : "run.vlx";
+  const std::filesystem::path last(szCurrentPath);
+  const std::filesystem::path folder = !szCurrentPath.empty() && last.has_parent_path()
+                                           ? last.parent_path()
+                                           : std::filesystem::path(QFile::encodeName(QDir::homePath()).toStdString());
+  return (folder / szName).string();
+}
+
+void TfrmMain::UpdateTitle() {
+  const QString shown = DisplayName();
+  setWindowTitle(shown.isEmpty() ? QStringLiteral("Vorlinex")
+                                 : shown + QStringLiteral(" - Vorlinex"));
 }
 
 void TfrmMain::SetShortcuts() {
@@ -507,6 +558,12 @@ void TfrmMain::CreateChart(QWidget* client) {
   MainGraph->setGeometry(0, 80, 785, 377);
   SetMainGraphDesign(*MainGraph);
   MainGraph->SetOnCursorMove([this](TChart2D*) { MainGraphCursorMove(); });
+  // The markers keep their values whatever the view: placed again at every rescale.
+  Markers = std::make_unique<TMarkers>(*MainGraph);
+  MainGraph->SetOnRescale([this](TChart2D*) { Markers->Place(); });
+  // A click on the chart takes the keys from the total-time box, so that Ctrl+C copies it.
+  MainGraph->setFocusPolicy(Qt::ClickFocus);
+  new TCopyKey(this);
 }
 
 static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
@@ -529,6 +586,8 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
       for (const auto& [name, model] : kFits)
         if (model == int(*fit)) s.szFit = name;
     s.nTextSize = int(w.TextSize->TextSize());
+    s.Zero[0] = w.Zero->Rule(0);
+    s.Zero[1] = w.Zero->Rule(1);
     return s;
   };
   auto apply = [&w, rates](const TExperimentSetup& s) {
@@ -540,6 +599,7 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
                            s.aCurves.end());
     w.Quantities->SetQuantities(s.Quantities);
     w.Rates->RatesExecute();
+    w.Zero->SetRules(s.Zero[0], s.Zero[1]);
     int nFit = -1;
     for (const auto& [name, model] : kFits)
       if (s.szFit == name) nFit = model;
@@ -566,6 +626,7 @@ void TfrmMain::CreateFeatures() {
     Rates->RatesExecute();
     if (Table) Table->Update();
   });
+  Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
@@ -577,16 +638,56 @@ void TfrmMain::CreateFeatures() {
   sized.Legend = &View->Legend;
   sized.RateCurves = &Rates->RateCurves;
   sized.Panel = Data->AnalysisPanel;
+  sized.TotalTimeLabel = Label10;
+  sized.TotalTime = ebxTotalTime;
+  sized.TotalTimeUnit = Label11;
   TextSize = std::make_unique<TTextSizeCommands>(host, *View->View1, sized);
 }
 
-// File > Save set-up / Open set-up: the window's choices as a set-up, and back.
+void TfrmMain::SetTimeMarker(int k, double dTime) {
+  if (!Markers->PairOn(true)) return;
+  Markers->SetValue(k, dTime);
+  MainGraph->Paint2D();
+}
+
+std::optional<std::pair<double, double>> TfrmMain::TimeMarkers() const {
+  if (!Markers || !Markers->PairOn(true)) return std::nullopt;
+  return std::make_pair(Markers->Value(0), Markers->Value(1));
+}
+
 bool TfrmMain::Recording() const {
   return bInRun && bAcquiring;
 }
 
+std::span<const double> TfrmMain::ShownAngle(int k) const {
+  if (Zero) return Zero->Angle(k);
+  return k == 0 ? std::span<const double>(aDataAngle1) : std::span<const double>(aDataAngle2);
+}
+
+std::string TfrmMain::AngleName(int k) const {
+  if (Zero) return Zero->AngleName(k);
+  return k == 0 ? "Angle 1" : "Angle 2";
+}
+
+void TfrmMain::ZeroChanged() {
+  View->Legend.SetCurveNames({AngleName(0), AngleName(1)});
+  // The readout says from where the angles are measured.
+  QString title = tr("Markers ");
+  for (int k = 0; k < 2; ++k)
+    if (Zero->Zero(k).Rule != TZeroRule::zrRaw)
+      title += tr(" angle %1 zero at %2°").arg(k + 1).arg(QLocale().toString(Zero->Zero(k).dOffset, 'g', 4));
+  gbxCurseurs->setTitle(title);
+  // The angles shown changed: what is computed from them follows.
+  ++nDataVersion;
+  if (Quantities) Quantities->Update();
+  if (Rates) Rates->Update();
+  if (Data) Data->AfterRefresh();
+  if (Table) Table->Update();
+}
+
 void TfrmMain::AfterRefresh() {
   ++nDataVersion;
+  if (Zero) Zero->Update();
   if (Quantities) Quantities->Update();
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();
@@ -688,8 +789,8 @@ void TfrmMain::StartRealTimeExecute() {
   // From its first sample on, the display holds a run not yet saved.
   hooks.OnRecordStart = [this] {
     bUnsaved = true;
-    UpdateTitle();
     Runs->RunStarted();
+    UpdateTitle();
   };
   std::int32_t nLastRefresh = -1;
   hooks.OnRefresh = [this, self, &nLastRefresh](std::int32_t i) {
@@ -734,8 +835,9 @@ void TfrmMain::btnTpsReelClick() {
       btnTpsReel->setChecked(bAcquiring);
       return;
     }
-    // Without a board the run would record zeros as if measured.
-    if (bNoBoard) {
+    // Without a board the run would record zeros as if measured; one plugged in since is
+    // looked for first.
+    if (bNoBoard && !FindBoardAgain()) {
       btnTpsReel->setChecked(false);
       MessageBoxes().Show(MessageCaption(), NoBoardText(), TMsgDlgType::mtInformation, mbOK);
       return;
@@ -769,8 +871,7 @@ void TfrmMain::btnCursVClick() {
   SetCaption(lblCursX2, QStringLiteral("-"));
   SetCaption(lblDeltaX, QStringLiteral("-"));
   LayOutReadout(ReadoutWidgets());
-  MainGraph->aCursor[0]->SetActive(btnCursV->isChecked());
-  MainGraph->aCursor[1]->SetActive(btnCursV->isChecked());
+  Markers->SetPair(true, btnCursV->isChecked());
   MainGraph->Paint2D();
 }
 
@@ -779,36 +880,35 @@ void TfrmMain::btnCursHClick() {
   SetCaption(lblCursY2, QStringLiteral("-"));
   SetCaption(lblDeltaY, QStringLiteral("-"));
   LayOutReadout(ReadoutWidgets());
-  MainGraph->aCursor[2]->SetActive(btnCursH->isChecked());
-  MainGraph->aCursor[3]->SetActive(btnCursH->isChecked());
+  Markers->SetPair(false, btnCursH->isChecked());
   MainGraph->Paint2D();
 }
 
 void TfrmMain::MainGraphCursorMove() {
   const TRules* rules = MainGraph->Rules();
-  const TUCursor& c0 = *MainGraph->aCursor[0];
-  const TUCursor& c1 = *MainGraph->aCursor[1];
-  const TUCursor& c2 = *MainGraph->aCursor[2];
-  const TUCursor& c3 = *MainGraph->aCursor[3];
+  // A cursor the mouse moved gives its marker the value under it; the others keep theirs, in
+  // the view or not.
+  Markers->TakeMoved();
+  const TMarkers& m = *Markers;
   auto fixed = [](long double dValue, std::int32_t nDigits) {
     return Text(FloatToStrF(dValue, ffFixed, 20, nDigits));
   };
-  if (c0.Active()) {
+  if (m.PairOn(true)) {
     const QString unit = Text(rules->HUnitText());
     const std::int32_t n = rules->DigitsX();
-    SetCaption(lblCursX1, QStringLiteral("X1=%1%2").arg(fixed(c0.Value(), n), unit));
-    SetCaption(lblCursX2, QStringLiteral("X2=%1%2").arg(fixed(c1.Value(), n), unit));
+    SetCaption(lblCursX1, QStringLiteral("X1=%1%2").arg(fixed(m.Value(0), n), unit));
+    SetCaption(lblCursX2, QStringLiteral("X2=%1%2").arg(fixed(m.Value(1), n), unit));
     SetCaption(lblDeltaX,
                QStringLiteral("X2-X1=%1%2")
-                   .arg(fixed(static_cast<long double>(c1.Value()) - c0.Value(), n), unit));
+                   .arg(fixed(static_cast<long double>(m.Value(1)) - m.Value(0), n), unit));
   }
-  if (c2.Active()) {
+  if (m.PairOn(false)) {
     const std::int32_t n = rules->DigitsY();
     const QString deg = QStringLiteral("deg");
-    SetCaption(lblCursY1, QStringLiteral("Y1=%1%2").arg(fixed(c2.Value(), n), QString()) + deg);
-    SetCaption(lblCursY2, QStringLiteral("Y2=%1%2").arg(fixed(c3.Value(), n), QString()) + deg);
+    SetCaption(lblCursY1, QStringLiteral("Y1=%1%2").arg(fixed(m.Value(2), n), QString()) + deg);
+    SetCaption(lblCursY2, QStringLiteral("Y2=%1%2").arg(fixed(m.Value(3), n), QString()) + deg);
     SetCaption(lblDeltaY, QStringLiteral("Y2-Y1=%1%2")
-                                  .arg(fixed(static_cast<long double>(c3.Value()) - c2.Value(), n),
+                                  .arg(fixed(static_cast<long double>(m.Value(3)) - m.Value(2), n),
                                        QString()) +
                               deg);
   }
@@ -909,7 +1009,14 @@ void TfrmMain::OpenFile(const std::string& szPath) {
 }
 
 void TfrmMain::SaveCCDLineExecute() {
-  if (::SaveCCDLine(*SaveDialog, *MainGraph)) {
+  // A run not saved yet: the dialog says which and proposes a name for it.
+  const std::int32_t nRun = bUnsaved && Runs ? Runs->DisplayedRun() : 0;
+  SaveDialog->Title = nRun > 0 ? tr("Save run %1").arg(nRun).toStdString() : std::string();
+  const std::string szProposed =
+      bUnsaved ? std::filesystem::path(ProposedPath()).filename().string() : std::string();
+  const bool bSaved = ::SaveCCDLine(*SaveDialog, *MainGraph, szProposed);
+  SaveDialog->Title.clear();
+  if (bSaved) {
     const std::string szOld = szCurrentPath;
     const int32_t nShown = Runs->ShownRun();
     SetCurrentFile(SaveDialog->FileName);
@@ -922,7 +1029,9 @@ void TfrmMain::SaveCCDLineExecute() {
 
 void TfrmMain::PrintDisplayGraphExecute() {
   if (!Printer) Printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  ::PrintDisplayGraph(*MainGraph, *Printer, *ConfigPrinter, szCurrentPath);
+  // The cursors at their markers' values exactly: the page lists those.
+  Markers->Place();
+  ::PrintDisplayGraph(*MainGraph, *Printer, *ConfigPrinter, ProposedPath());
 }
 
 void TfrmMain::FichierText1Click() {

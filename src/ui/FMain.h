@@ -12,6 +12,7 @@
 #include "ui/SeriesCommands.h"
 #include "ui/TextSizeCommands.h"
 #include "ui/ViewCommands.h"
+#include "ui/ZeroCommands.h"
 #include "ui/WindowHost.h"
 #include <QAction>
 #include <QFrame>
@@ -31,6 +32,7 @@
 class TChart2D;
 class QPrinter;
 class TRunsMenu;
+class TMarkers;
 
 class TfrmMain : public QMainWindow, private TWindowHost {
   Q_OBJECT
@@ -161,6 +163,7 @@ public:
   std::unique_ptr<TTextSizeCommands> TextSize; // text size for a projector, screen ratio
   std::unique_ptr<TQuantityCommands> Quantities; // calculated quantities
   std::unique_ptr<TTableCommands> Table;         // the data table dock
+  std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
@@ -182,8 +185,22 @@ public:
   // is still to be saved.
   void ShowsRun(const std::string& szPath, bool bNotSaved);
 
+  // Start-up's steps for a board it finds, also run when a board is found later.
+  void LoadBoardCalibration();
+  void ShowSerialCode();
+  // Looks for the board again after start-up went on without one; true when it is found (and
+  // set up).
+  bool FindBoardAgain();
+
   // The runs of the session: the "Runs" menu, recovery copies, the unsaved-runs question.
   std::unique_ptr<TRunsMenu> Runs;
+  // The four markers' values, which the cursors are placed from after every change of view.
+  std::unique_ptr<TMarkers> Markers;
+  // What the display shows, as the title names it: "Run 3 (not saved)", or the file's name.
+  QString DisplayName() const;
+  // A path for the display's run: its file, or "runN.vlx" beside the last file (else in the
+  // home folder) while it is not saved; what the Save and Print dialogs propose.
+  std::string ProposedPath() const;
   // Beyond the design (FMainSeries.cpp): the experiment series, its dock and its file.
   std::unique_ptr<TSeriesCommands> Series;
 
@@ -234,6 +251,13 @@ private:
   bool Recording() const override;
   std::uint64_t DataVersion() const override { return nDataVersion; }
   void Redisplay() override { ChangeMainDisplayExecute(); }
+  std::optional<std::pair<double, double>> TimeMarkers() const override;
+  void SetTimeMarker(int k, double dTime) override;
+  std::span<const double> ShownAngle(int k) const override;
+  std::string AngleName(int k) const override;
+  TAngleZero AngleZero(int k) const override { return Zero ? Zero->Zero(k) : TAngleZero{}; }
+  // A zero changed: the legend, the readout's title and the views of the angles follow.
+  void ZeroChanged();
 
   bool bShown = false;
   bool bStartedUp = false;

@@ -33,7 +33,7 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
 }
 
 bool TFitCurveLayer::Shown(const TChart2D& Chart, const TCurve& c) const {
-  if (!c.Fit) return false;
+  if (!c.Fit || bHidden) return false;
   const std::vector<std::int32_t> active = Chart.Signal()->ActiveCurves();
   return std::find(active.begin(), active.end(), c.nCurve) != active.end();
 }
@@ -118,7 +118,7 @@ void TFitCurveLayer::Footprint(std::vector<CHART2D_TColumn>& columns) const {
 
 TExtent TFitCurveLayer::DataExtentY(bool bSecond) const {
   TExtent e;
-  if (bSecond) return e;
+  if (bSecond || bHidden) return e;
   // The fitted values at a few hundred times of each range.
   for (const TCurve& c : FCurves) {
     if (!c.Fit) continue;

@@ -32,6 +32,10 @@ public:
   void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
   TExtent DataExtentY(bool bSecond) const override;
 
+  // The user's choice: hidden fits are neither drawn, named nor fitted to.
+  void SetHidden(bool b) { bHidden = b; }
+  bool Hidden() const { return bHidden; }
+
   // Line width of the fitted curves on screen, pixels.
   static constexpr std::int32_t THICKNESS = 2;
   // Length of the dashes and of the gaps of a fit that does not describe the data, pixels.
@@ -42,4 +46,5 @@ private:
   std::vector<TCurve> FCurves;
   std::vector<CHART2D_TColumn> FColumns; // the pixel columns last drawn
   std::vector<bool> FShown;              // which curves were drawn last
+  bool bHidden = false;
 };

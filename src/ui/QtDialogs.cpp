@@ -26,6 +26,7 @@ bool TQtFileDialog::Execute() {
       dialog.selectNameFilter(filters[FilterIndex - 1]);
   }
   dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+  if (!Title.empty()) dialog.setWindowTitle(QString::fromStdString(Title));
   if (!FLastDir.isEmpty()) dialog.setDirectory(FLastDir);
   QString name = QString::fromStdString(FileName);
   // A pattern such as "*.vlx" is what the filter already shows, not a name.

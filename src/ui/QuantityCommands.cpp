@@ -57,9 +57,9 @@ void TQuantityCommands::Update() {
   const std::int32_t nPts = H.Chart().Signal()->NbPts();
   const std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
   TQuantityColumns columns;
-  columns.SetSamples(std::span<const double>(aDataAngle1.data(), std::min(n, aDataAngle1.size())),
-                     std::span<const double>(aDataAngle2.data(), std::min(n, aDataAngle2.size())),
-                     dTimeStep);
+  // The angles as shown, less the zero the user chose.
+  const std::span<const double> a1 = H.ShownAngle(0), a2 = H.ShownAngle(1);
+  columns.SetSamples(a1.first(std::min(n, a1.size())), a2.first(std::min(n, a2.size())), dTimeStep);
   FValues = EvaluateQuantities(FSet, columns);
 }
 

@@ -23,7 +23,7 @@ struct TRateChoice {
 
 constexpr TRateChoice kRates[4] = {{"\u03C91", 0, false, clGreen},
                                    {"\u03C92", 1, false, clTeal},
-                                   {"\u03B11", 0, true, clPurple},
+                                   {"\u03B11", 0, true, clBlue},
                                    {"\u03B12", 1, true, clOlive}};
 
 } // namespace
@@ -75,14 +75,13 @@ void TRateCommands::Update() {
 
   // The samples of the display: every point but a run's trailing one.
   TChart2D& chart = H.Chart();
-  const std::int32_t nPts = chart.Signal()->NbPts();
-  const std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
+  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
   const TDataArray* angles[2] = {&aDataAngle1, &aDataAngle2};
   TDerivativeResult derivatives[2];
   bool bComputed[2] = {false, false};
   const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
   std::vector<TSecondAxisCurves::TCurve> curves;
-  bool bVelocity = false, bAcceleration = false;
+  bool bVelocity = false;
   for (int k = 0; k < 4; ++k) {
     if (!chosen[k]->isChecked()) continue;
     const TRateChoice& r = kRates[k];
@@ -100,14 +99,14 @@ void TRateCommands::Update() {
     curve.Color = r.Color;
     curve.dTimeStep = dTimeStep;
     curve.Y = r.bAcceleration ? d.aAcceleration : d.aVelocity;
-    (r.bAcceleration ? bAcceleration : bVelocity) = true;
+    // Each quantity on its own scale: velocity on the first axis, acceleration on the second.
+    curve.nScale = r.bAcceleration ? 1 : 0;
+    bVelocity = bVelocity || !r.bAcceleration;
     curves.push_back(std::move(curve));
   }
-  std::string szUnit = bVelocity && bAcceleration ? "deg/s, deg/s\u00B2"
-                       : bAcceleration            ? "deg/s\u00B2"
-                       : bVelocity                ? "deg/s"
-                                                  : "";
-  // The quantities' units, each once, after the rates'.
+  // Velocity's scale also carries the quantities' curves, their units each once after it;
+  // acceleration has a scale of its own.
+  std::string szUnit = bVelocity ? "deg/s" : "";
   std::vector<std::string> units;
   for (TSecondAxisCurves::TCurve& c : more) {
     const auto open = c.szName.rfind(" (");
@@ -117,9 +116,10 @@ void TRateCommands::Update() {
       units.push_back(unit);
       szUnit += (szUnit.empty() ? "" : ", ") + unit;
     }
+    c.nScale = 0;
     curves.push_back(std::move(c));
   }
-  RateCurves.SetCurves(std::move(curves), szUnit);
+  RateCurves.SetCurves(std::move(curves), szUnit, "deg/s\u00B2");
   RateCurves.FitChart(chart);
   // The axis takes its room at the right.
   FOnAxisChanged();

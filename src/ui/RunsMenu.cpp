@@ -10,6 +10,7 @@
 #include "ui/MessageBox.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenuBar>
@@ -21,7 +22,8 @@
 namespace {
 
 // The kept run behind the current one: the curves' colours, lighter.
-constexpr TColor kComparedColors[2] = {0xA0A0A0, 0x9696E6};
+// Dark enough that the legend's names stay legible on white.
+constexpr TColor kComparedColors[2] = {0x707070, 0x5050C8};
 
 QString Seconds(double dValue) {
   return QString::fromStdString(FloatToStrF(dValue, ffFixed, 15, 2));
@@ -59,7 +61,8 @@ TRunsMenu::~TRunsMenu() {
 void TRunsMenu::RunStarted() {
   bRunOn = true;
   bKept = bDiscardRun = false;
-  nRunNumber = 0;
+  // Numbered from its start, so that the title can name it.
+  nRunNumber = History.TakeNumber();
   tRunStart = QDateTime::currentDateTime();
   Live.reset();
   Rebuild();
@@ -171,8 +174,11 @@ bool TRunsMenu::ConfirmDiscard() {
                               mbSaveEach | mbDiscard | mbCancel)) {
   case mbSaveEach:
     for (int32_t n : others) {
+      // Each dialog says which run it saves.
+      W.SaveDialog->Title = Utf8(tr("Save run %1").arg(n));
       const std::string szFile =
           SaveRunAs(*W.SaveDialog, *RecordOf(n), "run" + std::to_string(n) + ".vlx");
+      W.SaveDialog->Title.clear();
       if (szFile.empty()) return false; // the others stay as they are
       SaveKept(n, szFile);
       if (n == nShown) W.ShowsRun(szFile, false);
@@ -201,11 +207,48 @@ void TRunsMenu::DiscardUnsaved() {
   Rebuild();
 }
 
+void TRunsMenu::KeepForExit() {
+  // Nothing is called back into a window that is going.
+  Store->SetOnDone(nullptr);
+  if (bRunOn && !bKept) {
+    const int32_t nPoints = W.MainGraph->Signal()->NbPts();
+    if (nRunNumber == 0 && nPoints >= 2) nRunNumber = History.TakeNumber();
+    if (bDiscardRun) {
+      Store->Discard(nRunNumber);
+    } else if (nPoints >= 2) {
+      // As a run stopped at a refresh ends: the sample in hand is its trailing point.
+      TRunRecord record = CaptureRun(*W.MainGraph);
+      record.dTotalTime = (nPoints - 2) * dTimeStep;
+      Store->Write(nRunNumber, tRunStart, std::make_shared<const TRunRecord>(std::move(record)));
+    }
+    bKept = true;
+  }
+  Store->Flush();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recovery at start-up
 
 void TRunsMenu::OfferRecovery() {
-  TLeftovers found = Store->FindLeftovers();
+  Store->FindLeftoversInBackground([this] {
+    QMetaObject::invokeMethod(
+        this, [this] { LeftoversFound(); }, Qt::QueuedConnection);
+  });
+}
+
+void TRunsMenu::LeftoversFound() {
+  // Not over a run that records, nor over another box or dialog: after them.
+  if (W.isVisible() && (W.IsRunning() || QApplication::activeModalWidget())) {
+    QTimer::singleShot(250, this, [this] { LeftoversFound(); });
+    return;
+  }
+  std::optional<TLeftovers> found = Store->TakeLeftovers();
+  // A window that closed meanwhile leaves them for the next start.
+  if (!found || !W.isVisible()) return;
+  RunCommand(&W, [this, &found] { ShowRecoveryBox(*found); });
+}
+
+void TRunsMenu::ShowRecoveryBox(TLeftovers& found) {
   if (found.Empty()) {
     ReportErrors();
     return;
@@ -259,6 +302,9 @@ void TRunsMenu::OfferRecovery() {
   switch (MessageBoxes().Show(MessageCaption(), Utf8(text), TMsgDlgType::mtWarning,
                               mbRecover | mbDiscard | mbLater)) {
   case mbRecover: {
+    // Shown when the window shows nothing of the user's yet (the box may come after a run
+    // or an open).
+    const bool bShow = History.Runs().empty() && !W.IsRunning() && W.CurrentFile().isEmpty();
     const int32_t nFirst = History.TakeNumber();
     for (size_t k = 1; k < found.Copies.size(); ++k)
       History.TakeNumber();
@@ -270,7 +316,8 @@ void TRunsMenu::OfferRecovery() {
       run.bRecovered = true;
       History.Add(std::move(run));
     }
-    ShowKeptRun(History.Runs().back().nNumber);
+    if (bShow && !History.Runs().empty()) ShowKeptRun(History.Runs().back().nNumber);
+    Rebuild();
     Trim();
     break;
   }
@@ -307,13 +354,18 @@ void TRunsMenu::CompareWith(int32_t nRun) {
   if (run) {
     const std::shared_ptr<const TRunRecord> record = RecordOf(nRun);
     const TRunRecord& r = *record;
-    std::vector<double> x(r.aAngle1.size());
+    // Its samples: every point but the trailing one.
+    const size_t n = r.aAngle1.empty() ? 0 : r.aAngle1.size() - 1;
+    std::vector<double> x(n);
     for (size_t i = 0; i < x.size(); ++i)
       x[i] = double(i) * r.dTimeStep;
+    auto samples = [n](const TDataArray& a) {
+      return std::vector<double>(a.begin(), a.begin() + std::ptrdiff_t(std::min(n, a.size())));
+    };
     // Named as the legend names the current curves, the same in every language.
     const std::string name = "Run " + std::to_string(nRun) + ", angle ";
-    curves.push_back({x, r.aAngle1, kComparedColors[0], false, name + "1"});
-    curves.push_back({std::move(x), r.aAngle2, kComparedColors[1], true, name + "2"});
+    curves.push_back({x, samples(r.aAngle1), kComparedColors[0], false, name + "1"});
+    curves.push_back({std::move(x), samples(r.aAngle2), kComparedColors[1], true, name + "2"});
   }
   nCompared = run ? nRun : 0;
   W.MainGraph->SetBackgroundCurves(std::move(curves));

@@ -49,18 +49,29 @@ public:
   // Asks once about every run not saved; false when the user keeps them
   // (Cancel, or a save dialog cancelled).
   bool ConfirmDiscard();
-  // Offers the copies of a program that did not end normally.
+  // Offers the copies of a program that did not end normally: they are looked
+  // for off the window's thread, and the box comes once they are found, after
+  // the run or the dialog in progress if there is one.
   void OfferRecovery();
+  // The program ends now without its window (the display went away): the run
+  // in progress is kept in its whole copy, as a run stopped at this moment,
+  // and every copy asked is written. No widget is touched.
+  void KeepForExit();
 
   // Shows a kept run as it was recorded (not during a run).
   void ShowKeptRun(int32_t nRun);
   // Draws a kept run behind the current one; 0 draws none.
   void CompareWith(int32_t nRun);
   int32_t ShownRun() const { return nShown; }
+  // The number of the run the display holds: the one recording, else the one shown (0: a file
+  // or nothing).
+  int32_t DisplayedRun() const { return bRunOn ? nRunNumber : nShown; }
   int32_t ComparedRun() const { return nCompared; }
 
 private:
   void KeepRun();
+  void LeftoversFound();
+  void ShowRecoveryBox(TLeftovers& Found);
   // A kept run's series, read back from its copy when they left memory.
   std::shared_ptr<const TRunRecord> RecordOf(int32_t nRun);
   void DiscardUnsaved();

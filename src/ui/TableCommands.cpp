@@ -51,8 +51,8 @@ void TTableCommands::Update() {
   if (H.Recording()) n = std::min(n, nLiveRows);
   std::vector<TDataColumn> cols = {
       {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
-      {ColumnHeader("Angle 1", "deg"), std::span<const double>(s.YData[0].data(), n)},
-      {ColumnHeader("Angle 2", "deg"), std::span<const double>(s.YData[1].data(), n)}};
+      {ColumnHeader(H.AngleName(0), "deg"), ShownAngleValues(H, 0, s.YData[0].data(), n)},
+      {ColumnHeader(H.AngleName(1), "deg"), ShownAngleValues(H, 1, s.YData[1].data(), n)}};
   if (!H.Recording())
     for (TDataColumn& c : FExtra()) cols.push_back(std::move(c));
   Table->SetTimes(n > 0 ? s.XData[0][0] : 0, n > 1 ? s.XData[0][1] - s.XData[0][0] : 0.01);
@@ -63,17 +63,16 @@ void TTableCommands::Update() {
 
 void TTableCommands::MarkersMoved() {
   if (!Shown()) return;
-  const TChart2D& chart = H.Chart();
-  const TUCursor& c0 = *chart.aCursor[0];
-  const TUCursor& c1 = *chart.aCursor[1];
-  if (!c0.Active()) {
+  // The markers' values, in the chart's view or not.
+  const auto t = H.TimeMarkers();
+  if (!t) {
     Table->SetMarkers(std::nullopt, std::nullopt);
     return;
   }
-  Table->SetMarkers(c0.Value(), c1.Value());
+  Table->SetMarkers(t->first, t->second);
   // The marker that moved: its row in view.
   for (int k = 0; k < 2; ++k) {
-    const double v = chart.aCursor[std::size_t(k)]->Value();
+    const double v = k == 0 ? t->first : t->second;
     if (v != dLastMarker[k]) {
       dLastMarker[k] = v;
       Table->ScrollToTime(v);
@@ -82,12 +81,8 @@ void TTableCommands::MarkersMoved() {
 }
 
 void TTableCommands::RowClicked(double dTime) {
-  TChart2D& chart = H.Chart();
-  TUCursor& c0 = *chart.aCursor[0];
-  TUCursor& c1 = *chart.aCursor[1];
-  if (!c0.Active()) return;
-  TUCursor& nearer = std::abs(c0.Value() - dTime) <= std::abs(c1.Value() - dTime) ? c0 : c1;
-  nearer.SetValue(dTime);
-  // The composition draws the markers and tells the readout (and this table) they moved.
-  chart.Paint();
+  const auto t = H.TimeMarkers();
+  if (!t) return;
+  // The nearer marker takes the row's time; the readout (and this table) follow.
+  H.SetTimeMarker(std::abs(t->first - dTime) <= std::abs(t->second - dTime) ? 0 : 1, dTime);
 }

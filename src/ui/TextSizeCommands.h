@@ -8,6 +8,8 @@
 #include <QObject>
 
 class QAction;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class TAnalysisPanel;
 class TLegend;
@@ -20,6 +22,10 @@ struct TTextSized {
   TLegend* Legend = nullptr;
   TSecondAxisCurves* RateCurves = nullptr; // its axis widens the right lane
   TAnalysisPanel* Panel = nullptr;
+  // The total-time entry, in the readout's next box (Readout.Next).
+  QLabel* TotalTimeLabel = nullptr;
+  QLineEdit* TotalTime = nullptr;
+  QLabel* TotalTimeUnit = nullptr;
 };
 
 class TTextSizeCommands : public QObject {
@@ -47,4 +53,5 @@ private:
   TWindowHost& H;
   TTextSized S;
   TTextSize FTextSize = tsNormal;
+  bool bNotKeptSaid = false;
 };

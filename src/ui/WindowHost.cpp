@@ -1,5 +1,7 @@
 #include "ui/WindowHost.h"
 
+#include <algorithm>
+
 #include "ui/ErrorHandler.h"
 
 #include <QAction>
@@ -71,4 +73,11 @@ QMenu* NewMenu(QMenuBar& Bar, QMenu& Before, const char* szName, const char* szC
   menu->setObjectName(QString::fromLatin1(szName));
   Bar.insertMenu(Before.menuAction(), menu);
   return menu;
+}
+
+std::span<const double> ShownAngleValues(const TWindowHost& Host, int k, const double* pRecorded,
+                                         std::size_t n) {
+  if (Host.AngleZero(k).Rule == TZeroRule::zrRaw) return {pRecorded, n};
+  const std::span<const double> shown = Host.ShownAngle(k);
+  return shown.first(std::min(n, shown.size()));
 }

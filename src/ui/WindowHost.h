@@ -4,10 +4,16 @@
 // bar and menus, the one error handler every command runs under, and the run's state. A
 // controller adds its buttons and menu items through it and never reaches into the window's
 // other members, so a new feature is a new controller rather than more of the window.
+#include "analysis/AngleZero.h"
+
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
 
 class QAction;
 class QFrame;
@@ -42,7 +48,23 @@ public:
   virtual std::uint64_t DataVersion() const = 0;
   // The chart sized to the window (less the docks) and drawn again.
   virtual void Redisplay() = 0;
+  // The vertical markers' values (marker 1, marker 2), in the view or not, while they are on.
+  virtual std::optional<std::pair<double, double>> TimeMarkers() const = 0;
+  // Vertical marker k (0 or 1) set to a time, and the chart and the readout shown again.
+  virtual void SetTimeMarker(int k, double dTime) = 0;
+  // Angle k (0 or 1) as the window shows it: the recorded samples less the zero the user
+  // chose (the recorded ones by default), as long as the recorded series.
+  virtual std::span<const double> ShownAngle(int k) const = 0;
+  // Its name as the legend and the column headers give it: "Angle 1", or with its zero.
+  virtual std::string AngleName(int k) const = 0;
+  // Its zero (Raw by default).
+  virtual TAngleZero AngleZero(int k) const = 0;
 };
+
+// The first n values of angle k as shown: pRecorded's (the chart's curve) while its zero is
+// Raw, else the angle less its zero.
+std::span<const double> ShownAngleValues(const TWindowHost& Host, int k, const double* pRecorded,
+                                         std::size_t n);
 
 // Runs a command under the window's error handler, as every button and menu item does.
 void RunWindowCommand(TWindowHost& Host, const std::function<void()>& Command);

@@ -32,6 +32,13 @@ const char* const kAnalyzeHelp =
     "time constant is lost in its uncertainty, has fit_describes_data \"no\" and\n"
     "the note \"the model does not describe the data\" with the reason.\n"
     "\n"
+    "tau, delta and Q are the viscous law's; when another law is named, the note\n"
+    "says so. After the note: the period at the start and at the end of the\n"
+    "range and the period extrapolated to zero amplitude, when the period changes\n"
+    "over the range (the note says so); the dry law's fall of the amplitude per\n"
+    "second and per period; the quadratic law's slope of 1/A. A run whose\n"
+    "amplitude does not decrease measurably has none of the laws' results.\n"
+    "\n"
     "Options:\n"
     "  --from S, --to S  the time range in seconds (default: the whole run)\n"
     "  --fit MODEL       adds a least-squares fit: line, parabola, sine,\n"
@@ -118,8 +125,11 @@ std::string Note(const TRow& r) {
       notes.push_back(sz);
   };
   if (!r.A.Period.Period.Known()) add("T: " + r.A.Period.Period.WhyNot.Str());
+  if (r.A.Period.Changes()) add("T: " + r.A.Period.Trend.Str());
   if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.WhyNot.Str());
   if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.LawReason.Str());
+  if (r.A.Envelope.BestLaw == TDampingLaw::dlDry || r.A.Envelope.BestLaw == TDampingLaw::dlQuadratic)
+    add("tau, delta, Q: of the viscous law, not of the law named");
   if (!r.A.Spectrum) add("spectrum: " + r.A.Spectrum.Reason.Str());
   if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->Reason.Str());
   if (r.A.Fit && *r.A.Fit && !r.A.Fit->bDescribesData) add("fit: " + r.A.Fit->Misfit.Str());
@@ -140,7 +150,11 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
       out += ",fit_" + n + ",u_fit_" + n;
     out += ",fit_rmse,fit_chi2_per_dof,fit_describes_data";
   }
-  out += ",note\n";
+  out += ",note";
+  // Added after the note, so that the columns before stay where they were.
+  out += ",T_start_s,u_T_start_s,T_end_s,u_T_end_s,T0_s,u_T0_s"
+         ",dry_fall_deg_s,u_dry_fall_deg_s,dry_fall_deg_per_period,u_dry_fall_deg_per_period,"
+         "quadratic_slope_per_deg_s,u_quadratic_slope_per_deg_s\n";
   for (const TRow& r : rows) {
     const TPeriodResult& P = r.A.Period;
     const TEnvelopeResult& E = r.A.Envelope;
@@ -170,7 +184,11 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
       out += "," + Number(F.dRmse) + "," + Number(F.dChi2PerDof) + "," +
              (F ? (F.bDescribesData ? "yes" : "no") : "");
     }
-    out += "," + CsvField(Note(r)) + "\n";
+    out += "," + CsvField(Note(r));
+    for (const TQuantity* q : {&P.StartPeriod, &P.EndPeriod, &P.ZeroAmplitudePeriod,
+                               &E.FallPerSecond, &E.FallPerPeriod, &E.InverseAmplitudeSlope})
+      out += "," + Number(q->dValue) + "," + Number(q->dUncertainty);
+    out += "\n";
   }
   return out;
 }
@@ -204,7 +222,8 @@ std::string JsonTable(const std::vector<TRow>& rows) {
              "{\"frequency\": " + JsonQuantity(Sp.aPeaks[k].Frequency, "Hz") +
              ", \"amplitude_deg\": " + JsonNumber(Sp.aPeaks[k].dAmplitude) + "}";
     out += "], \"beat_period\": " + JsonQuantity(Sp.BeatPeriod, "s") + "}";
-    out += ",\n   \"methods\": {\"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
+    out += ",\n   \"methods\": {\"turns\": " + JsonString(r.A.Turns.szMethod) +
+           ", \"period\": " + JsonString(P ? P.szMethod : P.Reason.Str()) +
            ", \"envelope\": " + JsonString(E ? E.szMethod : E.Reason.Str()) +
            ", \"spectrum\": " + JsonString(Sp ? Sp.szMethod : Sp.Reason.Str()) + "}";
     if (r.A.Fit) {
@@ -223,6 +242,22 @@ std::string JsonTable(const std::vector<TRow>& rows) {
              ", \"chi2_per_dof_noise\": " + JsonNumber(F.dChi2Noise) +
              ", \"method\": " + JsonString(F ? F.szMethod : F.Reason.Str()) + "}";
     }
+    // Added after the fields that were there before.
+    out += ",\n   \"period_trend\": {\"changes\": " + std::string(P.Changes() ? "true" : "false") +
+           ", \"note\": " + JsonString(P.Trend.Str()) +
+           ", \"start\": " + JsonQuantity(P.StartPeriod, "s") +
+           ", \"end\": " + JsonQuantity(P.EndPeriod, "s") +
+           ", \"zero_amplitude\": " + JsonQuantity(P.ZeroAmplitudePeriod, "s") + "}";
+    // Each law's own parameters; tau, delta and Q above are the viscous law's.
+    out += ",\n   \"damping_laws\": {\"named\": " + JsonString(DampingLawName(E.BestLaw)) +
+           ", \"no_decay\": " + JsonString(E.NoDecay.Str()) +
+           ", \"viscous\": {\"tau\": " + JsonQuantity(E.Tau, "s") +
+           ", \"log_decrement\": " + JsonQuantity(E.LogDecrement, "") +
+           ", \"quality_factor\": " + JsonQuantity(E.QualityFactor, "") + "}" +
+           ", \"dry\": {\"fall_per_second\": " + JsonQuantity(E.FallPerSecond, "deg/s") +
+           ", \"fall_per_period\": " + JsonQuantity(E.FallPerPeriod, "deg") + "}" +
+           ", \"quadratic\": {\"inverse_amplitude_slope\": " +
+           JsonQuantity(E.InverseAmplitudeSlope, "1/(deg s)") + "}}";
     out += "}";
   }
   return out + "\n]}\n";

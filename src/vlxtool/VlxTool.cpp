@@ -4,15 +4,15 @@
 #include "acquisition/Calibration.h"
 #include "acquisition/Global.h"
 #include "acquisition/Saisie.h"
-#include "chart/Chart2D.h"
-#include "chart/Printer.h"
-#include "run/AcquisitionRun.h"
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"
+#include "chart/Chart2D.h"
+#include "chart/Printer.h"
 #include "files/ExportCsv.h"
-#include "files/Setup.h"
-#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "files/Setup.h"
+#include "run/AcquisitionRun.h"
+#include "run/MainGraphSetup.h"
 #include "run/RecoveryStore.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -88,7 +90,8 @@ const char* const kInfoHelp =
     "are still read; the exit code is then 1.\n";
 
 const char* const kExportHelp =
-    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--setup FILE] FILE...\n"
+    "Usage: vlxtool export --to KIND [-o OUT] [--size WxH] [--derive] [--unwrap]\n"
+    "       [--setup FILE] FILE...\n"
     "\n"
     "Writes each acquisition file as KIND:\n"
     "  txt         the window's text export (semicolons, decimal comma)\n"
@@ -112,6 +115,10 @@ const char* const kExportHelp =
     "              angle, omega1_deg_s,alpha1_deg_s2,omega2_deg_s,alpha2_deg_s2\n"
     "              (Savitzky-Golay, window a third of the period; rows nearer\n"
     "              the ends than half a window leave them empty)\n"
+    "  --unwrap    csv only: adds each angle with its turns restored,\n"
+    "              angle1_unwrapped_deg,angle2_unwrapped_deg (where the angle\n"
+    "              passed a full turn and was brought back by one, or reset to 0\n"
+    "              by an older recording)\n"
     "  --setup FILE  csv only: adds the calculated quantities of the experiment\n"
     "              set-up FILE (the window's File > Save set-up), one column each\n"
     "              after the others, named NAME_UNIT; empty where a formula gives\n"
@@ -352,7 +359,8 @@ int InfoCommand(const std::vector<std::string>& Args, std::ostream& Out, std::os
 
 int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TParsed p =
-      ParseOptions(Args, 1, {"--to", "-o", "--output", "--size", "--setup"}, {"--derive"});
+      ParseOptions(Args, 1, {"--to", "-o", "--output", "--size", "--setup"},
+                   {"--derive", "--unwrap"});
   if (p.bHelp) {
     Out << kExportHelp;
     return VLXTOOL_OK;
@@ -368,6 +376,9 @@ int ExportCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   options.bDerived = p.Flags.count("--derive") > 0;
   if (options.bDerived && options.Kind != TExportKind::ekCsv)
     throw EUsage("--derive adds columns to the csv export only");
+  options.bUnwrapped = p.Flags.count("--unwrap") > 0;
+  if (options.bUnwrapped && options.Kind != TExportKind::ekCsv)
+    throw EUsage("--unwrap adds columns to the csv export only");
   if (auto setup = p.Values.find("--setup"); setup != p.Values.end()) {
     if (options.Kind != TExportKind::ekCsv)
       throw EUsage("--setup adds columns to the csv export only");
@@ -610,8 +621,8 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   };
   hooks.OnRecordStart = [&] {
     if (bAngleShown) Err << "\n";
-    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into " << DisplayFileName(szOut)
-        << "; Ctrl+C stops and saves\n"
+    Err << "recording " << nAcqNbPts << " samples (" << Num(dTotalTime) << " s) into "
+        << DisplayFileName(szOut) << "; Ctrl+C stops and saves\n"
         << std::flush;
     tStart = std::chrono::steady_clock::now();
   };
@@ -654,6 +665,15 @@ int RecordCommand(const std::vector<std::string>& Args, std::ostream& Out, std::
   Out << (bInterrupted ? "stopped early: " : "") << "recorded " << nSamples << " samples ("
       << Num(dTotalTime) << " s, serial number " << nSerialNumber << ") into "
       << DisplayFileName(szOut) << "\n";
+  // Written while a closed output is still an error rather than the end of
+  // the program; the exit code says the run was saved.
+  errno = 0;
+  Out.flush();
+  const int nOutErrno = errno;
+  if (!Out)
+    Err << "vlxtool: the standard output could not be written ("
+        << (nOutErrno ? std::strerror(nOutErrno) : "closed") << "); the run of " << nSamples
+        << " samples was saved in \"" << DisplayFileName(szOut) << "\"\n";
   return VLXTOOL_OK;
 }
 
@@ -710,6 +730,7 @@ std::string ExportOneFile(const std::string& szInput, const std::string& szOutpu
   {
     TCsvOptions csv;
     csv.bDerived = Options.bDerived;
+    csv.bUnwrapped = Options.bUnwrapped;
     csv.Quantities = Options.Quantities;
     WriteCsvExport(szOutput, *chart, csv, &szNote);
   }

@@ -41,6 +41,7 @@ struct TExportOptions {
   int32_t nWidth = 785; // picture size, the window's chart at its minimum size
   int32_t nHeight = 453;
   bool bDerived = false; // csv only: angular velocity and acceleration columns
+  bool bUnwrapped = false; // csv only: the angles with their turns restored
   TQuantitySet Quantities; // csv only: a set-up's calculated quantities, after the columns
 };
 

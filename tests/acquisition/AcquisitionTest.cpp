@@ -54,20 +54,59 @@ INSTANTIATE_TEST_SUITE_P(
         TUpdateCase{"TenForwardThenBack", {{32010, 32000}, {31990, 32000}}, 0, 0, 0, 0, 0.0, 0.0},
         TUpdateCase{"Channel2Independent", {{32000, 31995}}, 0, 7, 0, 2, 0.0, 2 * 0.17578125},
         TUpdateCase{"Exactly2048Kept", {{32001, 31999}}, 2047, -2047, 2048, -2048, 360.0, -360.0},
-        TUpdateCase{"Plus2049ResetsChannel1Only",
+        TUpdateCase{"Plus2049WrapsChannel1Only",
                     {{32001, 32000}},
                     2048,
                     100,
-                    0,
+                    1,
                     100,
-                    0.0,
+                    0.17578125,
                     100 * 0.17578125},
-        TUpdateCase{
-            "Minus2049ResetsChannel2Only", {{32000, 31999}}, 5, -2048, 5, 0, 5 * 0.17578125, 0.0},
+        TUpdateCase{"Minus2049WrapsChannel2Only",
+                    {{32000, 31999}},
+                    5,
+                    -2048,
+                    5,
+                    -1,
+                    5 * 0.17578125,
+                    -0.17578125},
+        // A fast step past the turn keeps its whole motion: 2040 + 100 - 2048.
+        TUpdateCase{"FastStepKeepsItsMotion", {{32100, 31900}}, 2040, -2040, 92, -92,
+                    92 * 0.17578125, -92 * 0.17578125},
+        // A step of exactly one turn lands on the same angle.
+        TUpdateCase{"StepOfOneTurn", {{34048, 29952}}, 2000, -2000, 2000, -2000,
+                    2000 * 0.17578125, -2000 * 0.17578125},
+        // 4096 is 360 degrees past a turn: one wrap leaves 2048, which stays.
+        TUpdateCase{"TwoTurnsLandOn360", {{34048, 29952}}, 2048, -2048, 2048, -2048, 360.0,
+                    -360.0},
+        // More than a turn in one sample is no encoder's motion: reset as before.
+        TUpdateCase{"StepOfMoreThanATurnResets", {{34049, 32000}}, 2048, 0, 0, 0, 0.0, 0.0},
         TUpdateCase{"UntouchedBufferReadsZero", {{0, 0}}, 0, 0, 0, 0, 0.0, 0.0},
         TUpdateCase{"UntouchedBufferFromMidway", {{0, 0}}, 300, -300, 0, 0, 0.0, 0.0},
         TUpdateCase{"LargestWord", {{65535, 32000}}, -2048, 0, 0, 0, 0.0, 0.0}),
     [](const auto& info) { return std::string(info.param.szName); });
+
+// Seven counts a sample for 1000 samples, 7000 counts in all: the count keeps
+// 7000 - 3 x 2048 = 856 and each turn shows as one step back of 2041 counts.
+TEST_F(AcquisitionTest, ASteadyRotationWrapsOnceATurnAndLosesNothing) {
+  int nWraps = 0;
+  int32_t nLast = 0;
+  for (int i = 0; i < 1000; ++i) {
+    aRawCounts = {32007, 31993};
+    UpdateAngles();
+    if (nCount1 < nLast) {
+      ++nWraps;
+      EXPECT_EQ(nCount1 - nLast, 7 - 2048);
+    }
+    EXPECT_EQ(nCount2, -nCount1);
+    EXPECT_LE(std::abs(aAngle[0]), 360.0);
+    nLast = nCount1;
+  }
+  EXPECT_EQ(nWraps, 3);
+  EXPECT_EQ(nCount1, 856);
+  EXPECT_EQ(aAngle[0], 856 * 0.17578125);
+  EXPECT_EQ(aAngle[1], -856 * 0.17578125);
+}
 
 TEST(TimeStepToTicks, RoundsToNearestTiesToEven) {
   EXPECT_EQ(TimeStepToTicks(0.01), 6250);

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <functional>
 #include <numbers>
 #include <random>
@@ -65,4 +66,77 @@ inline std::vector<double> IntegrateMotion(const std::function<double(double)>& 
   }
   return SampleMotion([&](double t) { return exact[std::size_t(std::llround(t / 0.01))]; },
                       dDuration, dNoise, nSeed);
+}
+
+// A motion in degrees as the board and the acquisition record it: the
+// encoder's counts, brought back by one turn when they pass +-2048 (2049 ->
+// 1), or, as recordings made before the wrap did, reset to 0 there.
+inline std::vector<double> RecordTurns(const std::vector<double>& aTruth, bool bOldReset) {
+  std::vector<double> out;
+  long long nLast = 0;
+  long long nCount = 0;
+  for (double x : aTruth) {
+    const long long nNow = std::llround(x / ANGLE_QUANTUM_DEG);
+    nCount += nNow - nLast;
+    nLast = nNow;
+    if (nCount > 2048 || nCount < -2048) {
+      if (bOldReset)
+        nCount = 0;
+      else
+        nCount += nCount > 0 ? -2048 : 2048;
+    }
+    out.push_back(double(nCount) * ANGLE_QUANTUM_DEG);
+  }
+  return out;
+}
+
+// A pendulum of any amplitude, theta'' = -w0^2 sin(theta) - theta'/tau (theta
+// in rad), from dA0 degrees at rest, integrated by fourth-order Runge-Kutta at
+// 1 ms and sampled every 10 ms with the noise and rounding of SampleMotion.
+inline std::vector<double> IntegratePendulum(double dT0, double dA0, double dTau,
+                                             double dDuration, double dNoise, uint32_t nSeed) {
+  const double w2 = std::pow(2 * PI / dT0, 2), h = 0.001;
+  auto acc = [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; };
+  double x = dA0 * PI / 180, v = 0;
+  std::vector<double> exact;
+  const auto n = std::size_t(std::llround(dDuration / 0.01)) + 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    exact.push_back(x * 180 / PI);
+    for (int k = 0; k < 10; ++k) {
+      const double k1x = v, k1v = acc(x, v);
+      const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
+      const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
+      const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
+      x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+      v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+    }
+  }
+  return SampleMotion([&](double t) { return exact[std::size_t(std::llround(t / 0.01))]; },
+                      dDuration, dNoise, nSeed);
+}
+
+// The spread of results over seeds: their mean, their standard deviation, the
+// median of the stated uncertainties and how many hold the truth within 2u.
+struct TSeedSpread {
+  double dMean = 0, dSpread = 0, dStatedU = 0, dWorstRelative = 0;
+  int nWithin2u = 0, nRuns = 0;
+};
+
+inline TSeedSpread SpreadOver(const std::vector<std::pair<double, double>>& aValueAndU,
+                              double dTruth) {
+  TSeedSpread s;
+  s.nRuns = int(aValueAndU.size());
+  std::vector<double> us;
+  for (const auto& [v, u] : aValueAndU) {
+    s.dMean += v / s.nRuns;
+    us.push_back(u);
+    s.nWithin2u += std::abs(v - dTruth) <= 2 * u;
+    s.dWorstRelative = std::max(s.dWorstRelative, std::abs(v - dTruth) / std::abs(dTruth));
+  }
+  for (const auto& [v, u] : aValueAndU)
+    s.dSpread += (v - s.dMean) * (v - s.dMean) / (s.nRuns - 1);
+  s.dSpread = std::sqrt(s.dSpread);
+  std::sort(us.begin(), us.end());
+  s.dStatedU = us[us.size() / 2];
+  return s;
 }

@@ -64,7 +64,10 @@ TMeasuredG MeasureG(uint32_t nSeed) {
 // seeds), and u itself against the spread of g over the seeds.
 TEST(SeriesRecipe, GFromFiveLengthsIsWithinItsUncertaintyAndTheUncertaintyMatchesTheSpread) {
   std::vector<TMeasuredG> m;
-  for (uint32_t seed = 1; seed <= 30; ++seed)
+  // 60 seeds: the spread of 30 is itself uncertain by 13 %, and the fit's
+  // enlargement by sqrt(chi2/nu) on three degrees of freedom makes the rms u
+  // about 1.14 times an honest one.
+  for (uint32_t seed = 1; seed <= 60; ++seed)
     m.push_back(MeasureG(seed));
   double mean = 0;
   for (const TMeasuredG& x : m)
@@ -76,7 +79,7 @@ TEST(SeriesRecipe, GFromFiveLengthsIsWithinItsUncertaintyAndTheUncertaintyMatche
     u2 += x.u * x.u / double(m.size());
     inside += std::abs(x.g - G_TRUE) <= 2 * x.u;
   }
-  EXPECT_GE(inside, 27) << "of 30 seeds within 2u";
+  EXPECT_GE(inside, 54) << "of 60 seeds within 2u";
   const double ratio = std::sqrt(u2) / std::sqrt(var);
   EXPECT_GT(ratio, 0.7) << "rms u " << std::sqrt(u2) << " against the spread " << std::sqrt(var);
   EXPECT_LT(ratio, 1.3) << "rms u " << std::sqrt(u2) << " against the spread " << std::sqrt(var);

@@ -126,7 +126,7 @@ TEST(VorlinaBoard, MovementsAddUpToTheModelPositionAndLookLikeTheLab) {
   EXPECT_GT(dSwing1, 20.0);
   EXPECT_LT(dSwing1, 100.0);
   EXPECT_GT((nMax2 - nMin2) * 360.0 / 2048, 100.0);
-  // Within one turn either way of the start, where the program resets an angle.
+  // Within one turn either way of the start, where the program wraps an angle.
   EXPECT_GE(nMin2, -2048);
   EXPECT_LE(nMax2, 2048);
   EXPECT_GT(nReversals2, 2);

@@ -269,6 +269,71 @@ TEST_F(RefreshTest, CasesThatDrawFurtherOrEverything) {
   }
 }
 
+// Every setting the drawing reads, changed between two refreshes of a run without a redraw
+// asked for: the refresh after it gives the full redraw's pixels. Each change is one the image
+// shows (checked against the run without it), so a setting the refresh missed would fail.
+TEST_F(RefreshTest, EachSettingChangedBetweenTwoRefreshesGivesTheFullRedrawsPixels) {
+  struct TCase {
+    const char* szName;
+    std::function<void(TChart2D&)> Change;
+  };
+  const TCase cases[] = {
+      {"grid: vertical line count", [](TChart2D& c) { c.Grid()->SetLineXNumber(9); }},
+      {"grid: horizontal line count", [](TChart2D& c) { c.Grid()->SetLineYNumber(8); }},
+      {"grid: colour", [](TChart2D& c) { c.Grid()->SetPenColor(clFuchsia); }},
+      {"grid: pen style", [](TChart2D& c) { c.Grid()->SetPenStyle(psDot); }},
+      {"grid: thickness", [](TChart2D& c) { c.Grid()->SetThickness(3); }},
+      {"grid: off", [](TChart2D& c) { c.Grid()->SetActive(false); }},
+      {"curve colour", [](TChart2D& c) { c.Signal()->Color[0] = clNavy; }},
+      {"curve thickness", [](TChart2D& c) { c.Signal()->Thickness[0] = 3; }},
+      {"point form", [](TChart2D& c) { c.Signal()->PointForm[0] = CROIX; }},
+      {"link", [](TChart2D& c) { c.Signal()->SetLink(NOT_LINKED); }},
+      {"background colour", [](TChart2D& c) { c.Appearance()->SetBackgroundColor(clYellow); }},
+      {"work area colour", [](TChart2D& c) { c.Appearance()->SetGraphBackgroundColor(clAqua); }},
+      {"left lane", [](TChart2D& c) { c.Appearance()->SetWorkXOrigin(60); }},
+      {"top lane", [](TChart2D& c) { c.Appearance()->SetWorkYOrigin(40); }},
+      {"right lane", [](TChart2D& c) { c.Appearance()->SetRightLane(50); }},
+      {"bottom lane", [](TChart2D& c) { c.Appearance()->SetBottomLane(70); }},
+      {"zoom window", [](TChart2D& c) { c.Zoom()->Height = 300; }},
+      {"zoom offset", [](TChart2D& c) { c.Zoom()->OffsetX = 2; }},
+      {"rules hidden", [](TChart2D& c) { c.Rules()->SetVisible(false); }},
+      {"rules: axis colour", [](TChart2D& c) { c.Rules()->SetAxisColor(clRed); }},
+      {"rules: principal colour", [](TChart2D& c) { c.Rules()->SetPrincipalColor(clGreen); }},
+      {"rules: second colour", [](TChart2D& c) { c.Rules()->SetSecondColor(clFuchsia); }},
+      {"rules: principal tick length", [](TChart2D& c) { c.Rules()->Principal.Height = 10; }},
+      {"rules: second tick length", [](TChart2D& c) { c.Rules()->Second.Width = 6; }},
+      {"rules: X graduations", [](TChart2D& c) { c.Rules()->SetXPLine(7); }},
+      {"rules: Y graduations", [](TChart2D& c) { c.Rules()->SetYPLine(9); }},
+      {"rules: X secondary ticks", [](TChart2D& c) { c.Rules()->nNbXSLine = 1; }},
+      {"rules: X format and digits",
+       [](TChart2D& c) {
+         c.Rules()->SetFloatFormatX(ffFixed);
+         c.Rules()->SetDigitsX(3);
+       }},
+      {"rules: Y format", [](TChart2D& c) { c.Rules()->SetFloatFormatY(ffExponent); }},
+      {"rules: text size", [](TChart2D& c) { c.Rules()->Text.HSize = 12; }},
+      {"rules: time unit", [](TChart2D& c) { c.Rules()->SetHUnitText("min"); }},
+      {"rules: angle unit", [](TChart2D& c) { c.Rules()->SetVUnitText("rad"); }},
+      {"second axis", [](TChart2D& c) { c.SetTriAxisEnabled(true); }},
+      {"marked point", [](TChart2D& c) { c.AddMarker(5, 100); }},
+  };
+  // The reference: the same refreshes with no change.
+  Make();
+  RunRefreshes(40, [](int, TChart2D&) {});
+  const QImage unchanged = Full().MyBitmap.copy();
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.szName);
+    Make();
+    RunRefreshes(40, [&](int i, TChart2D& c) {
+      if (i == 30) t.Change(c);
+    });
+    ASSERT_EQ(Drawn.size(), 40u);
+    EXPECT_FALSE(Full().MyBitmap == unchanged) << "the change shows in the image";
+    EXPECT_TRUE(Whole(30)) << "drawn whole after the change";
+    EXPECT_FALSE(Whole(31)) << "strips again after it";
+  }
+}
+
 // A write into the bitmap between refreshes (the overview's clear) is never kept as drawn.
 TEST_F(RefreshTest, ABitmapWrittenSinceItWasDrawnIsDrawnAgainWhole) {
   RunRefreshes(20, [](int, TChart2D&) {});

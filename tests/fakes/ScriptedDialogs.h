@@ -18,6 +18,7 @@ public:
     std::string DefaultExt, Filter, FileName;
     int32_t FilterIndex;
     uint32_t Options;
+    std::string Title;
   };
 
   // The user types this name (a full path); the dialog adds DefaultExt as the
@@ -26,7 +27,7 @@ public:
   void Cancel() { FAnswers.emplace_back(std::nullopt); }
 
   bool Execute() override {
-    Shown.push_back({DefaultExt, Filter, FileName, FilterIndex, Options});
+    Shown.push_back({DefaultExt, Filter, FileName, FilterIndex, Options, Title});
     if (FAnswers.empty()) throw std::logic_error("file dialog shown without a scripted answer");
     std::optional<std::string> answer = FAnswers.front();
     FAnswers.pop_front();

@@ -16,7 +16,6 @@
 
 #include <memory>
 
-
 class ChartTest : public ::testing::Test {
 protected:
   void SetUp() override {

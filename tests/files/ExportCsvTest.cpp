@@ -77,6 +77,54 @@ TEST_F(CsvTest, DerivedColumnsOfATooShortRunStayEmpty) {
   EXPECT_NE(note.find("angle 1: no derivative: "), std::string::npos) << note;
 }
 
+TEST_F(CsvTest, UnwrappedColumnsComeLastAndOnlyWhenAsked) {
+  // Angle 1 turns forward by 40 counts a sample: 2000, 2040, 2080 - 2048, 72.
+  const double angle1[] = {351.5625, 358.59375, 5.625, 12.65625, 0};
+  const double angle2[] = {-3, -2, -1, 0, 0};
+  SetCurves(
+      5, 0.01, [&](int i) { return angle1[i]; }, [&](int i) { return angle2[i]; });
+  const std::string plain = "index,time_s,angle1_deg,angle2_deg\n"
+                            "0,0,351.5625,-3\n"
+                            "1,0.01,358.59375,-2\n"
+                            "2,0.02,5.625,-1\n"
+                            "3,0.03,12.65625,0\n";
+  EXPECT_EQ(CsvExportBytes(*chart), plain);
+  TCsvOptions o;
+  o.bUnwrapped = true;
+  std::string note;
+  EXPECT_EQ(CsvExportBytes(*chart, o, &note),
+            "index,time_s,angle1_deg,angle2_deg,angle1_unwrapped_deg,angle2_unwrapped_deg\n"
+            "0,0,351.5625,-3,351.5625,-3\n"
+            "1,0.01,358.59375,-2,358.59375,-2\n"
+            "2,0.02,5.625,-1,365.625,-1\n"
+            "3,0.03,12.65625,0,372.65625,0\n");
+  EXPECT_EQ(note, "angle 1 unwrapped: 1 turn restored where the angle jumped by a turn between "
+                  "two samples (exact)\nangle 2 unwrapped: no turn to restore\n");
+  o.bDerived = true;
+  o.Derivative.nWindow = 3;
+  o.Derivative.nOrder = 2;
+  std::istringstream csv(CsvExportBytes(*chart, o));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "index,time_s,angle1_deg,angle2_deg,omega1_deg_s,alpha1_deg_s2,omega2_deg_s,"
+                  "alpha2_deg_s2,angle1_unwrapped_deg,angle2_unwrapped_deg");
+  // The velocity across the turn is the steady 40 counts a sample, no spike.
+  std::getline(csv, line);
+  std::getline(csv, line);
+  int idx;
+  double t, a1, a2, w1, al1, w2, al2, u1, u2;
+  ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf,%lf", &idx, &t, &a1, &a2,
+                        &w1, &al1, &w2, &al2, &u1, &u2),
+            10)
+      << line;
+  EXPECT_EQ(line.substr(0, 28), "1,0.01,358.59375,-2,703.125,") << line;
+  EXPECT_NEAR(al1, 0, 1e-6) << line;
+  EXPECT_EQ(w2, 100) << line;
+  EXPECT_NEAR(al2, 0, 1e-6) << line;
+  EXPECT_EQ(u1, 358.59375) << line;
+  EXPECT_EQ(u2, -2) << line;
+}
+
 TEST_F(CsvTest, QuantitiesAndZeroedAnglesAfterTheOthers) {
   SetCurves(
       4, 0.01, [](int i) { return 10 + i; }, [](int i) { return -i; });

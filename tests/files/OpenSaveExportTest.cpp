@@ -158,6 +158,7 @@ TEST_F(AcqFileTest, SaveThenOpenRestoresEverythingBitForBit) {
   EXPECT_EQ(dTimeStep, 0.01);
   EXPECT_EQ(nSerialNumber, 40213);
   EXPECT_EQ(chart->Signal()->NbPts(), 2048);
+  EXPECT_EQ(chart->Signal()->NbSamples(), 2047) << "the chart leaves the trailing point out";
   // The next run as long as the file; the time axis to its last sample, the point before the
   // last (which a run leaves unwritten).
   EXPECT_EQ(dRequestedTime, 2047 * 0.01);

@@ -186,7 +186,8 @@ TEST_F(PrintTest, CursorsOnPaperStandAtTheSameRelativePlace) {
   Activate({false, false, false, false});
   const QImage screenBare = chart->MyAuxBitmap.copy();
   Activate({true, false, false, false});
-  if (chart->MyAuxBitmap == screenBare) GTEST_SKIP() << "the chart draws no cursors yet";
+  // The paper's cursor is compared with the screen's: the screen must show it first.
+  ASSERT_FALSE(chart->MyAuxBitmap == screenBare) << "the screen draws no cursor";
   Activate({false, false, false, false});
   const QImage bare = PrintOn(Page(20, 21));
   Activate({true, false, false, false});

@@ -132,7 +132,8 @@ TEST_F(WriteFaultTest, EveryKindKeepsTheOldFileWhenTheDiskFills) {
       for (uint64_t k : {uint64_t(0), nSize / 2, nSize - 1 - nSlack}) {
         const std::string c = std::string(kind.szName) + " of " + std::to_string(nSize) +
                               " bytes, disk full after " + std::to_string(k);
-        ExpectFailureKeepsTheOldFile(kind, path, {k, ENOSPC, false, ""}, "No space left on device", c);
+        ExpectFailureKeepsTheOldFile(kind, path, {k, ENOSPC, false, ""}, "No space left on device",
+                                     c);
       }
       ExpectFailureKeepsTheOldFile(kind, path, {0, EIO, true, ""}, "Input/output error",
                                    std::string(kind.szName) + ", failed sync");

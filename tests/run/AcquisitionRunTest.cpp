@@ -79,6 +79,11 @@ TEST_F(RunTest, DefaultRunRecordsAllSamplesAndLeavesTheTrailingPoint) {
   hooks.OnStartingSample = [&](int32_t) { ++nStarting; };
   hooks.OnRefresh = [&](int32_t i) {
     refreshes.push_back(i);
+    // While it records, every point is a sample; at the end the last one is not.
+    if (i >= 0) {
+      EXPECT_EQ(Signal().TrailingPoint(), i == 1004) << i;
+      EXPECT_EQ(Signal().NbSamples(), i == 1004 ? 1004 : i + 1) << i;
+    }
     return true;
   };
   ASSERT_EQ(RecordRun(*side->Chart, false, hooks), 1004);
@@ -145,6 +150,7 @@ TEST_F(RunTest, StopsAtARefresh) {
     };
     ASSERT_EQ(RecordRun(*side->Chart, false, hooks), c.nSamples) << c.nStopAt;
     EXPECT_EQ(Signal().NbPts(), c.nSamples + 1);
+    EXPECT_EQ(Signal().NbSamples(), c.nSamples) << "the last point is not drawn";
     EXPECT_NEAR(dTotalTime, c.dTotal, 1e-12);
     // A width of 0 is ignored: the start of the run's width stays.
     EXPECT_NEAR(Signal().Width(), c.dTotal > 0 ? c.dTotal : 10.03, 1e-12);

@@ -10,13 +10,17 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -145,6 +149,46 @@ TEST_F(RecoveryStoreTest, OnlySessionsNobodyRunsAreOffered) {
   for (const std::string& name : Names(Folder()))
     sessions += name.starts_with("session-");
   EXPECT_EQ(sessions, 3);
+}
+
+TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  crashed->Write(1, tStart, Record(300, 1));
+  crashed->Write(2, tStart.addSecs(40), Record(200, 2));
+  Kill(crashed);
+
+  TRecoveryStore store(Folder());
+  store.HoldSearch(true);
+  std::atomic<int> nCalled{0};
+  std::atomic<bool> bOtherThread{false};
+  const auto caller = std::this_thread::get_id();
+  store.FindLeftoversInBackground([&] {
+    bOtherThread = std::this_thread::get_id() != caller;
+    ++nCalled;
+  });
+  store.FindLeftoversInBackground([&] { ++nCalled; }); // asked again while it looks
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(store.TakeLeftovers()) << "nothing while it looks";
+  store.HoldSearch(false);
+  for (int k = 0; k < 500 && nCalled == 0; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::optional<TLeftovers> found = store.TakeLeftovers();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(nCalled, 1);
+  EXPECT_TRUE(bOtherThread);
+  ASSERT_EQ(found->Copies.size(), 2u);
+  EXPECT_EQ(found->Copies[1].nRun, 2);
+  EXPECT_FALSE(store.TakeLeftovers()) << "handed over once";
+  // Held by this store until it answers: another search finds nothing to offer.
+  store.FindLeftoversInBackground([&] { ++nCalled; });
+  for (int k = 0; k < 500 && nCalled == 1; ++k)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::optional<TLeftovers> again = store.TakeLeftovers();
+  ASSERT_TRUE(again);
+  EXPECT_TRUE(again->Empty());
+  store.Later(*found);
+  TRecoveryStore next(Folder());
+  EXPECT_EQ(next.FindLeftovers().Copies.size(), 2u) << "offered again after Later";
 }
 
 TEST_F(RecoveryStoreTest, ACutCopyIsReportedByNameAndKeptAside) {
@@ -387,7 +431,7 @@ TEST_F(RecoveryStoreTest, AWholeCopyKilledBeforeItsRenameIsOfferedAHalfOneIsSetA
   TLeftovers found = store.FindLeftovers();
   ASSERT_EQ(found.Copies.size(), 2u);
   EXPECT_EQ(found.Copies[0].nRun, 1);
-  EXPECT_NEAR(found.Copies[0].dLength, 2.98, 1e-9) << "the newer, complete copy";
+  EXPECT_NEAR(found.Copies[0].dLength, 2.99, 1e-9) << "the newer, complete copy: 299 samples";
   EXPECT_EQ(found.Copies[1].nRun, 2);
   ASSERT_EQ(found.Damaged.size(), 1u);
   EXPECT_EQ(found.Damaged[0].szName, ".run-2-20261215-152354.vlx.98.tmp");
@@ -531,7 +575,7 @@ TEST_F(LiveCopyTest, HalfASecondOfSamplesIsAppendedAndAKillLeavesThemWithTheRuns
   TLeftovers found = next.FindLeftovers();
   ASSERT_EQ(found.Copies.size(), 1u);
   EXPECT_TRUE(found.Copies[0].Partial());
-  EXPECT_NEAR(found.Copies[0].dLength, 15.40, 1e-9);
+  EXPECT_NEAR(found.Copies[0].dLength, 15.41, 1e-9) << "1541 samples of 10 ms";
   EXPECT_EQ(found.Copies[0].dRequested, 30);
   const auto runs = next.Recover(found, 1);
   ASSERT_EQ(runs.size(), 1u);
@@ -591,4 +635,33 @@ TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAll
   EXPECT_EQ(FileBytes(store.PathOf(2)), AcqFileBytes(*Record(500, 2)));
   EXPECT_TRUE(store.TakeWorkingAgain());
   EXPECT_TRUE(store.TakeErrors().empty());
+}
+
+TEST(RecoveryFolderName, ADataFolderNotInUtf8IsTheFolderItNames) {
+  // Latin-1 "données": the copies go under it, not under a sibling Qt's text would name.
+  const QTemporaryDir scratch;
+  const std::string szData = scratch.path().toStdString() + "/donn\xe9" "es";
+  fs::create_directories(szData);
+  const char* szOld = std::getenv("XDG_DATA_HOME");
+  const std::string szKeptEnv = szOld ? szOld : "";
+  const std::string szKeptFolder = RecoveryFolder();
+  SetRecoveryFolder({});
+  setenv("XDG_DATA_HOME", szData.c_str(), 1);
+  const std::string szFolder = RecoveryFolder();
+  if (szOld)
+    setenv("XDG_DATA_HOME", szKeptEnv.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  SetRecoveryFolder(szKeptFolder);
+  EXPECT_EQ(szFolder.rfind(szData + "/", 0), 0u) << szFolder;
+  EXPECT_TRUE(szFolder.ends_with("/recovery")) << szFolder;
+  {
+    TRecoveryStore store(szFolder);
+    EXPECT_EQ(store.SessionFolder().rfind(szData + "/", 0), 0u) << store.SessionFolder();
+    EXPECT_TRUE(fs::is_directory(store.SessionFolder()));
+  }
+  size_t nEntries = 0;
+  for (const auto& e : fs::directory_iterator(scratch.path().toStdString()))
+    nEntries += !e.path().empty();
+  EXPECT_EQ(nEntries, 1u) << "no sibling folder";
 }

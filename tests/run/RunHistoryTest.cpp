@@ -35,7 +35,8 @@ TEST(RunHistory, RunsAreNumberedAndMarkedSaved) {
   h.MarkSaved(2, "/data/pendulum.vlx");
   EXPECT_EQ(h.Unsaved(), (std::vector<int32_t>{1, 3}));
   EXPECT_EQ(h.Find(2)->szSavedAs, "/data/pendulum.vlx");
-  EXPECT_DOUBLE_EQ(h.Find(1)->Length(), 10.03);
+  // 1004 samples and the trailing point: 10.04 s, as vlxtool info and the window give it.
+  EXPECT_DOUBLE_EQ(h.Find(1)->Length(), 10.04);
   EXPECT_EQ(h.Find(3)->tStart, t0.addSecs(40));
   h.Remove(1);
   EXPECT_EQ(Numbers(h), (std::vector<int32_t>{2, 3}));

@@ -5,6 +5,8 @@
 #include "../fakes/ScriptedDialogs.h"
 #include "UiTestSupport.h"
 
+#include "ui/Markers.h"
+
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "chart/Cursor.h"
@@ -127,8 +129,9 @@ TEST_F(DataToolTest, TableRowsAreTheSamplesAndFollowTheMarkers) {
   const QRect cell = view->visualRect(m.index(300, 1));
   ASSERT_TRUE(cell.isValid());
   QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-  EXPECT_NEAR(g.aCursor[1]->Value(), 3.0, 1e-9);
-  EXPECT_NEAR(g.aCursor[0]->Value(), 1.0, 1e-9);
+  // The markers hold the values; their cursors stand on the pixels of them.
+  EXPECT_NEAR(Window->Markers->Value(1), 3.0, 1e-9);
+  EXPECT_NEAR(Window->Markers->Value(0), 1.0, 1e-9);
   EXPECT_EQ(Window->lblCursX2->text(), "X2=3.000s");
   EXPECT_TRUE(marked(300));
 

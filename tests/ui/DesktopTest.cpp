@@ -106,13 +106,12 @@ TEST_F(DesktopTest, ClosingAfterARunAsks) {
 TEST_F(DesktopTest, NoPromptAfterASaveAndTheTitleNamesTheFile) {
   SavedRun("run1.vlx");
   EXPECT_FALSE(Window->RunUnsaved());
-  EXPECT_EQ(Window->windowTitle(), "run1.vlx[*] - Vorlinex");
-  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_EQ(Window->windowTitle(), "run1.vlx - Vorlinex");
   RunOneSecond();
-  EXPECT_TRUE(Window->isWindowModified()) << "a newer run is marked";
+  EXPECT_EQ(Window->windowTitle(), "Run 2 (not saved) - Vorlinex") << "a newer run is named";
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("run2"));
   Click(Window->btnEnregistrer);
-  EXPECT_EQ(Window->windowTitle(), "run2.vlx[*] - Vorlinex");
+  EXPECT_EQ(Window->windowTitle(), "run2.vlx - Vorlinex");
   Window->close();
   EXPECT_EQ(Prompts(), 0u);
   EXPECT_FALSE(Window->isVisible());
@@ -133,7 +132,7 @@ TEST_F(DesktopTest, OpenAsksBeforeReplacingAnUnsavedRun) {
   Click(Window->btnOuvrir);
   EXPECT_EQ(Prompts(), 2u);
   EXPECT_FALSE(Window->RunUnsaved());
-  EXPECT_EQ(Window->windowTitle(), "saved.vlx[*] - Vorlinex");
+  EXPECT_EQ(Window->windowTitle(), "saved.vlx - Vorlinex");
 
   // Repeated runs are the normal way of working: the run button never asks.
   RunOneSecond();
@@ -161,7 +160,7 @@ TEST_F(DesktopTest, OpenByNameAndByDrop) {
   Window->show();
   ASSERT_TRUE(WaitFor([this] { return Window->StartedUp() && !Window->CurrentFile().isEmpty(); }));
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), nPts);
-  EXPECT_EQ(Window->windowTitle(), "good.vlx[*] - Vorlinex");
+  EXPECT_EQ(Window->windowTitle(), "good.vlx - Vorlinex");
 
   // A damaged file gets the message of the Open command, and nothing changes.
   Scripted(Window->OpenDialog, TFileDialogKind::fdOpen).Type(damaged);

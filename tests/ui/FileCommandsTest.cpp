@@ -204,8 +204,8 @@ TEST_F(FileCommandsTest, OldFormatOpenChangesNothing) {
   Run("1");
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("run.vlx"));
   Click(Window->btnEnregistrer);
-  Run("1"); // recorded after the save: the name is marked
-  ASSERT_TRUE(Window->isWindowModified());
+  Run("1"); // recorded after the save: the title names the run
+  ASSERT_EQ(Window->windowTitle(), "Run 2 (not saved) - Vorlinex");
   const QString title = Window->windowTitle();
   const TDataArray a1 = aDataAngle1;
   const double total = dTotalTime, width = Window->MainGraph->Signal()->Width();
@@ -221,7 +221,6 @@ TEST_F(FileCommandsTest, OldFormatOpenChangesNothing) {
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_EQ(Boxes.Shown.back().Text, "Old file format.");
   EXPECT_EQ(Window->windowTitle(), title);
-  EXPECT_TRUE(Window->isWindowModified());
   EXPECT_TRUE(Window->RunUnsaved());
   EXPECT_EQ(Window->CurrentFile().toStdString(), Path("run.vlx"));
   EXPECT_EQ(aDataAngle1, a1);

@@ -54,7 +54,7 @@ TEST_F(FileNamesTest, NameThatIsNotUtf8IsSavedOpenedAndNamed) {
   Click(Window->btnEnregistrer);
   ASSERT_TRUE(std::filesystem::exists(name));
   const int32_t nPts = Window->MainGraph->Signal()->NbPts();
-  EXPECT_EQ(Window->windowTitle(), "r\\xe9sum\\xe9.vlx[*] - Vorlinex");
+  EXPECT_EQ(Window->windowTitle(), "r\\xe9sum\\xe9.vlx - Vorlinex");
   Window->close();
   Window.reset();
 

@@ -139,7 +139,8 @@ TEST_F(FullDiskTest, SaveExportAndPrintKeepTheOldFilesAndTheRunUnsaved) {
       ExpectError(Path("page.pdf"), full.Cause(), "print");
     }
     EXPECT_TRUE(Window->RunUnsaved());
-    EXPECT_TRUE(Window->isWindowModified());
+    EXPECT_TRUE(Window->windowTitle().endsWith(" (not saved) - Vorlinex"))
+        << Window->windowTitle().toStdString();
     EXPECT_EQ(Bytes(Path("run.vlx")), savedRun);
     EXPECT_EQ(Bytes(Path("data.txt")), "old text export");
     EXPECT_EQ(Bytes(Path("page.pdf")), "old page");

@@ -34,10 +34,11 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   EXPECT_EQ(w.windowTitle(), "Vorlinex");
   EXPECT_EQ(w.minimumSize(), QSize(800, 600));
 
-  EXPECT_EQ(ToolBarNames(w.MainToolBar),
-            QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
-                         "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille",
-                         "ToolButton6", "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData", "btnAnalyse"}));
+  EXPECT_EQ(
+      ToolBarNames(w.MainToolBar),
+      QStringList({"btnOuvrir", "btnEnregistrer", "btnImprimer", "ToolButton1", "btnTpsReel",
+                   "btnDelay", "ToolButton3", "btnCursV", "btnCursH", "btnGrille", "ToolButton6",
+                   "btnZoom", "btnUnZoom", "ToolButton7", "btnFitData", "btnAnalyse"}));
   struct {
     QToolButton* button;
     const char* hint;
@@ -46,7 +47,7 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
                  {w.btnEnregistrer, "Save acquisition", false},
                  {w.btnImprimer, "Print", false},
                  {w.btnTpsReel, "Continuous acquisition", true},
-                 {w.btnDelay, "", true},
+                 {w.btnDelay, "Starting angle before the run", true},
                  {w.btnCursV, "Vertical markers", true},
                  {w.btnCursH, "Horizontal markers", true},
                  {w.btnGrille, "Grid", true},
@@ -177,7 +178,6 @@ TEST_F(MainWindowTest, NoBoardRetryRetryIgnoreGoesOnWithoutIt) {
   setenv("VORLINA_ABSENT", "1", 1);
   Boxes.Answers = {mbRetry, mbRetry, mbIgnore};
   StartUp();
-  unsetenv("VORLINA_ABSENT");
   ASSERT_EQ(Boxes.Shown.size(), 3u);
   for (const auto& box : Boxes.Shown) {
     EXPECT_EQ(box.Text, "VORLINEX not found.\rCheck power supply and cables.");
@@ -197,6 +197,7 @@ TEST_F(MainWindowTest, NoBoardRetryRetryIgnoreGoesOnWithoutIt) {
   EXPECT_FALSE(Window->RunUnsaved());
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2048);
   EXPECT_EQ(aDataAngle1, before);
+  unsetenv("VORLINA_ABSENT");
 
   // Files still open.
   QTemporaryDir dir;
@@ -216,6 +217,15 @@ TEST_F(MainWindowTest, NoBoardRetryRetryIgnoreGoesOnWithoutIt) {
   Window->OpenFile(path);
   EXPECT_EQ(aDataAngle2, (TDataArray{4, 5, 6}));
   EXPECT_EQ(Window->MainGraph->Signal()->YData[0][2], 3);
+
+  // The board plugged in since: the run button finds it and the run is made.
+  setenv("VORLINA_SERIAL", "77", 1);
+  Run("1");
+  unsetenv("VORLINA_SERIAL");
+  EXPECT_EQ(Boxes.Shown.size(), 4u) << "no further \"not found\"";
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 105);
+  EXPECT_EQ(nSerialNumber, 77);
+  EXPECT_TRUE(Window->MenuSN->text().startsWith("SN: "));
 }
 
 TEST_F(MainWindowTest, DefaultRunThenASecondRun) {

@@ -92,10 +92,13 @@ TEST_F(RatesTest, OmegaOfAKnownMotionIsDrawnOnItsOwnAxisAndOffLeavesTheChartAsIt
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[2].Name, "\u03C91");
 
-  // With alpha too: both units on the axis, alpha1 = -30 pi^2 sin(pi t).
+  // With alpha too, alpha1 = -30 pi^2 sin(pi t).
   Window->Rates->Alpha1Curve->trigger();
   ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 2u);
-  EXPECT_EQ(Window->Rates->RateCurves.Unit(), "deg/s, deg/s\u00B2");
+  // Each on its own axis, with its own unit.
+  EXPECT_EQ(Window->Rates->RateCurves.Scales(), 2);
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(0), "deg/s");
+  EXPECT_EQ(Window->Rates->RateCurves.Unit(1), "deg/s\u00B2");
   const double dAlpha =
       -kAmplitude * std::pow(2 * std::numbers::pi / kPeriod, 2) * std::sin(std::numbers::pi * 2.5);
   EXPECT_NEAR(Window->Rates->RateCurves.Curves()[1].Y[250], dAlpha, 0.01 * std::abs(dAlpha));

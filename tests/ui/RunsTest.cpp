@@ -99,7 +99,8 @@ TEST_F(RunsTest, ThreeRunsAreKeptAndCloseAsksOnceForAll) {
   QAction* first = Item(menu, "Run1");
   ASSERT_TRUE(first);
   EXPECT_TRUE(first->text().startsWith("Run 1   ")) << first->text().toStdString();
-  EXPECT_TRUE(first->text().endsWith("   1.03 s")) << first->text().toStdString();
+  // 104 samples of 10 ms, as vlxtool info gives the file's duration.
+  EXPECT_TRUE(first->text().endsWith("   1.04 s")) << first->text().toStdString();
   EXPECT_TRUE(Item(menu, "Run3")->isChecked()) << "the run on display";
 
   // Each shows its own data, as it was recorded.
@@ -133,10 +134,14 @@ TEST_F(RunsTest, ThreeRunsAreKeptAndCloseAsksOnceForAll) {
   EXPECT_EQ(Boxes.Shown[0].Text, "3 runs have not been saved. Save them?");
   EXPECT_EQ(Boxes.Shown[0].Buttons, uint32_t(mbSaveEach | mbDiscard | mbCancel));
   ASSERT_EQ(save.Shown.size(), 3u);
-  // The runs not on display first, named after their number; then the one shown.
+  // The runs not on display first, named after their number; then the one shown, each
+  // dialog saying which run it saves.
   EXPECT_EQ(save.Shown[0].FileName, "run1.vlx");
   EXPECT_EQ(save.Shown[1].FileName, "run3.vlx");
-  EXPECT_EQ(save.Shown[2].FileName, "*.vlx");
+  EXPECT_EQ(save.Shown[2].FileName, "run2.vlx");
+  EXPECT_EQ(save.Shown[0].Title, "Save run 1");
+  EXPECT_EQ(save.Shown[1].Title, "Save run 3");
+  EXPECT_EQ(save.Shown[2].Title, "Save run 2");
   auto angle1 = [](const std::string& bytes) {
     int32_t n;
     std::memcpy(&n, bytes.data() + 4, 4);
@@ -185,7 +190,7 @@ TEST_F(RunsTest, AKeptRunIsDrawnBehindTheCurrentOne) {
   Click(Window->btnDelay);
   RunFor("1");
   const QImage alone = Window->MainGraph->MyBitmap.copy();
-  const TColor grey = 0xA0A0A0, pink = 0x9696E6;
+  const TColor grey = 0x707070, pink = 0x5050C8;
   EXPECT_EQ(CountColor(alone, grey), 0);
 
   Item(Runs().CompareMenu, "Compare1")->trigger();
@@ -289,6 +294,37 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
 }
 
+TEST_F(RunsTest, TheWindowWorksWhileTheCopiesAreLookedForAndTheBoxComesAfter) {
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  TRunRecord r;
+  r.aAngle1.assign(401, 1.5);
+  r.aAngle2.assign(401, -2.5);
+  r.dTotalTime = 4;
+  Write(session / "run-1-20261215-100000.vlx", AcqFileBytes(r));
+
+  // The search held before it looks: start-up ends, and a run is recorded meanwhile.
+  Window = std::make_unique<TfrmMain>();
+  Runs().Store->HoldSearch(true);
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  const TDataArray recorded = RunFor("1");
+  QTest::qWait(50);
+  EXPECT_TRUE(Boxes.Shown.empty()) << "no box before the copies are found";
+
+  Boxes.Answers = {mbRecover};
+  Runs().Store->HoldSearch(false);
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }));
+  ASSERT_EQ(Boxes.Shown.size(), 1u);
+  EXPECT_NE(Boxes.Shown[0].Text.find("Run 1, started"), std::string::npos) << Boxes.Shown[0].Text;
+  // The recovered run comes after the one recorded, which the window still shows.
+  EXPECT_EQ(Runs().History.Runs()[1].nNumber, 2);
+  EXPECT_EQ(Runs().History.Runs()[1].Record->NbPts(), 401);
+  EXPECT_EQ(aDataAngle1, recorded);
+  EXPECT_EQ(Runs().ShownRun(), 1);
+  EXPECT_NE(Item(Runs().Menu, "Run2")->text().indexOf("recovered"), -1);
+  EXPECT_FALSE(fs::exists(session));
+}
+
 TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   // Killed 25.4 s into a 30 s run: 2541 samples in the copy that grew while it recorded,
   // and half an append behind them.
@@ -311,13 +347,13 @@ TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
   const std::string& text = Boxes.Shown.front().Text;
   EXPECT_NE(text.find("Run 4, started"), std::string::npos) << text;
-  EXPECT_NE(text.find(", 25.40 s of 30 s"), std::string::npos) << text;
+  EXPECT_NE(text.find(", 25.41 s of 30 s"), std::string::npos) << text;
   // Shown as the run of 2541 samples it was, its copy now the run's file.
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 2542);
   EXPECT_EQ(aDataAngle1[2540], 0.17578125 * 2540);
   EXPECT_EQ(aDataAngle2[2540], -0.5 * 2540);
   EXPECT_EQ(aDataAngle1[2541], 0.0) << "the run's unwritten trailing point";
-  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.40 s"), -1);
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.41 s"), -1);
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 1u);
   EXPECT_FALSE(fs::exists(session));
 }

@@ -9,7 +9,12 @@
 #include <QImage>
 #include <QPlainTextEdit>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <vector>
 
 TEST_F(TextSizeTest, LargeMakesTheAxisDigitsAtLeast14PixelsAndNormalKeepsTheDesign) {
@@ -59,4 +64,47 @@ TEST_F(TextSizeTest, TheChoiceIsRememberedForTheNextStart) {
   EXPECT_TRUE(Window->TextSize->TextLarge1->isChecked());
   EXPECT_EQ(Window->TextSize->TextSize(), TTextSizeCommands::tsLarge);
   EXPECT_EQ(Window->MainGraph->Rules()->Text.VSize, 16);
+}
+
+TEST_F(TextSizeTest, ASettingsFileThatCannotBeUsedIsSaidOnceAndTheSizeIsUsedAllTheSame) {
+  const std::string szFolder = SettingsDir.path().toStdString() + "/VORLINEX";
+  struct TCase {
+    const char* szName;
+    std::function<void()> Prepare;
+    const char* szSaid;
+  };
+  const std::vector<TCase> cases = {
+      // Read as a file, a FIFO without a writer would hold start-up up for ever.
+      {"a FIFO as the settings file",
+       [&] {
+         std::filesystem::create_directories(szFolder);
+         ASSERT_EQ(::mkfifo((szFolder + "/VORLINEX.conf").c_str(), 0600), 0);
+       },
+       "pipe (FIFO)"},
+      // A settings folder that cannot be made (for root too, which writes where it likes).
+      {"a file in the settings folder's place",
+       [&] { std::ofstream(szFolder) << "not a folder"; }, "cannot be written"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.szName);
+    std::filesystem::remove_all(szFolder);
+    c.Prepare();
+    Boxes.Shown.clear();
+    StartUp();
+    EXPECT_TRUE(Window->TextSize->TextNormal1->isChecked());
+    EXPECT_TRUE(Boxes.Shown.empty());
+
+    Window->TextSize->TextLarge1->trigger();
+    EXPECT_EQ(Window->MainGraph->Rules()->Text.VSize, 16) << "used all the same";
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    const std::string& text = Boxes.Shown[0].Text;
+    EXPECT_NE(text.find(szFolder), std::string::npos) << text;
+    EXPECT_NE(text.find(c.szSaid), std::string::npos) << text;
+    EXPECT_NE(text.find("not kept for the next one"), std::string::npos) << text;
+    Window->TextSize->TextVeryLarge1->trigger();
+    EXPECT_EQ(Boxes.Shown.size(), 1u) << "said once";
+    Window->close();
+    Window.reset();
+  }
+  std::filesystem::remove_all(szFolder);
 }

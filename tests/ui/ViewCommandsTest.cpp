@@ -232,7 +232,8 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   EXPECT_EQ(Window->TextSize->TextSize1->title(), "&Taille du texte");
   EXPECT_EQ(Window->TextSize->TextVeryLarge1->text(), QString::fromUtf8("&Très grande"));
   EXPECT_EQ(Window->Rates->Rates1->title(), QString::fromUtf8("&Vitesse et accélération"));
-  EXPECT_EQ(Window->Rates->Omega1Curve->text(), QString::fromUtf8("Vitesse angulaire ω1 (angle 1)"));
+  EXPECT_EQ(Window->Rates->Omega1Curve->text(),
+            QString::fromUtf8("Vitesse angulaire ω1 (angle 1)"));
   EXPECT_EQ(Window->Runs->Menu->title(), "&Mesures");
   EXPECT_EQ(Window->Runs->CompareMenu->title(), "&Comparer avec");
   ASSERT_FALSE(Window->Runs->Menu->actions().isEmpty());
@@ -243,6 +244,7 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   Click(Window->Data->btnAnalyse);
   Run("8");
   ASSERT_TRUE(WaitFor([&] { return !Window->Data->AnalysisPanel->Text().isEmpty(); }));
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   const QString text = Window->Data->AnalysisPanel->Text();
   EXPECT_TRUE(text.startsWith("Plage : toute la mesure (")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("Période T = "))) << text.toStdString();

@@ -3,6 +3,8 @@
 
 #include "VlxToolFixture.h"
 
+#include "../analysis/Fixtures.h"
+
 #include "vlxtool/VlxTool.h"
 
 #include <cmath>
@@ -152,7 +154,16 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
                                             "f_Hz",  "A0_deg",      "tau_s",  "u_tau_s", "delta",
                                             "Q",     "damping_law", "f1_Hz",  "u_f1_Hz", "A1_deg",
                                             "f2_Hz", "u_f2_Hz",     "A2_deg", "beat_s",  "u_beat_s",
-                                            "note"}));
+                                            "note",  "T_start_s",   "u_T_start_s", "T_end_s",
+                                            "u_T_end_s", "T0_s",    "u_T0_s", "dry_fall_deg_s",
+                                            "u_dry_fall_deg_s", "dry_fall_deg_per_period",
+                                            "u_dry_fall_deg_per_period", "quadratic_slope_per_deg_s",
+                                            "u_quadratic_slope_per_deg_s"}));
+  // The viscous pendulum: its law's own tau, and the other laws' results in
+  // their own columns.
+  EXPECT_NE(t[1][27], "");
+  EXPECT_NE(t[1][31], "");
+  EXPECT_EQ(t[1][20].find("tau, delta, Q: of the viscous law"), std::string::npos) << t[1][20];
   // Angle 1 of the pendulum: the 2000 rows the exports write.
   EXPECT_EQ(t[1][0], a);
   EXPECT_EQ(t[1][1], "1");
@@ -170,11 +181,12 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
   EXPECT_EQ(t[1][15], "");
   EXPECT_EQ(t[1][18], "");
   EXPECT_EQ(t[1][20], "");
-  // Angle 2 turns steadily: no period, and the note says why.
+  // Angle 2 turns steadily (two turns): no period, and the note says why.
   EXPECT_EQ(t[2][1], "2");
   EXPECT_EQ(t[2][3], "");
-  EXPECT_EQ(t[2][11], "undecided");
-  EXPECT_NE(t[2][20].find("T: fewer than two full periods"), std::string::npos) << t[2][20];
+  EXPECT_EQ(t[2][11], "no oscillation");
+  EXPECT_NE(t[2][20].find("T: no oscillation: the angle turns (2 turns)"), std::string::npos)
+      << t[2][20];
   // A steady rotation has no spectral peak.
   EXPECT_EQ(t[2][12], "");
   EXPECT_NE(t[2][20].find("spectrum: no peak"), std::string::npos) << t[2][20];
@@ -206,8 +218,10 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
                                                "fit_rmse",
                                                "fit_chi2_per_dof",
                                                "fit_describes_data"};
-  ASSERT_EQ(t[0].size(), 21 + fitColumns.size());
-  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 1), fitColumns);
+  // The fit's columns before the note, the period's trend after it.
+  ASSERT_EQ(t[0].size(), 33 + fitColumns.size());
+  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 13), fitColumns);
+  EXPECT_EQ(t[0][34], "note");
   EXPECT_EQ(t[1][2], "1001"); // 5.00 to 15.00 s
   EXPECT_EQ(t[1][20], "damped-sine");
   // A at the range's start, t = 5 s.
@@ -226,7 +240,7 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
   EXPECT_NEAR(std::stod(json.szOut.substr(period + 20)), 1.5, 3e-4) << json.szOut;
   EXPECT_NE(json.szOut.find("\"damping_law\": \"viscous\""), std::string::npos);
   EXPECT_NE(json.szOut.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
-                            "\"fewer than two full periods"),
+                            "\"no oscillation: the angle turns"),
             std::string::npos);
   EXPECT_NE(json.szOut.find("\"fit\": {\"model\": \"line\", \"formula\": \"a + b t\""),
             std::string::npos);
@@ -279,6 +293,64 @@ TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
   }
 }
 
+// A rotation at a constant 150 deg/s^2 recorded as the acquisition used to,
+// resetting the angle to 0 at each turn: a saw tooth whose crossings gave a
+// period that does not exist.
+TEST_F(AnalyzeTest, ARotationRecordedWithResetsTurnsAndIsNoOscillation) {
+  const double q = 360.0 / 2048, alpha = 150;
+  std::vector<double> old;
+  long long nCount = 0, nLast = 0;
+  for (int i = 0; i <= 1200; ++i) {
+    const long long nNow = std::llround(0.5 * alpha * (i * 0.01) * (i * 0.01) / q);
+    nCount += nNow - nLast;
+    nLast = nNow;
+    if (std::llabs(nCount) > 2048) nCount = 0;
+    old.push_back(double(nCount) * q);
+  }
+  const std::string run = Scratch.Path("rotation.vlx");
+  WriteRun(
+      run, 1200, 0.01, [&](double t) { return old[std::size_t(std::llround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const TToolRun analyze = Tool({"analyze", "--json", "--fit", "parabola", run});
+  ASSERT_EQ(analyze.nExitCode, 0) << analyze.szErr;
+  const std::string& j = analyze.szOut;
+  EXPECT_NE(j.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
+                   "\"no oscillation: the angle turns (29.9 turns)\"}"),
+            std::string::npos)
+      << j;
+  EXPECT_NE(j.find("\"start_amplitude\": {\"value\": null"), std::string::npos) << j;
+  EXPECT_NE(j.find("\"damping_law\": \"no oscillation\""), std::string::npos) << j;
+  EXPECT_NE(j.find("resets to 0 at a turn"), std::string::npos) << j;
+  const size_t c = j.find("\"c\": {\"value\": ");
+  ASSERT_NE(c, std::string::npos) << j;
+  EXPECT_NEAR(2 * std::stod(j.substr(c + 15)), alpha, 0.01 * alpha) << j;
+
+  const std::string csv = Scratch.Path("rotation.csv");
+  const TToolRun exported = Tool({"export", "--to", "csv", "--derive", "--unwrap", "-o", csv, run});
+  ASSERT_EQ(exported.nExitCode, 0) << exported.szErr;
+  EXPECT_NE(exported.szOut.find("angle 1 unwrapped: 29 resets to 0 at a turn"), std::string::npos)
+      << exported.szOut;
+  const auto rows = Table(FileBytes(csv));
+  ASSERT_EQ(rows.size(), 1201u);
+  ASSERT_EQ(rows[0].size(), 10u);
+  EXPECT_EQ(rows[0][8], "angle1_unwrapped_deg");
+  double worstOmega = 0, worstAngle = 0;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const double t = (double(i) - 1) * 0.01;
+    worstAngle = std::max(worstAngle, std::abs(std::stod(rows[i][8]) - 0.5 * alpha * t * t));
+    if (!rows[i][4].empty())
+      worstOmega = std::max(worstOmega, std::abs(std::stod(rows[i][4]) - alpha * t));
+  }
+  EXPECT_LE(worstOmega, 5.0) << "no spike at a reset";
+  EXPECT_LE(worstAngle, 3.0);
+}
+
+TEST_F(AnalyzeTest, UnwrapIsForCsvOnly) {
+  const TToolRun run = Tool({"export", "--to", "png", "--unwrap", Scratch.Path("x.vlx")});
+  EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
+  EXPECT_NE(run.szErr.find("--unwrap adds columns to the csv export only"), std::string::npos);
+}
+
 TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   const std::string szRun = Scratch.Path("swing.vlx"), szCsv = Scratch.Path("swing.csv");
   const std::string szSetup = Scratch.Path("class.json");
@@ -314,4 +386,64 @@ TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   EXPECT_NE(bad.szErr.find("damaged JSON"), std::string::npos) << bad.szErr;
   EXPECT_FALSE(std::filesystem::exists(szOther));
   EXPECT_EQ(Tool({"export", "--to", "txt", "--setup", szSetup, szRun}).nExitCode, VLXTOOL_USAGE);
+}
+
+TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValue) {
+  // A pendulum released at 110 deg (period 1.6 s at small swings): the
+  // period falls as it decays, and the row says so.
+  const std::vector<double> swing = IntegratePendulum(1.6, 110, 25, 150, 0.05, 2);
+  const std::string a = Scratch.Path("large swing.vlx");
+  WriteRun(
+      a, int32_t(swing.size()), 0.01,
+      [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const std::string out = Scratch.Path("summary.csv");
+  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  const auto t = Table(FileBytes(out));
+  ASSERT_EQ(t.size(), 3u);
+  ASSERT_EQ(t[1].size(), 33u);
+  EXPECT_NE(t[1][20].find("T: the period changes over the range, from "), std::string::npos)
+      << t[1][20];
+  EXPECT_GT(std::stod(t[1][21]), std::stod(t[1][23]));             // start > end
+  EXPECT_NEAR(std::stod(t[1][25]), 1.6, 2 * std::stod(t[1][26]) + 2e-5); // T0
+  // The constant angle 2 has none of them.
+  EXPECT_EQ(t[2][21], "");
+  EXPECT_EQ(t[2][25], "");
+
+  const TToolRun json = Tool({"analyze", "--json", a});
+  EXPECT_NE(json.szOut.find("\"period_trend\": {\"changes\": true, \"note\": \"the period changes"),
+            std::string::npos)
+      << json.szOut;
+  EXPECT_NE(json.szOut.find("\"zero_amplitude\": {\"value\": 1.600"), std::string::npos)
+      << json.szOut;
+}
+
+TEST_F(AnalyzeTest, ADryRunGivesTheFallOfItsAmplitudeAndLabelsTau) {
+  // A friction of 0.375 w0^2 deg/s^2: 0.75 deg less each half period, 1 deg/s.
+  const double w0 = 2 * std::numbers::pi / 1.5, mu = 0.375 * w0 * w0;
+  const std::vector<double> swing = IntegrateMotion(
+      [&](double v) { return v > 0 ? mu : v < 0 ? -mu : 0; }, 20, 0.05, 5);
+  const std::string a = Scratch.Path("dry.vlx");
+  WriteRun(
+      a, int32_t(swing.size()), 0.01,
+      [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const std::string out = Scratch.Path("dry.csv");
+  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  const auto t = Table(FileBytes(out));
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1][11], "dry");
+  EXPECT_NE(t[1][20].find("tau, delta, Q: of the viscous law, not of the law named"),
+            std::string::npos)
+      << t[1][20];
+  EXPECT_NEAR(std::stod(t[1][27]), 1.0, 3 * std::stod(t[1][28]) + 0.01);
+  EXPECT_NEAR(std::stod(t[1][29]), 1.5, 3 * std::stod(t[1][30]) + 0.015);
+
+  const TToolRun json = Tool({"analyze", "--json", a});
+  EXPECT_NE(json.szOut.find("\"damping_laws\": {\"named\": \"dry\", \"no_decay\": \"\""),
+            std::string::npos)
+      << json.szOut;
+  EXPECT_NE(json.szOut.find("\"dry\": {\"fall_per_second\": {\"value\": 0.99"),
+            std::string::npos)
+      << json.szOut;
 }

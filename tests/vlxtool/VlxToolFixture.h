@@ -8,8 +8,8 @@
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
-#include "run/MainGraphSetup.h"
 #include "files/OpenSaveExport.h"
+#include "run/MainGraphSetup.h"
 
 #include "../support/TestApplication.h"
 
@@ -23,7 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
 
 struct TToolRun {
   int nExitCode = -1;

@@ -122,6 +122,37 @@ TEST(VlxToolRecordFaults, SignalsEndTheRunAndSaveIt) {
   }
 }
 
+TEST(VlxToolRecordFaults, AClosedOutputPipeStillSavesTheRunAndSaysSo) {
+  // `vlxtool record ... | head -c0`: the reader has gone when the tool says what it saved.
+  TestApplication();
+  TScratchDir dir;
+  const std::string szOut = dir.Path("piped.vlx");
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("VORLINA_UNPACED", "1");
+  process.setProcessEnvironment(env);
+  // Its standard output a pipe whose reading end is closed before anything is written.
+  int aPipe[2];
+  ASSERT_EQ(::pipe(aPipe), 0);
+  process.setChildProcessModifier([&aPipe] {
+    ::dup2(aPipe[1], STDOUT_FILENO);
+    ::close(aPipe[0]);
+  });
+  process.start(VLXTOOL_PROGRAM, {"record", "--time", "2", "-o", QString::fromStdString(szOut)});
+  ::close(aPipe[0]);
+  ::close(aPipe[1]);
+  ASSERT_TRUE(process.waitForStarted(10000));
+  ASSERT_TRUE(process.waitForFinished(30000));
+  const std::string szErr = process.readAllStandardError().toStdString();
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "killed by SIGPIPE";
+  EXPECT_EQ(process.exitCode(), 0) << szErr;
+  EXPECT_NE(szErr.find("the standard output could not be written"), std::string::npos) << szErr;
+  EXPECT_NE(szErr.find("saved in \"" + szOut + "\""), std::string::npos) << szErr;
+  const std::string bytes = FileBytes(szOut);
+  EXPECT_EQ(ReadHeader(bytes).N, 205); // 204 samples and the trailing point
+  EXPECT_EQ(bytes.size(), 28u + 16u * 205u);
+}
+
 // Not files: each named at once, the others converted, the batch goes on.
 TEST_F(ToolTest, FifoDeviceAndFolderInABatch) {
   TScratchDir dir;

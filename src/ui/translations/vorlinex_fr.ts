@@ -100,14 +100,6 @@
         <translation>l&apos;angle ne dépasse jamais son niveau de repos (%1) de plus que le bruit : pas d&apos;oscillation dans l&apos;intervalle</translation>
     </message>
     <message>
-        <source>fewer than two full periods in the range (%1 rising crossing of the rest level)</source>
-        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage montant par le niveau de repos)</translation>
-    </message>
-    <message>
-        <source>fewer than two full periods in the range (%1 rising crossings of the rest level)</source>
-        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages montants par le niveau de repos)</translation>
-    </message>
-    <message>
         <source>the crossing times give no period</source>
         <translation>les instants de passage ne donnent pas de période</translation>
     </message>
@@ -296,134 +288,12 @@
         <translation>la pente n&apos;est pas positive (%1)</translation>
     </message>
     <message>
-        <source>the intercept is not above zero (%1)</source>
-        <translation>l&apos;ordonnée à l&apos;origine n&apos;est pas positive (%1)</translation>
         <source>no sample at the marker&apos;s time</source>
         <translation>aucun échantillon à l&apos;instant du curseur</translation>
     </message>
     <message>
         <source>no rest level</source>
         <translation>pas de niveau de repos</translation>
-    </message>
-    <message>
-        <source>no value typed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>not analysed</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no fit chosen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>choose the columns of the graph</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>whole run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>markers, %1 s to %2 s</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>range</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>in fit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>yes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no square root of a value not above zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no inverse of zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no logarithm of a value not above zero</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a power law needs every value above zero on both axes</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a fit needs two points (%1 in the fit)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a fit through points without an uncertainty needs three (%1 in the fit)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>every point of the fit has the same x</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no constant</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>g from T^2 against the length L</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>physical pendulum: g and the radius of gyration from T^2 d against d^2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>moment of inertia from T^2 against the added mass</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>r, the distance of the added mass from the axis, m</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>damping coefficient 1/tau against the magnet distance</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>slope x factor</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the factor the slope is multiplied by</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>period against the amplitude squared, from one run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no recipe chosen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the recipe&apos;s factor is not given</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the slope is not above zero (%1)</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the intercept is not above zero (%1)</source>
@@ -460,6 +330,50 @@
     <message>
         <source>no peak of the spectrum stands out of the noise: the range does not oscillate</source>
         <translation>aucun pic du spectre ne se distingue du bruit : la plage n&apos;oscille pas</translation>
+    </message>
+    <message>
+        <source>no oscillation</source>
+        <translation>pas d&apos;oscillation</translation>
+    </message>
+    <message>
+        <source>no oscillation, so no damping law</source>
+        <translation>pas d&apos;oscillation, donc pas de loi d&apos;amortissement</translation>
+    </message>
+    <message>
+        <source>no oscillation: the angle turns (%1 turns)</source>
+        <translation>pas d&apos;oscillation : l&apos;angle tourne (%1 tours)</translation>
+    </message>
+    <message>
+        <source>too few half periods with an amplitude to extrapolate</source>
+        <translation>trop peu de demi-périodes dont l&apos;amplitude est connue pour extrapoler</translation>
+    </message>
+    <message>
+        <source>the change of the period does not follow the amplitude</source>
+        <translation>la variation de la période ne suit pas l&apos;amplitude</translation>
+    </message>
+    <message>
+        <source>the period does not change measurably</source>
+        <translation>la période ne varie pas de façon mesurable</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 crossing of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passage par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>fewer than two full periods in the range (%1 crossings of the rest level)</source>
+        <translation>moins de deux périodes complètes dans l&apos;intervalle (%1 passages par le niveau de repos)</translation>
+    </message>
+    <message>
+        <source>the period changes over the range, from %1 s at the start to %2 s at the end; T is its mean</source>
+        <translation>la période varie sur l&apos;intervalle, de %1 s au début à %2 s à la fin ; T en est la moyenne</translation>
+    </message>
+    <message>
+        <source>the amplitude does not decrease measurably over the range (Q above %1)</source>
+        <translation>l&apos;amplitude ne décroît pas de façon mesurable sur l&apos;intervalle (Q supérieur à %1)</translation>
+    </message>
+    <message>
+        <source>the fit was stopped before its end</source>
+        <translation>l'ajustement a été arrêté avant sa fin</translation>
     </message>
 </context>
 <context>
@@ -705,8 +619,6 @@
         <translation>le modèle du graphique est inconnu</translation>
     </message>
     <message>
-        <source>the recipe &quot;%1&quot; is not known</source>
-        <translation>la recette « %1 » est inconnue</translation>
         <source>The recovery copy %1 cannot be read: %2.</source>
         <translation>La copie de secours %1 ne peut pas être lue : %2.</translation>
     </message>
@@ -803,48 +715,12 @@
         <translation>l&apos;entrée « %1 » manque ou est incorrecte.</translation>
     </message>
     <message>
-        <source>The file %1 is not a series file: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The series cannot be saved as %1: save these runs first: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no JSON (%1 at byte %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>its format is not &quot;vorlinex-series&quot;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>version %1 is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a parameter has no name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the run fit &quot;%1&quot; is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a run names no file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the graph&apos;s %1 is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the graph&apos;s model is not known</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the recipe &quot;%1&quot; is not known</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be written.</source>
+        <translation>Le fichier de réglages %1 ne peut pas être écrit.</translation>
     </message>
 </context>
 <context>
@@ -948,25 +824,13 @@
         <source>Spectrum</source>
         <translation>Spectre</translation>
     </message>
+    <message>
+        <source>%1 (updating…)</source>
+        <translation>%1 (mise à jour…)</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
-    <message>
-        <source>viscous</source>
-        <translation>visqueux</translation>
-    </message>
-    <message>
-        <source>dry</source>
-        <translation>solide (sec)</translation>
-    </message>
-    <message>
-        <source>quadratic</source>
-        <translation>quadratique</translation>
-    </message>
-    <message>
-        <source>undecided</source>
-        <translation>indéterminé</translation>
-    </message>
     <message>
         <source>Range: whole run</source>
         <translation>Plage : toute la mesure</translation>
@@ -1000,10 +864,6 @@
         <translation>Amplitude A0 = %1 deg</translation>
     </message>
     <message>
-        <source>tau = %1 s, Q = %2</source>
-        <translation>tau = %1 s, Q = %2</translation>
-    </message>
-    <message>
         <source>Damping: %1</source>
         <translation>Amortissement : %1</translation>
     </message>
@@ -1030,6 +890,70 @@
     <message>
         <source>Beat period = %1 s</source>
         <translation>Période des battements = %1 s</translation>
+    </message>
+    <message>
+        <source>turns restored: %1</source>
+        <translation>tours rétablis : %1</translation>
+    </message>
+    <message>
+        <source>resets to 0 restored: %1, the angle after them within %2 deg</source>
+        <translation>remises à 0 rétablies : %1, l&apos;angle après elles à %2 deg près</translation>
+    </message>
+    <message>
+        <source>Turns: %1</source>
+        <translation>Tours : %1</translation>
+    </message>
+    <message>
+        <source>Period at zero amplitude T0 = %1 s</source>
+        <translation>Période à amplitude nulle T0 = %1 s</translation>
+    </message>
+    <message>
+        <source>Decay: %1</source>
+        <translation>Décroissance : %1</translation>
+    </message>
+    <message>
+        <source>If viscous:</source>
+        <translation>Si le frottement est visqueux :</translation>
+    </message>
+    <message>
+        <source>tau = %1, delta = %2, Q = %3</source>
+        <translation>tau = %1, delta = %2, Q = %3</translation>
+    </message>
+    <message>
+        <source>tau = %1</source>
+        <translation>tau = %1</translation>
+    </message>
+    <message>
+        <source>delta = %1</source>
+        <translation>delta = %1</translation>
+    </message>
+    <message>
+        <source>Q = %1</source>
+        <translation>Q = %1</translation>
+    </message>
+    <message>
+        <source>If dry:</source>
+        <translation>Si le frottement est sec :</translation>
+    </message>
+    <message>
+        <source>Amplitude fall = %1 per second, %2 per period</source>
+        <translation>Baisse de l&apos;amplitude = %1 par seconde, %2 par période</translation>
+    </message>
+    <message>
+        <source>Amplitude fall per second = %1</source>
+        <translation>Baisse de l&apos;amplitude par seconde = %1</translation>
+    </message>
+    <message>
+        <source>Amplitude fall per period = %1</source>
+        <translation>Baisse de l&apos;amplitude par période = %1</translation>
+    </message>
+    <message>
+        <source>If quadratic:</source>
+        <translation>Si le frottement est quadratique :</translation>
+    </message>
+    <message>
+        <source>Slope of 1/A = %1</source>
+        <translation>Pente de 1/A = %1</translation>
     </message>
 </context>
 <context>
@@ -1148,6 +1072,10 @@ Voulez-vous le créer ?</translation>
 </context>
 <context>
     <name>TRunsMenu</name>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
     <message>
         <source>&amp;Runs</source>
         <translation>&amp;Mesures</translation>
@@ -1399,6 +1327,22 @@ Voulez-vous le créer ?</translation>
 <context>
     <name>TfrmMain</name>
     <message>
+        <source>Starting angle before the run</source>
+        <translation>Angle de départ avant la mesure</translation>
+    </message>
+    <message>
+        <source>Run %1 (not saved)</source>
+        <translation>Mesure %1 (non enregistrée)</translation>
+    </message>
+    <message>
+        <source>Run not saved</source>
+        <translation>Mesure non enregistrée</translation>
+    </message>
+    <message>
+        <source>Save run %1</source>
+        <translation>Enregistrer la mesure %1</translation>
+    </message>
+    <message>
         <source>The current run has not been saved. Save it?</source>
         <translation>La mesure en cours n&apos;a pas été enregistrée. L&apos;enregistrer ?</translation>
     </message>
@@ -1619,8 +1563,6 @@ Voulez-vous le créer ?</translation>
         <translation>Mesure %1</translation>
     </message>
     <message>
-        <source>Run shown</source>
-        <translation>Mesure affichée</translation>
         <source>&amp;Calculated quantities…</source>
         <translation>&amp;Grandeurs calculées…</translation>
     </message>
@@ -1635,6 +1577,70 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>Save set-up…</source>
         <translation>Enregistrer la configuration…</translation>
+    </message>
+    <message>
+        <source>Run shown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C&amp;urves</source>
+        <translation>C&amp;ourbes</translation>
+    </message>
+    <message>
+        <source>Angle &amp;1</source>
+        <translation>Angle &amp;1</translation>
+    </message>
+    <message>
+        <source>Angle &amp;2</source>
+        <translation>Angle &amp;2</translation>
+    </message>
+    <message>
+        <source>&amp;Fitted curves</source>
+        <translation>Courbes &amp;ajustées</translation>
+    </message>
+    <message>
+        <source> angle %1 zero at %2°</source>
+        <translation> angle %1 : zéro à %2°</translation>
+    </message>
+    <message>
+        <source>Angle &amp;zero</source>
+        <translation>&amp;Zéro des angles</translation>
+    </message>
+    <message>
+        <source>Angle 1</source>
+        <translation>Angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2</source>
+        <translation>Angle 2</translation>
+    </message>
+    <message>
+        <source>Raw</source>
+        <translation>Brut</translation>
+    </message>
+    <message>
+        <source>Zero here</source>
+        <translation>Zéro ici</translation>
+    </message>
+    <message>
+        <source>Zero at rest</source>
+        <translation>Zéro au repos</translation>
+    </message>
+    <message>
+        <source>The zero of an angle is chosen after the run.</source>
+        <translation>Le zéro d&apos;un angle se choisit après l&apos;acquisition.</translation>
+    </message>
+    <message>
+        <source>&quot;Zero here&quot; takes the angle at the first vertical marker: switch the vertical markers on and place it first.</source>
+        <translation>« Zéro ici » prend l&apos;angle au premier curseur vertical : activez d&apos;abord les curseurs verticaux et placez-le.</translation>
+    </message>
+    <message>
+        <source>Angle %1 keeps its zero: %2.</source>
+        <translation>L&apos;angle %1 garde son zéro : %2.</translation>
+    </message>
+    <message>
+        <source>The text size is used in this session, but it is not kept for the next one.</source>
+        <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
 </context>
 </TS>

@@ -374,8 +374,7 @@ TEST_F(FakeBoardTest, SaveDuringTheStartingPhaseSavesTheRunOnScreen) {
   EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 1005);
   EXPECT_EQ(aDataAngle1, ShownA1);
   EXPECT_EQ(Window->MainGraph->Signal()->YData[0][1003], ShownA1[1003]);
-  EXPECT_EQ(Window->windowTitle(), "first.vlx[*] - Vorlinex");
-  EXPECT_FALSE(Window->isWindowModified());
+  EXPECT_EQ(Window->windowTitle(), "first.vlx - Vorlinex");
   EXPECT_FALSE(Window->RunUnsaved());
 }
 
@@ -410,7 +409,7 @@ TEST_F(FakeBoardTest, OpenDuringTheStartingPhaseShowsTheFileUnderItsName) {
   EXPECT_EQ(aDataAngle1, TDataArray(500, 7.0));
   EXPECT_EQ(s.YData[1][499], -7.0);
   EXPECT_EQ(Window->CurrentFile().toStdString(), other);
-  EXPECT_EQ(Window->windowTitle(), "other.vlx[*] - Vorlinex");
+  EXPECT_EQ(Window->windowTitle(), "other.vlx - Vorlinex");
   EXPECT_FALSE(Window->RunUnsaved());
   // What the window now shows is the file: saving it again gives the same bytes.
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("again.vlx"));

@@ -39,8 +39,9 @@ xdotool key ctrl+a type 30
 xdotool key Return
 sleep 0.3
 # The run button: after three buttons and a 19-pixel separator.
-xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+# Timed from before the click: the run cannot start earlier, whatever the load delays.
 t0=$(date +%s.%N)
+xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
 sleep "1$((RANDOM % 5)).$((RANDOM % 10))"
 t1=$(date +%s.%N)
 kill -9 "$pid"
@@ -95,7 +96,7 @@ kill -0 "$pid" || fail "the program ended"
 
 # Logout: SIGTERM 3 s into a new run ends the program at once, with that run's whole copy
 # written beside the recovered one and the session left for the next start.
-wid=$(xdotool search --onlyvisible --name '^Vorlinex' | head -1)
+wid=$(xdotool search --onlyvisible --name 'Vorlinex$' | head -1)
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
 xdotool key ctrl+a type 30
