@@ -217,6 +217,7 @@ TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& sz
       }
     }
     if (copies.empty()) {
+      if (bWritable) RemoveOrphanParameters(dir.string());
       lock->Release(bWritable);
       std::error_code rm;
       fs::remove(dir, rm); // only when empty

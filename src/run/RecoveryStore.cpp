@@ -136,6 +136,13 @@ std::vector<TRecoveryCopy> TRecoveryStore::Recover(TLeftovers& Leftovers, int32_
       FErrors.push_back(e.what());
       continue;
     }
+    try {
+      run.aParameters = ReadParametersBeside(c.szPath);
+    } catch (const std::exception& e) {
+      FErrors.push_back(
+          Message(QT_TRANSLATE_NOOP("Messages", "%1 The run is recovered without its parameters."),
+                  {e.what()}));
+    }
     run.nRun = n++;
     run.dLength = run.Record->dTotalTime;
     const bool bGrowing = c.Partial();
@@ -158,6 +165,7 @@ std::vector<TRecoveryCopy> TRecoveryStore::Recover(TLeftovers& Leftovers, int32_
         run.szPath = to.string();
       }
     }
+    MoveParameters(c.szPath, run.szPath, run.aParameters);
     FPaths[run.nRun] = run.szPath;
     FQueue->Written(run.nRun);
     runs.push_back(std::move(run));
@@ -167,9 +175,23 @@ std::vector<TRecoveryCopy> TRecoveryStore::Recover(TLeftovers& Leftovers, int32_
   return runs;
 }
 
+void TRecoveryStore::MoveParameters(const std::string& szFrom, const std::string& szTo,
+                                    const TRunParameters& Parameters) {
+  if (Parameters.empty() || szTo.empty() || szTo == szFrom) return;
+  const std::string from = ParametersPathOf(szFrom);
+  std::error_code ec;
+  try {
+    WriteFileAtomic(ParametersPathOf(szTo), RunParametersBytes(Parameters));
+    fs::remove(from, ec);
+  } catch (const std::exception& e) {
+    FErrors.push_back(e.what());
+  }
+}
+
 void TRecoveryStore::DiscardLeftovers(TLeftovers& Leftovers) {
   for (const TRecoveryCopy& c : Leftovers.Copies) {
     std::error_code ec;
+    fs::remove(ParametersPathOf(c.szPath), ec);
     const fs::path aside = fs::path(FFolder) / recovery::DISCARDED;
     fs::create_directories(aside, ec);
     fs::rename(c.szPath, recovery::AsidePath(aside, c.szPath), ec);
@@ -188,6 +210,7 @@ void TRecoveryStore::Later(TLeftovers& Leftovers) {
     lock->Release(false);
   // Sessions whose copies all went are removed; the others stay, unlocked.
   for (const std::string& dir : Leftovers.Sessions) {
+    RemoveOrphanParameters(dir);
     std::error_code ec;
     size_t nLeft = 0;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
@@ -227,9 +250,27 @@ bool TRecoveryStore::Append(int32_t nRun, const QDateTime& tStart,
   return true;
 }
 
+void TRecoveryStore::WriteParameters(int32_t nRun, const TRunParameters& Parameters) {
+  auto it = FPaths.find(nRun);
+  if (it == FPaths.end()) return;
+  const std::string path = ParametersPathOf(it->second);
+  try {
+    if (Parameters.empty()) {
+      std::error_code ec;
+      fs::remove(path, ec);
+    } else {
+      WriteFileAtomic(path, RunParametersBytes(Parameters));
+    }
+  } catch (const std::exception& e) {
+    FErrors.push_back(e.what());
+  }
+}
+
 void TRecoveryStore::Remove(int32_t nRun) {
   auto it = FPaths.find(nRun);
   if (it == FPaths.end()) return;
+  std::error_code ec;
+  fs::remove(ParametersPathOf(it->second), ec);
   FQueue->Remove(nRun, it->second);
   FPaths.erase(it);
 }
@@ -237,6 +278,8 @@ void TRecoveryStore::Remove(int32_t nRun) {
 void TRecoveryStore::Discard(int32_t nRun) {
   auto it = FPaths.find(nRun);
   if (it == FPaths.end()) return;
+  std::error_code ec;
+  fs::remove(ParametersPathOf(it->second), ec);
   FQueue->Discard(nRun, it->second);
   FPaths.erase(it);
 }
