@@ -160,7 +160,7 @@ TSeriesOutcome TExperimentSeries::Evaluate() const {
     if (G.nAmplitudeRun >= 0 && std::size_t(G.nAmplitudeRun) < Runs.size() &&
         Runs[std::size_t(G.nAmplitudeRun)].bAnalysed) {
       out.aPoints = HalfPeriodPoints(
-          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Oscillation);
+          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Period);
       out.aRuns.assign(out.aPoints.size(), -1);
     }
     out.Fit = FitSeries(out.aPoints, rg.Model);
