@@ -191,6 +191,106 @@ TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
   EXPECT_EQ(next.FindLeftovers().Copies.size(), 2u) << "offered again after Later";
 }
 
+TEST_F(RecoveryStoreTest, ARecoveryInTheBackgroundHandsOverEachRunAndAStopLeavesTheRest) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  for (int32_t n = 1; n <= 5; ++n)
+    crashed->Write(n, tStart.addSecs(60 * n), Record(3000 + n, n));
+  Kill(crashed);
+
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 5u);
+  // Gone between the scan and its reading: said, and the others recovered.
+  const std::string gone = found.Copies[1].szPath;
+  fs::remove(gone);
+  store.HoldRecoveryAt(3);
+  std::atomic<int> nCalled{0};
+  std::atomic<bool> bOtherThread{true};
+  const auto caller = std::this_thread::get_id();
+  store.RecoverInBackground(std::move(found), 10, [&] {
+    bOtherThread = bOtherThread && std::this_thread::get_id() != caller;
+    ++nCalled;
+  });
+  std::vector<TRecoveryCopy> runs;
+  for (int k = 0; k < 500 && runs.size() < 2; ++k) {
+    for (TRecoveryCopy& c : store.TakeRecovered().Runs)
+      runs.push_back(std::move(c));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(runs.size(), 2u) << "copies 1 and 3 read, held before the fourth";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  TRecoveryStore::TRecoveryProgress held = store.TakeRecovered();
+  EXPECT_TRUE(held.Runs.empty());
+  EXPECT_EQ(held.nDone, 3u);
+  EXPECT_EQ(held.nTotal, 5u);
+  EXPECT_FALSE(held.bFinished);
+  EXPECT_TRUE(store.Recovering());
+  EXPECT_TRUE(store.TakeErrors().empty()) << "said once every copy is looked at";
+
+  store.CancelRecovery();
+  TRecoveryStore::TRecoveryProgress last;
+  for (int k = 0; k < 500 && !last.bFinished; ++k) {
+    last = store.TakeRecovered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(last.bFinished);
+  EXPECT_TRUE(last.Runs.empty());
+  EXPECT_FALSE(store.Recovering());
+  EXPECT_TRUE(bOtherThread);
+  EXPECT_GE(nCalled, 4);
+  // Numbered in their order, each this session's copy now, byte for byte.
+  EXPECT_EQ(runs[0].nRun, 10);
+  EXPECT_EQ(runs[1].nRun, 11);
+  EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(*Record(3001, 1)));
+  EXPECT_EQ(FileBytes(runs[1].szPath), AcqFileBytes(*Record(3003, 3)));
+  EXPECT_EQ(runs[1].Record->aAngle1, Record(3003, 3)->aAngle1);
+  EXPECT_EQ(fs::path(runs[1].szPath).parent_path(), fs::path(store.SessionFolder()));
+  EXPECT_TRUE(store.OnDisk(11));
+  EXPECT_EQ(store.PathOf(11), runs[1].szPath);
+  const std::vector<std::string> errors = store.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(fs::path(gone).filename().string()), std::string::npos) << errors[0];
+
+  // The two not read yet stay where they were, offered again.
+  TRecoveryStore next(Folder());
+  TLeftovers rest = next.FindLeftovers();
+  ASSERT_EQ(rest.Copies.size(), 2u);
+  EXPECT_EQ(rest.Copies[0].nRun, 4);
+  EXPECT_EQ(rest.Copies[1].nRun, 5);
+  EXPECT_EQ(ReadRecoveryCopy(rest.Copies[1]).aAngle2, Record(3005, 5)->aAngle2);
+  next.Later(rest);
+}
+
+TEST_F(RecoveryStoreTest, AStoreEndingDuringARecoveryLeavesEveryCopyOnDisk) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  for (int32_t n = 1; n <= 4; ++n)
+    crashed->Write(n, tStart.addSecs(60 * n), Record(2000 + n, n));
+  Kill(crashed);
+  {
+    TRecoveryStore store(Folder());
+    TLeftovers found = store.FindLeftovers();
+    store.HoldRecoveryAt(2);
+    store.RecoverInBackground(std::move(found), 1, nullptr);
+    for (int k = 0; k < 500 && store.TakeRecovered().Runs.empty(); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Ends held before run 3, with nobody having asked about runs 1 and 2.
+  }
+  // Nothing lost: the runs moved into the ended session and those not read are all offered.
+  TRecoveryStore next(Folder());
+  TLeftovers found = next.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 4u);
+  std::vector<std::string> bytes;
+  for (const TRecoveryCopy& c : found.Copies)
+    bytes.push_back(FileBytes(c.szPath));
+  std::sort(bytes.begin(), bytes.end());
+  std::vector<std::string> expected;
+  for (int32_t n = 1; n <= 4; ++n)
+    expected.push_back(AcqFileBytes(*Record(2000 + n, n)));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bytes, expected);
+  next.Later(found);
+}
+
 TEST_F(RecoveryStoreTest, ACutCopyIsReportedByNameAndKeptAside) {
   auto crashed = std::make_unique<TRecoveryStore>(Folder());
   for (int32_t n = 1; n <= 3; ++n)
