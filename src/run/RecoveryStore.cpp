@@ -61,6 +61,11 @@ bool TRecoveryStore::StartSession() {
   fs::create_directories(session, ec);
   int nErrno = 0;
   if (!ec) FLock = TSessionLock::Take(session.string(), &nErrno);
+  // Held a moment by another program's scan of the folder, which leaves it alone.
+  for (int k = 0; !ec && !FLock && nErrno == 0 && k < 5; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FLock = TSessionLock::Take(session.string(), &nErrno);
+  }
   if (!ec && FLock) {
     FSession = session.string();
     return true;

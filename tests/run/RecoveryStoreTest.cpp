@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <fstream>
 
@@ -289,6 +290,49 @@ TEST_F(RecoveryStoreTest, AStoreEndingDuringARecoveryLeavesEveryCopyOnDisk) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(bytes, expected);
   next.Later(found);
+}
+
+TEST_F(RecoveryStoreTest, AnEmptySessionIsRemovedOnlyOnceItIsNotJustMade) {
+  // A program that starts makes its folder, then takes its lock: a scan in between must not
+  // take the folder from under it. Ages around the threshold, of the folder and of its lock.
+  using namespace std::chrono_literals;
+  struct TCase {
+    const char* szName;
+    std::chrono::seconds FolderAge;
+    std::optional<std::chrono::seconds> LockAge; // none: no lock file yet
+    bool bRemoved;
+  };
+  const TCase cases[] = {
+      {"session-20261216-120000-11", 0s, std::nullopt, false},
+      {"session-20261216-120000-12", 0s, 0s, false},
+      {"session-20261216-120000-13", 5s, std::nullopt, false},
+      {"session-20261216-120000-14", 120s, 2s, false}, // its lock just made
+      {"session-20261216-120000-15", 15s, std::nullopt, true},
+      {"session-20261216-120000-16", 120s, 120s, true},
+  };
+  const auto now = std::chrono::file_clock::now();
+  for (const TCase& c : cases) {
+    const fs::path dir = fs::path(Folder()) / c.szName;
+    fs::create_directories(dir);
+    if (c.LockAge) {
+      WriteBytes((dir / "session.lock").string(), "");
+      fs::last_write_time(dir / "session.lock", now - *c.LockAge);
+    }
+    fs::last_write_time(dir, now - c.FolderAge);
+  }
+  TRecoveryStore store(Folder());
+  EXPECT_TRUE(store.FindLeftovers().Empty());
+  for (const TCase& c : cases) {
+    const fs::path dir = fs::path(Folder()) / c.szName;
+    EXPECT_EQ(!fs::exists(dir), c.bRemoved) << c.szName;
+    // One left keeps the lock file its program may hold open.
+    if (!c.bRemoved && c.LockAge) {
+      EXPECT_TRUE(fs::exists(dir / "session.lock")) << c.szName;
+    }
+  }
+  // Its program takes its lock as if no scan had passed: the scan leaves it running.
+  auto lock = TSessionLock::Take((fs::path(Folder()) / cases[1].szName).string());
+  EXPECT_TRUE(lock);
 }
 
 TEST_F(RecoveryStoreTest, ACutCopyIsReportedByNameAndKeptAside) {
