@@ -582,6 +582,12 @@ TEST_F(RecoveryStoreTest, AWholeCopyKilledBeforeItsRenameIsOfferedAHalfOneIsSetA
   EXPECT_NE(found.Damaged[0].szReason.find("not finished"), std::string::npos);
   const auto runs = store.Recover(found, 1);
   EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(*Record(300, 5)));
+  // Left where they are, with their folder, and not offered or reported again.
+  EXPECT_EQ(FileBytes((session / "notes.txt").string()), "mine");
+  EXPECT_TRUE(fs::exists(session / ".settings.ini.rmlock"));
+  TRecoveryStore next(Folder());
+  EXPECT_TRUE(next.FindLeftovers().Empty());
+  EXPECT_EQ(FileBytes((session / "notes.txt").string()), "mine");
 }
 
 TEST_F(RecoveryStoreTest, AnEntryThatCannotBeLookedAtIsNamedAndTheRestOffered) {
