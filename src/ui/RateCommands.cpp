@@ -51,6 +51,17 @@ bool TRateCommands::Chosen() const {
          Alpha2Curve->isChecked();
 }
 
+bool TRateCommands::HideNamed(const std::string& szLegendName) {
+  QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
+  for (int k = 0; k < 4; ++k)
+    if (szLegendName == kRates[k].szName && chosen[k]->isChecked()) {
+      chosen[k]->setChecked(false);
+      RatesExecute();
+      return true;
+    }
+  return false;
+}
+
 void TRateCommands::RatesExecute() {
   nVersion = ~std::uint64_t{0};
   Update();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class QAction;
 class QMenu;
@@ -31,6 +32,8 @@ public:
   std::function<std::vector<TSecondAxisCurves::TCurve>()> MoreCurves;
 
   void RatesExecute();
+  // Takes off the curve the legend names so (ω1 … α2); false when none is.
+  bool HideNamed(const std::string& szLegendName);
   // The curves chosen, from the series shown; none during a run's recording.
   void Update();
 
