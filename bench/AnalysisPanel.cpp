@@ -1,13 +1,23 @@
-// One update of the analysis panel (the whole analysis of both angles over the markers'
-// range, and its text) on a run of 250,004 points: the cost of each step of a marker drag.
+// The analysis panel while a marker is dragged over a run of 250,004 points (2500 s at 10 ms),
+// with each fit the panel offers (0 none, then line, parabola, sine, damped sine, exponential;
+// the exponential does not converge on the pendulum and runs to its evaluation limit):
+//  - MarkerMove: the window thread's processor time per mouse move, the request to the panel
+//    and the results it shows between two moves (16 ms apart, as a mouse reports them);
+//  - ResultAfterRelease: after a drag of 20 moves, the time from the last move to its result
+//    shown in the panel.
 #include "ui/AnalysisPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -21,35 +31,103 @@ QApplication& App() {
   return app;
 }
 
-// A damped pendulum and a slow rotation, quantised to the encoder's counts.
-std::vector<double> Angle(std::size_t n, bool bPendulum) {
-  std::vector<double> v(n);
-  const double q = 360.0 / 2048;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = double(i) * 0.01;
-    const double a = bPendulum ? 35 * std::exp(-t / 900) * std::sin(2 * M_PI * t / 1.52)
-                               : 300 * std::sin(2 * M_PI * t / 23);
-    v[i] = std::floor(a / q) * q;
-  }
-  return v;
+constexpr std::size_t POINTS = 250004;
+constexpr double STEP = 0.01;
+
+// A damped pendulum and a slow swing of large amplitude, quantised to the encoder's counts.
+const std::vector<double>& Angle(bool bPendulum) {
+  static const auto make = [](bool bP) {
+    std::vector<double> v(POINTS);
+    const double q = 360.0 / 2048;
+    for (std::size_t i = 0; i < POINTS; ++i) {
+      const double t = double(i) * STEP;
+      const double a = bP ? 35 * std::exp(-t / 900) * std::sin(2 * M_PI * t / 1.52)
+                          : 300 * std::sin(2 * M_PI * t / 23);
+      v[i] = std::floor(a / q) * q;
+    }
+    return v;
+  };
+  static const std::vector<double> a1 = make(true), a2 = make(false);
+  return bPendulum ? a1 : a2;
 }
 
-void PanelUpdate(benchmark::State& state) {
-  App();
-  const std::size_t n = std::size_t(state.range(0));
-  const std::vector<double> a1 = Angle(n, true), a2 = Angle(n, false);
-  TAnalysisPanel panel;
-  const double end = double(n - 1) * 0.01;
-  std::uint64_t version = 0;
-  for (auto _ : state) {
-    // Each step of a drag is a new range over most of the run.
-    const double to = end - 0.01 * double(version % 100);
-    panel.Update(a1, a2, 0.01, {false, 0.0, to}, ++version);
-    benchmark::DoNotOptimize(panel.Report().Angle[0].Period.Period.dValue);
-  }
-  state.SetItemsProcessed(state.iterations() * std::int64_t(n));
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
 }
-BENCHMARK(PanelUpdate)->Arg(250004)->Unit(benchmark::kMillisecond);
+
+// Runs the window's event loop for that long (idle waiting costs the thread no time).
+void RunEvents(int nMs) {
+  QEventLoop loop;
+  QTimer::singleShot(nMs, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Runs the event loop until the panel shows its latest result.
+void WaitForResult(TAnalysisPanel& Panel) {
+  if (!Panel.Pending()) return;
+  QEventLoop loop;
+  QObject::connect(&Panel, &TAnalysisPanel::resultReady, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// The k-th position of a marker dragged back from the run's end: a new range each move.
+TAnalysisRange Move(std::uint64_t k) {
+  const double end = double(POINTS - 1) * STEP;
+  return {false, 3.0, end - 0.37 * double(k % 500)};
+}
+
+struct TPanel {
+  explicit TPanel(int nFit) : app(App()) { panel.cmbFit->setCurrentIndex(nFit); }
+  bool Update(std::uint64_t k) {
+    return panel.Update(Angle(true), Angle(false), STEP, Move(k), 1);
+  }
+  QApplication& app; // before the panel, a widget
+  TAnalysisPanel panel;
+};
+
+void MarkerMove(benchmark::State& state) {
+  TPanel p(int(state.range(0)));
+  std::uint64_t k = 0;
+  p.Update(k++);
+  WaitForResult(p.panel);
+  int nShown = 0;
+  QObject::connect(&p.panel, &TAnalysisPanel::resultReady, [&] { ++nShown; });
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    p.Update(k++);
+    RunEvents(16);
+    state.SetIterationTime(ThreadSeconds() - t0);
+  }
+  WaitForResult(p.panel);
+  state.counters["results_shown"] = double(nShown);
+}
+BENCHMARK(MarkerMove)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void ResultAfterRelease(benchmark::State& state) {
+  TPanel p(int(state.range(0)));
+  std::uint64_t k = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) {
+      p.Update(k++);
+      RunEvents(16);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    p.Update(k++);
+    WaitForResult(p.panel);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const std::optional<TFitResult>& f = p.panel.Report().Angle[0].Fit;
+    state.counters["fit_ok"] = f && *f ? 1 : 0;
+    state.counters["evaluations"] = f ? f->nEvaluations : 0;
+  }
+}
+BENCHMARK(ResultAfterRelease)
+    ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "analysis/Analysis.h"
 
+bool Cancelled(const TAnalysisOptions& Options) {
+  return Options.pCancel && Options.pCancel->load(std::memory_order_relaxed);
+}
+
 TAngleAnalysis AnalyseAngle(const TSeries& Recorded, const TAnalysisOptions& Options) {
   TAngleAnalysis a;
   a.Turns = UnwrapTurns(Recorded.Values, ANGLE_QUANTUM_DEG);
@@ -11,6 +15,7 @@ TAngleAnalysis AnalyseAngle(const TSeries& Recorded, const TAnalysisOptions& Opt
   a.Oscillation = FindOscillation(S);
   a.Period = MeasurePeriod(S, a.Oscillation);
   a.Envelope = MeasureEnvelope(S, a.Oscillation, a.Period);
+  if (Cancelled(Options)) return a;
   if (Options.bDerivatives) {
     TDerivativeOptions d = Options.Derivative;
     // The period Differentiate would measure itself, so the window is the
@@ -19,6 +24,7 @@ TAngleAnalysis AnalyseAngle(const TSeries& Recorded, const TAnalysisOptions& Opt
     a.Derivative = Differentiate(S, d);
   }
   if (Options.bSpectrum) a.Spectrum = ComputeSpectrum(S);
-  if (Options.Fit) a.Fit = FitCurve(S, *Options.Fit, a.Oscillation, a.Period, a.Envelope);
+  if (Options.Fit && !Cancelled(Options))
+    a.Fit = FitCurve(S, *Options.Fit, a.Oscillation, a.Period, a.Envelope, Options.pCancel);
   return a;
 }

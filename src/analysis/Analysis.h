@@ -17,6 +17,9 @@ struct TAnalysisOptions {
   bool bSpectrum = true;
   std::optional<TFitModel> Fit;
   TDerivativeOptions Derivative; // its default window uses the measured period
+  // Set by a caller that no longer wants the result: the fit stops, and what is left undone
+  // stays empty.
+  const std::atomic<bool>* pCancel = nullptr;
 };
 
 struct TAngleAnalysis {
@@ -31,6 +34,8 @@ struct TAngleAnalysis {
   TSpectrumResult Spectrum;     // empty unless asked for
   std::optional<TFitResult> Fit;
 };
+
+bool Cancelled(const TAnalysisOptions& Options);
 
 // Every result is computed on the angle with its turns restored (UnwrapTurns).
 TAngleAnalysis AnalyseAngle(const TSeries& S, const TAnalysisOptions& Options = {});

@@ -22,19 +22,26 @@ struct TDerivativeResult : TAnalysisResult {
   std::vector<double> aVelocity;     // unit of the values per second
   std::vector<double> aAcceleration; // per second squared
   std::size_t nEdge = 0;
-  // What the sample uncertainty alone gives each derivative.
+  // The standard uncertainty of each derivative: what the sample uncertainty
+  // gives it, and the window's bias on the motion's harmonics (its largest
+  // value over a period, counted in full).
   double dVelocityUncertainty = NO_VALUE;
   double dAccelerationUncertainty = NO_VALUE;
+  double dVelocityBias = 0, dAccelerationBias = 0;
 
   bool IsEdge(std::size_t i) const { return i < nEdge || i + nEdge >= aVelocity.size(); }
 };
 
 // Savitzky-Golay derivatives: a least-squares polynomial of the given order on
-// a sliding window, on the angle with its turns restored (UnwrapTurns). The default window spans a third of the period (a
-// window of 51 samples when there is no period); the method text says which.
+// a sliding window, on the angle with its turns restored (UnwrapTurns). The
+// default window is the widest, up to a third of the period, whose bias on the
+// harmonics of the motion (measured over its first periods) stays below the
+// noise it leaves in the velocity; 51 samples when there is no period. The
+// method text says which, with the bias.
 TDerivativeResult Differentiate(const TSeries& S, const TDerivativeOptions& Options = {});
 
-// The default window for a period and a time step: odd, at least 5 samples.
+// The widest default window for a period and a time step, a third of the
+// period: odd, at least 5 samples.
 int DefaultDerivativeWindow(double dPeriod, double dTimeStep);
 
 // The plain central differences (y[i+1] - y[i-1]) / 2dt and

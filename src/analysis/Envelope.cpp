@@ -75,13 +75,23 @@ TLawCheck CheckLaw(TDampingLaw Law, const std::vector<double>& t,
   }
   TLineFit line = FitLine(t, y, w);
   if (!line.bOk || line.nDof == 0) return check;
-  // The weights are absolute, so a scatter smaller than the amplitudes' own
-  // uncertainty does not shrink the result's.
-  const double chi2PerDof = line.dChi2 / double(line.nDof);
-  if (chi2PerDof < 1 && chi2PerDof > 0) {
-    line.ua /= std::sqrt(chi2PerDof);
-    line.ub /= std::sqrt(chi2PerDof);
-  }
+  // The line's uncertainties follow the scatter of the amplitudes about it.
+  // Over a few amplitudes that scatter may be small by chance, so it does
+  // not shrink the result's below the amplitudes' own uncertainty; over ten
+  // or more it is the better measure (the noise behind the amplitudes' own
+  // is taken on the safe side), down to a third of theirs (the scatter of
+  // rounded, noiseless swings may vanish).
+  double sw = 0, swt = 0;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    sw += w[i], swt += w[i] * t[i];
+  const double tm = swt / sw;
+  double sxx = 0;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    sxx += w[i] * (t[i] - tm) * (t[i] - tm);
+  const double ubOwn = 1 / std::sqrt(sxx), uaOwn = std::sqrt(1 / sw + tm * tm / sxx);
+  const double share = line.nDof < 10 ? 1 : 1.0 / 3;
+  line.ua = std::max(line.ua, share * uaOwn);
+  line.ub = std::max(line.ub, share * ubOwn);
   auto curve = [&](double x) {
     const double v = line.a + line.b * x;
     return Law == TDampingLaw::dlViscous ? std::exp(v) : Law == TDampingLaw::dlDry ? v : 1 / v;
@@ -92,6 +102,7 @@ TLawCheck CheckLaw(TDampingLaw Law, const std::vector<double>& t,
     ss += r * r;
   }
   check.dResidualRms = std::sqrt(ss / double(a.size()));
+  check.Slope = TQuantity::Of(line.b, line.ub);
   switch (Law) {
   case TDampingLaw::dlViscous:
     check.StartAmplitude = TQuantity::Of(std::exp(line.a), std::exp(line.a) * line.ua);
@@ -116,7 +127,8 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
   r.dRestLevel = Oscillation.dRestLevel;
   auto fail = [&](const TMessage& Why) {
     r.Fail(Why);
-    r.StartAmplitude = r.Tau = r.LogDecrement = r.QualityFactor = TQuantity::None(Why);
+    r.StartAmplitude = r.Tau = r.LogDecrement = r.QualityFactor = r.FallPerSecond =
+        r.FallPerPeriod = r.InverseAmplitudeSlope = TQuantity::None(Why);
     r.LawReason = Why;
     return r;
   };
@@ -143,8 +155,20 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
 
   // tau from ln A = a - t/tau.
   if (!std::isfinite(logLine.b) || !(logLine.b < 0) || -logLine.b < 2 * logLine.ub) {
-    r.Tau = TQuantity::None(TMessage(QT_TRANSLATE_NOOP(
-        "Analysis", "the amplitude does not decrease measurably over the range")));
+    // The fastest decay the range allows, 2 u above the measured one, sets
+    // the least Q the run may have.
+    const double fastest = std::max(0.0, -logLine.b) + 2 * logLine.ub;
+    const bool bBound =
+        std::isfinite(fastest) && fastest > 0 && Period.Period.Known() && logLine.bOk;
+    r.NoDecay =
+        bBound
+            ? TMessage(QT_TRANSLATE_NOOP(
+                           "Analysis",
+                           "the amplitude does not decrease measurably over the range (Q above %1)"))
+                  .Number(std::numbers::pi / (fastest * Period.Period.dValue), 2)
+            : TMessage(QT_TRANSLATE_NOOP(
+                  "Analysis", "the amplitude does not decrease measurably over the range"));
+    r.Tau = TQuantity::None(r.NoDecay);
   } else {
     const double tau = -1 / logLine.b;
     r.Tau = TQuantity::Of(tau, logLine.ub / (logLine.b * logLine.b));
@@ -162,6 +186,30 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
     r.QualityFactor = TQuantity::Of(Q, Q * rel);
   }
 
+  // The dry law's fall and the quadratic law's slope, from their own lines.
+  if (!r.NoDecay.Empty()) {
+    r.FallPerSecond = r.FallPerPeriod = r.InverseAmplitudeSlope = TQuantity::None(r.NoDecay);
+  } else {
+    const TQuantity& dry = r.aLaws[1].Slope;
+    r.FallPerSecond = r.aLaws[1].bOk ? TQuantity::Of(-dry.dValue, dry.dUncertainty)
+                                     : TQuantity::None(TMessage(QT_TRANSLATE_NOOP(
+                                           "Analysis", "no law could be fitted to the envelope")));
+    if (!r.FallPerSecond.Known()) {
+      r.FallPerPeriod = r.FallPerSecond;
+    } else if (!Period.Period.Known()) {
+      r.FallPerPeriod = TQuantity::None(
+          TMessage(QT_TRANSLATE_NOOP("Analysis", "no period: %1")).Arg(Period.Reason));
+    } else {
+      const double T = Period.Period.dValue, f = r.FallPerSecond.dValue;
+      r.FallPerPeriod = TQuantity::Of(
+          f * T, std::hypot(r.FallPerSecond.dUncertainty * T, f * Period.Period.dUncertainty));
+    }
+    r.InverseAmplitudeSlope =
+        r.aLaws[2].bOk ? r.aLaws[2].Slope
+                       : TQuantity::None(TMessage(QT_TRANSLATE_NOOP(
+                             "Analysis", "no law could be fitted to the envelope")));
+  }
+
   // The law is named when its residual is clearly the smallest.
   std::array<const TLawCheck*, 3> order = {&r.aLaws[0], &r.aLaws[1], &r.aLaws[2]};
   std::sort(order.begin(), order.end(), [](const TLawCheck* x, const TLawCheck* y) {
@@ -176,6 +224,9 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
   uMean = std::sqrt(uMean / double(r.aAmplitudes.size()));
   if (!best.bOk) {
     r.LawReason = TMessage(QT_TRANSLATE_NOOP("Analysis", "no law could be fitted to the envelope"));
+  } else if (!r.NoDecay.Empty()) {
+    // Without a decay every law fits: none is named.
+    r.LawReason = r.NoDecay;
   } else if (second.bOk &&
              !(second.dResidualRms > 1.5 * best.dResidualRms && second.dResidualRms > 2 * uMean)) {
     r.LawReason =
@@ -203,6 +254,8 @@ TEnvelopeResult MeasureEnvelope(const TSeries& S, const TOscillation& Oscillatio
                " amplitudes from the extremes of the half periods about the rest level " +
                FormatNumber(r.dRestLevel, 5) +
                "; tau from a line fitted to ln A weighted by A^2; delta = T/tau, Q = pi tau/T; "
+               "the dry law's fall per second from the slope of A, per period times T; the "
+               "quadratic law's slope of 1/A; "
                "each damping law fitted as the line it predicts (ln A, A or 1/A against t); "
                "amplitude at start from " +
                (r.BestLaw == TDampingLaw::dlUndecided ? std::string("the exponential")

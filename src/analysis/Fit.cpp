@@ -23,7 +23,8 @@ struct TFitLandmarks {
   const TEnvelopeResult& Envelope;
 };
 
-TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks);
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks,
+               const std::atomic<bool>* pCancel);
 
 struct TModelInfo {
   TFitModel Model;
@@ -234,20 +235,26 @@ struct TFunctor {
   using InputType = Eigen::VectorXd;
   using ValueType = Eigen::VectorXd;
   using JacobianType = Eigen::MatrixXd;
-  void Reset(TFitModel AModel, const TSeries& AS, int nParameters) {
+  void Reset(TFitModel AModel, const TSeries& AS, int nParameters,
+             const std::atomic<bool>* ACancel) {
     M = AModel;
     S = &AS;
+    pCancel = ACancel;
     m_inputs = nParameters;
     m_values = int(AS.Size());
   }
   int inputs() const { return m_inputs; }
   int values() const { return m_values; }
+  // A negative answer stops the search.
+  bool Cancelled() const { return pCancel && pCancel->load(std::memory_order_relaxed); }
   int operator()(const InputType& x, ValueType& f) const {
+    if (Cancelled()) return -1;
     Sweep(M, x.data(), *S,
           [&](std::size_t i, double v, const double*) { f[Eigen::Index(i)] = v - S->Values[i]; });
     return 0;
   }
   int df(const InputType& x, JacobianType& J) const {
+    if (Cancelled()) return -1;
     const int k = m_inputs;
     Sweep(M, x.data(), *S, [&](std::size_t i, double, const double* g) {
       for (int c = 0; c < k; ++c)
@@ -257,6 +264,7 @@ struct TFunctor {
   }
   TFitModel M = TFitModel::fmLine;
   const TSeries* S = nullptr;
+  const std::atomic<bool>* pCancel = nullptr;
   int m_inputs = 1, m_values = 1;
 };
 
@@ -381,6 +389,80 @@ std::vector<double> StartingValues(TFitModel Model, const TSeries& S,
 
 // The scratch slot of the fit's residuals.
 constexpr int RESIDUAL_SLOT = 5;
+
+// Samples the search of a long range works on: every stride-th one, so that each of its steps
+// (a QR of a row per sample) stays short; the search's optimum is then carried to the whole
+// range by Refine. A sine keeps at least 16 samples per period.
+constexpr std::size_t SEARCH_SAMPLES = 20000;
+std::size_t SearchStride(TFitModel Model, const TSeries& S, const Eigen::VectorXd& x) {
+  const std::size_t n = S.Size();
+  std::size_t stride = (n + SEARCH_SAMPLES - 1) / SEARCH_SAMPLES;
+  const int iT = Model == TFitModel::fmSine ? 2 : Model == TFitModel::fmDampedSine ? 3 : -1;
+  if (iT >= 0) {
+    const double perPeriod = std::abs(x[iT]) / S.dTimeStep / 16;
+    stride = std::min(stride, std::size_t(std::max(1.0, std::isfinite(perPeriod) ? perPeriod : 1)));
+  }
+  return std::max<std::size_t>(stride, 1);
+}
+
+// Carries a least-squares optimum found on part of the samples to all of them: damped
+// Gauss-Newton steps on the normal equations, with columns scaled to unit norm, each step one
+// pass over the samples and no Jacobian kept. From so close a start it takes a few steps. The
+// number of passes is returned; x is left at the best point found.
+int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
+           const std::atomic<bool>* pCancel) {
+  struct TSums {
+    double jtj[8][8] = {};
+    double jtr[8] = {};
+    double ss = 0;
+  };
+  auto sums = [&](const Eigen::VectorXd& p) {
+    TSums t;
+    Sweep(Model, p.data(), S, [&](std::size_t i, double v, const double* g) {
+      const double res = S.Values[i] - v;
+      t.ss += res * res;
+      for (int a = 0; a < k; ++a) {
+        t.jtr[a] += g[a] * res;
+        for (int b = 0; b <= a; ++b)
+          t.jtj[a][b] += g[a] * g[b];
+      }
+    });
+    return t;
+  };
+  TSums at = sums(x);
+  int passes = 1;
+  double lambda = 0;
+  for (int step = 0; step < 30; ++step) {
+    if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
+    Eigen::VectorXd scale(k), rhs(k);
+    Eigen::MatrixXd C(k, k);
+    for (int a = 0; a < k; ++a)
+      scale[a] = at.jtj[a][a] > 0 ? 1 / std::sqrt(at.jtj[a][a]) : 0.0;
+    if (!scale.allFinite() || (scale.array() == 0).any()) break;
+    for (int a = 0; a < k; ++a) {
+      rhs[a] = at.jtr[a] * scale[a];
+      for (int b = 0; b <= a; ++b)
+        C(a, b) = C(b, a) = at.jtj[a][b] * scale[a] * scale[b];
+      C(a, a) += lambda;
+    }
+    const Eigen::VectorXd d = C.fullPivLu().solve(rhs);
+    if (!d.allFinite()) break;
+    const Eigen::VectorXd trial = x + (scale.array() * d.array()).matrix();
+    const TSums there = sums(trial);
+    ++passes;
+    if (std::isfinite(there.ss) && there.ss <= at.ss) {
+      const double gain = at.ss - there.ss;
+      x = trial;
+      at = there;
+      lambda = lambda / 10 < 1e-9 ? 0 : lambda / 10;
+      if (gain <= 1e-12 * at.ss) break;
+    } else {
+      lambda = lambda == 0 ? 1e-6 : lambda * 10;
+      if (lambda > 1e6) break;
+    }
+  }
+  return passes;
+}
 
 } // namespace
 
@@ -518,18 +600,20 @@ const TFitParameter* TFitResult::Parameter(std::string_view szName) const {
 }
 
 TFitResult FitCurve(const TSeries& S, TFitModel Model) {
-  return Fit(S, Model, nullptr);
+  return Fit(S, Model, nullptr, nullptr);
 }
 
 TFitResult FitCurve(const TSeries& S, TFitModel Model, const TOscillation& Oscillation,
-                    const TPeriodResult& Period, const TEnvelopeResult& Envelope) {
+                    const TPeriodResult& Period, const TEnvelopeResult& Envelope,
+                    const std::atomic<bool>* pCancel) {
   const TFitLandmarks landmarks{Oscillation, Period, Envelope};
-  return Fit(S, Model, &landmarks);
+  return Fit(S, Model, &landmarks, pCancel);
 }
 
 namespace {
 
-TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks) {
+TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmarks,
+               const std::atomic<bool>* pCancel) {
   TFitResult r;
   r.Model = Model;
   r.dTimeOrigin = S.dStartTime;
@@ -548,20 +632,30 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   Eigen::VectorXd x(k);
   std::string szHow;
   if (bLinear) {
-    // Straight least squares on columns scaled by the range's duration, so a
-    // long range keeps its digits.
+    // Straight least squares in u = 2 t / D - 1, which runs over [-1, 1] whatever the range's
+    // duration D, so the normal equations of its powers keep their digits; one pass over the
+    // samples, no matrix of a row per sample.
     const double D = std::max(S.EndTime() - S.dStartTime, S.dTimeStep);
-    Eigen::MatrixXd X(Eigen::Index(n), k);
-    Eigen::VectorXd y(static_cast<Eigen::Index>(n));
+    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(k, k);
+    Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
     for (std::size_t i = 0; i < n; ++i) {
-      const double u = double(i) * S.dTimeStep / D;
-      for (int c = 0; c < k; ++c)
-        X(Eigen::Index(i), c) = std::pow(u, c);
-      y[Eigen::Index(i)] = S.Values[i];
+      const double u = 2 * double(i) * S.dTimeStep / D - 1;
+      const double row[3] = {1, u, u * u};
+      for (int r = 0; r < k; ++r) {
+        b[r] += row[r] * S.Values[i];
+        for (int c = 0; c <= r; ++c)
+          A(r, c) += row[r] * row[c];
+      }
     }
-    const Eigen::VectorXd s = X.colPivHouseholderQr().solve(y);
-    for (int c = 0; c < k; ++c)
-      x[c] = s[c] / std::pow(D, c);
+    for (int r = 0; r < k; ++r)
+      for (int c = r + 1; c < k; ++c)
+        A(r, c) = A(c, r);
+    const Eigen::VectorXd s = A.ldlt().solve(b);
+    // Back to powers of t: u = 2 t / D - 1.
+    const double s2 = k > 2 ? s[2] : 0.0;
+    x[0] = s[0] - s[1] + s2;
+    x[1] = 2 * s[1] / D - 4 * s2 / D;
+    if (k > 2) x[2] = 4 * s2 / (D * D);
     szHow = "linear least squares";
   } else {
     TMessage whyNot;
@@ -569,8 +663,19 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     if (start.empty()) return fail(whyNot);
     for (int c = 0; c < k; ++c)
       x[c] = start[std::size_t(c)];
+    // A long range is searched on part of its samples, then refined on all.
+    const std::size_t stride = SearchStride(Model, S, x);
+    TSeries searched = S;
+    thread_local std::vector<double> thinned;
+    if (stride > 1) {
+      thinned.clear();
+      for (std::size_t i = 0; i < n; i += stride)
+        thinned.push_back(S.Values[i]);
+      searched.Values = thinned;
+      searched.dTimeStep = S.dTimeStep * double(stride);
+    }
     thread_local TSearch search;
-    search.Functor.Reset(Model, S, k);
+    search.Functor.Reset(Model, searched, k, pCancel);
     Eigen::LevenbergMarquardt<TFunctor>& lm = search.LM;
     lm.resetParameters();
     lm.setMaxfev(100 * (k + 1));
@@ -578,6 +683,8 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     lm.setFtol(1e-12);
     const Eigen::LevenbergMarquardtSpace::Status status = lm.minimize(x);
     r.nEvaluations = int(lm.nfev());
+    if (status == Eigen::LevenbergMarquardtSpace::UserAsked)
+      return fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit was stopped before its end")));
     if (status == Eigen::LevenbergMarquardtSpace::TooManyFunctionEvaluation)
       return fail(
           TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit did not converge in %1 evaluations"))
@@ -585,7 +692,15 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
     if (status == Eigen::LevenbergMarquardtSpace::ImproperInputParameters || !x.allFinite())
       return fail(TMessage(QT_TRANSLATE_NOOP(
           "Analysis", "the fit could not start from the values found in the data")));
+    if (stride > 1) {
+      r.nEvaluations += Refine(Model, S, k, x, pCancel);
+      if (pCancel && pCancel->load())
+        return fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the fit was stopped before its end")));
+    }
     szHow = "Levenberg-Marquardt from starting values found in the data (" + szHow + ")";
+    if (stride > 1)
+      szHow += " on every " + std::to_string(stride) +
+               "th sample, then Gauss-Newton steps on all of them";
   }
 
   // The covariance from the Jacobian at the solution, scaled by the residual
@@ -619,9 +734,11 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   if (!scale.allFinite() || (scale.array() == 0).any() || !lu.isInvertible())
     return fail(TMessage(
         QT_TRANSLATE_NOOP("Analysis", "the parameters cannot be told apart on this range")));
-  const Eigen::MatrixXd cov = scale.asDiagonal() * lu.inverse() * scale.asDiagonal() * s2;
+  const Eigen::MatrixXd inverse = lu.inverse();
   // A variance that rounding has made 0 or negative: the matrix is singular in all but name.
-  if (!cov.allFinite() || (cov.diagonal().array() <= 0).any())
+  // (Data the model meets exactly leave no residual variance: their u are 0, rightly.)
+  const Eigen::MatrixXd cov = scale.asDiagonal() * inverse * scale.asDiagonal() * s2;
+  if (!cov.allFinite() || (inverse.diagonal().array() <= 0).any())
     return fail(TMessage(
         QT_TRANSLATE_NOOP("Analysis", "the parameters cannot be told apart on this range")));
 

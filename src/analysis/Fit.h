@@ -3,6 +3,7 @@
 
 #include "analysis/Series.h"
 
+#include <atomic>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,5 +83,8 @@ struct TEnvelopeResult;
 // The same from the landmarks the caller has already found on S (its
 // FindOscillation, MeasurePeriod and MeasureEnvelope), which the sines start
 // from: the result is the one FitCurve(S, Model) gives, without the search.
+// The search gives up, failing, as soon as *pCancel is set (a caller that no
+// longer wants the result).
 TFitResult FitCurve(const TSeries& S, TFitModel Model, const TOscillation& Oscillation,
-                    const TPeriodResult& Period, const TEnvelopeResult& Envelope);
+                    const TPeriodResult& Period, const TEnvelopeResult& Envelope,
+                    const std::atomic<bool>* pCancel = nullptr);

@@ -6,7 +6,8 @@
 
 TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
                              double dTimeStep, double dStartTime, const TAnalysisRange& Range,
-                             std::optional<TFitModel> Fit, int nFitAngles, bool bSpectrum) {
+                             std::optional<TFitModel> Fit, int nFitAngles, bool bSpectrum,
+                             const std::atomic<bool>* pCancel) {
   TAnalysisReport r;
   r.Range = Range;
   r.FitModel = Fit;
@@ -16,7 +17,9 @@ TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const do
   TAnalysisOptions options;
   options.bDerivatives = false;
   options.bSpectrum = bSpectrum;
+  options.pCancel = pCancel;
   for (int k = 0; k < 2; ++k) {
+    if (Cancelled(options)) break;
     TSeries all;
     all.Values = angles[k];
     all.dTimeStep = dTimeStep;

@@ -42,8 +42,9 @@ struct TAnalysisReport {
 };
 
 // aAngle1, aAngle2: one value per sample, sample k at dStartTime + k * dTimeStep. A range
-// needs at least two samples of an angle for that angle to be analysed.
+// needs at least two samples of an angle for that angle to be analysed. Once *pCancel is
+// set the analysis ends early with a report of no use (the caller no longer wants it).
 TAnalysisReport AnalyseRange(std::span<const double> aAngle1, std::span<const double> aAngle2,
                              double dTimeStep, double dStartTime, const TAnalysisRange& Range,
                              std::optional<TFitModel> Fit = std::nullopt, int nFitAngles = faBoth,
-                             bool bSpectrum = false);
+                             bool bSpectrum = false, const std::atomic<bool>* pCancel = nullptr);

@@ -1,7 +1,5 @@
 #include "ui/AnalysisPanel.h"
 
-#include "ui/ResidualPlot.h"
-
 #include "base/Message.h"
 
 #include <QApplication>
@@ -12,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +23,11 @@ bool SameRange(const TAnalysisRange& a, const TAnalysisRange& b) {
 
 } // namespace
 
-TAnalysisPanel::TAnalysisPanel(QWidget* parent) : QDockWidget(tr("Analysis"), parent) {
+TAnalysisPanel::TAnalysisPanel(QWidget* parent)
+    : QDockWidget(tr("Analysis"), parent), szTitle(tr("Analysis")) {
+  FWorker.setMaxThreadCount(1);
+  // The worker's thread stays: the fits keep their work arrays per thread.
+  FWorker.setExpiryTimeout(-1);
   setObjectName(QStringLiteral("AnalysisPanel"));
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
   auto* body = new QWidget(this);
@@ -103,44 +106,115 @@ void TAnalysisPanel::SetTextScale(double dScale) {
   setMinimumWidth(static_cast<int>(380 * dScale));
 }
 
+TAnalysisPanel::~TAnalysisPanel() {
+  Cancel();
+  // The worker reads nothing of the panel, but posts its result to it: done before the panel
+  // goes, so that nothing is posted after.
+  FWorker.waitForDone();
+}
+
 bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const double> aAngle2,
                             double dTimeStep, const TAnalysisRange& Range,
                             std::uint64_t nDataVersion) {
-  const std::optional<TFitModel> fit = FitModel();
-  const int angles = FitAngles();
-  const bool bSpectrum = chkSpectrum->isChecked(), bResiduals = chkResiduals->isChecked();
-  if (bHaveReport && nDataVersion == nLastVersion && aAngle1.size() == nLastSize &&
-      SameRange(Range, FLastRange) && fit == FLastFit && angles == nLastFitAngles &&
-      bSpectrum == bLastSpectrum && bResiduals == bLastResiduals)
+  TRequest q;
+  q.Fit = FitModel();
+  q.nFitAngles = FitAngles();
+  q.bSpectrum = chkSpectrum->isChecked();
+  q.bResiduals = chkResiduals->isChecked();
+  q.dTimeStep = dTimeStep;
+  q.Range = Range;
+  const bool bSameData = bHaveData && nDataVersion == nDataCopied &&
+                         aAngle1.size() == FData[0]->size() && aAngle2.size() == FData[1]->size();
+  if (bHaveRequest && bSameData && dTimeStep == dLastTimeStep && SameRange(Range, FLastRange) &&
+      q.Fit == FLastFit && q.nFitAngles == nLastFitAngles && q.bSpectrum == bLastSpectrum &&
+      q.bResiduals == bLastResiduals)
     return false;
-  const QString point = QLocale::system().decimalPoint();
-  FReport = AnalyseRange(aAngle1, aAngle2, dTimeStep, 0, Range, fit, angles, bSpectrum);
-  bHaveReport = true;
-  FLastRange = Range;
-  FLastFit = fit;
-  nLastFitAngles = angles;
-  bLastSpectrum = bSpectrum;
-  bLastResiduals = bResiduals;
-  std::vector<TResidualPlot::TStrip> strips;
-  if (bResiduals) {
-    const std::span<const double> data[2] = {aAngle1, aAngle2};
-    for (int k = 0; k < 2; ++k) {
-      const std::optional<TFitResult>& f = FReport.Angle[k].Fit;
-      if (!f || !*f) continue;
-      // The samples of the range: from the fit's time origin, as many as the range holds.
-      const auto first = std::size_t(std::llround(f->dTimeOrigin / dTimeStep));
-      if (first >= data[k].size()) continue;
-      const std::size_t count = std::min(FReport.nPoints, data[k].size() - first);
-      strips.push_back(TResidualPlot::Residuals(k, data[k].subspan(first, count), dTimeStep,
-                                                f->dTimeOrigin, *f, TResidualPlot::COLUMNS));
-    }
+  if (!bSameData) {
+    // The worker keeps its own copy: the window's series change under a new run or file.
+    FData[0] = std::make_shared<const std::vector<double>>(aAngle1.begin(), aAngle1.end());
+    FData[1] = std::make_shared<const std::vector<double>>(aAngle2.begin(), aAngle2.end());
+    nDataCopied = nDataVersion;
+    bHaveData = true;
   }
-  ResidualPlot->SetStrips(std::move(strips));
+  q.aAngle[0] = FData[0];
+  q.aAngle[1] = FData[1];
+  q.szDecimal = QString(QLocale::system().decimalPoint()).toStdString();
+  bHaveRequest = true;
+  FLastRange = Range;
+  FLastFit = q.Fit;
+  nLastFitAngles = q.nFitAngles;
+  bLastSpectrum = q.bSpectrum;
+  bLastResiduals = q.bResiduals;
+  dLastTimeStep = dTimeStep;
   nLastVersion = nDataVersion;
   nLastSize = aAngle1.size();
-  txtResults->setPlainText(QString::fromStdString(AnalysisText(FReport, point.toStdString())) +
-                           FitText());
+
+  if (FCancel) FCancel->store(true);
+  auto cancel = std::make_shared<std::atomic<bool>>(false);
+  FCancel = cancel;
+  const std::uint64_t generation = ++nGeneration;
+  bPending = true;
+  SetUpdating(true);
+  FWorker.start([this, q = std::move(q), cancel, generation] {
+    // A request replaced before the worker reached it is not begun.
+    if (cancel->load()) return;
+    TResult result = Analyse(q, cancel.get());
+    if (cancel->load()) return;
+    QMetaObject::invokeMethod(
+        this, [this, generation, r = std::move(result)]() mutable { Show(generation, std::move(r)); },
+        Qt::QueuedConnection);
+  });
   return true;
+}
+
+TAnalysisPanel::TResult TAnalysisPanel::Analyse(const TRequest& q,
+                                                const std::atomic<bool>* pCancel) {
+  TResult r;
+  const std::span<const double> data[2] = {*q.aAngle[0], *q.aAngle[1]};
+  r.Report = AnalyseRange(data[0], data[1], q.dTimeStep, 0, q.Range, q.Fit, q.nFitAngles,
+                          q.bSpectrum, pCancel);
+  if (q.bResiduals)
+    for (int k = 0; k < 2; ++k) {
+      const std::optional<TFitResult>& f = r.Report.Angle[k].Fit;
+      if (!f || !*f) continue;
+      // The samples of the range: from the fit's time origin, as many as the range holds.
+      const auto first = std::size_t(std::llround(f->dTimeOrigin / q.dTimeStep));
+      if (first >= data[k].size()) continue;
+      const std::size_t count = std::min(r.Report.nPoints, data[k].size() - first);
+      r.aStrips.push_back(TResidualPlot::Residuals(k, data[k].subspan(first, count), q.dTimeStep,
+                                                   f->dTimeOrigin, *f, TResidualPlot::COLUMNS));
+    }
+  r.szText = AnalysisText(r.Report, q.szDecimal);
+  return r;
+}
+
+void TAnalysisPanel::Show(std::uint64_t nResultGeneration, TResult Result) {
+  if (nResultGeneration != nGeneration) return;
+  FReport = std::move(Result.Report);
+  ResidualPlot->SetStrips(std::move(Result.aStrips));
+  txtResults->setPlainText(QString::fromStdString(Result.szText) + FitText());
+  bPending = false;
+  FCancel.reset();
+  SetUpdating(false);
+  emit resultReady();
+}
+
+void TAnalysisPanel::Cancel() {
+  if (FCancel) FCancel->store(true);
+  FCancel.reset();
+  ++nGeneration;
+  bHaveRequest = false;
+  bPending = false;
+  SetUpdating(false);
+}
+
+void TAnalysisPanel::SetUpdating(bool bUpdating) {
+  // The last result stays readable, greyed, with the title saying a newer one is coming.
+  setWindowTitle(bUpdating ? tr("%1 (updating…)").arg(szTitle) : szTitle);
+  QPalette palette = txtResults->palette();
+  palette.setColor(QPalette::Text, QApplication::palette().color(
+                                       bUpdating ? QPalette::PlaceholderText : QPalette::Text));
+  txtResults->setPalette(palette);
 }
 
 int TAnalysisPanel::FitAngles() const {

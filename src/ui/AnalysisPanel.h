@@ -2,15 +2,22 @@
 // The analysis panel: a dock beside the chart with the analysis of the range between the two
 // vertical markers (the whole run when they are off), a curve fitted to each angle over that
 // range when one is chosen in "Fit", "Copy results", and during a run the live angles in
-// large digits.
+// large digits. The analysis runs on the panel's own worker thread, so a marker dragged over a
+// long run never holds the window.
 
 #include "ui/AnalysisReport.h"
 
+#include "ui/ResidualPlot.h"
+
 #include <QDockWidget>
+#include <QThreadPool>
+
+#include <atomic>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class TResidualPlot;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -19,12 +26,21 @@ class TAnalysisPanel : public QDockWidget {
   Q_OBJECT
 public:
   explicit TAnalysisPanel(QWidget* parent = nullptr);
+  // Stops the analysis in progress and waits for the worker.
+  ~TAnalysisPanel() override;
 
-  // Analyses the range again unless it, the data and the fit chosen are those of the last
-  // update (the fit is kept until one of them changes). nDataVersion changes whenever the
-  // series do. True when the report changed.
+  // Starts the analysis of the range on the worker unless it, the data and the options are
+  // those of the last request (the fit is kept until one of them changes); the series are
+  // copied only when nDataVersion, which changes whenever they do, or their length changes.
+  // A request replaces and stops the one in progress. Until the new result is there the last
+  // one stays, marked as updating; resultReady then says it is shown. True when an analysis
+  // was started.
   bool Update(std::span<const double> aAngle1, std::span<const double> aAngle2, double dTimeStep,
               const TAnalysisRange& Range, std::uint64_t nDataVersion);
+  // Whether an analysis asked for is not shown yet.
+  bool Pending() const { return bPending; }
+  // Stops the analysis in progress; its result is not shown, and the next Update starts anew.
+  void Cancel();
   // The live numbers of a run; hidden again by EndLive.
   void ShowLive(double dAngle1, double dAngle2, double dOmega1, bool bOmega1);
   void EndLive();
@@ -50,8 +66,29 @@ public:
 signals:
   // Another fit, fit angle or option was chosen: the window analyses the range again.
   void fitModelChanged();
+  // The result of the latest request is shown (Report, Text and the residuals are its).
+  void resultReady();
 
 private:
+  // What one analysis is asked for.
+  struct TRequest {
+    std::shared_ptr<const std::vector<double>> aAngle[2];
+    double dTimeStep = 0;
+    TAnalysisRange Range;
+    std::optional<TFitModel> Fit;
+    int nFitAngles = faBoth;
+    bool bSpectrum = false, bResiduals = false;
+    std::string szDecimal;
+  };
+  struct TResult {
+    TAnalysisReport Report;
+    std::vector<TResidualPlot::TStrip> aStrips;
+    std::string szText;
+  };
+  static TResult Analyse(const TRequest& Request, const std::atomic<bool>* pCancel);
+  // On the window's thread: shows the result of request nGeneration unless a newer one was made.
+  void Show(std::uint64_t nGeneration, TResult Result);
+  void SetUpdating(bool bUpdating);
   void CopyResults();
   // The fit's lines of the panel: the model, then each angle's parameters and RMSE.
   QString FitText() const;
@@ -59,9 +96,18 @@ private:
   int nLastFitAngles = 0;
   bool bLastSpectrum = false, bLastResiduals = false;
   TAnalysisReport FReport;
-  bool bHaveReport = false;
+  bool bHaveRequest = false, bPending = false;
   TAnalysisRange FLastRange;
   std::uint64_t nLastVersion = 0;
   std::size_t nLastSize = 0;
+  double dLastTimeStep = 0;
+  // The series as the worker reads them, copied once per data version.
+  std::shared_ptr<const std::vector<double>> FData[2];
+  std::uint64_t nDataCopied = 0;
+  bool bHaveData = false;
+  std::uint64_t nGeneration = 0;
+  std::shared_ptr<std::atomic<bool>> FCancel; // of the request in progress
+  QThreadPool FWorker;                        // one thread: a stopped request frees it at once
+  QString szTitle;
   double dTextScale = 1;
 };

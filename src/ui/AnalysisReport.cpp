@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,72 @@ std::string TurnsText(const TUnwrapped& u, const std::string& szDecimal) {
               .arg(Q(Number(u.dLostBound, szDecimal, 3)));
   }
   return Tr(sz);
+}
+
+// A value with its uncertainty and unit, or "-" and the unit with the reason
+// after them.
+std::string WithUnit(const TQuantity& q, const std::string& szUnit, const std::string& szDecimal) {
+  const std::string unit = szUnit.empty() ? "" : " " + szUnit;
+  if (q.Known()) return ValueWithUncertainty(q, szDecimal) + unit;
+  return "-" + unit + (q.WhyNot.Empty() ? "" : " (" + q.WhyNot.Text(szDecimal) + ")");
+}
+
+// Values on one line when all are known, else each on its own, so that a
+// reason follows its value's unit.
+struct TValueLine {
+  QString Pattern; // the value alone, "%1" its place
+  const TQuantity& Value;
+  const char* szUnit;
+};
+
+std::string Lines(const std::string& szIndent, const QString& OneLine,
+                  const std::vector<TValueLine>& aEach, const std::string& d) {
+  const bool bAll = std::all_of(aEach.begin(), aEach.end(),
+                                [](const TValueLine& l) { return l.Value.Known(); });
+  if (bAll) {
+    QString line = OneLine;
+    for (const TValueLine& l : aEach)
+      line = line.arg(Q(WithUnit(l.Value, l.szUnit, d)));
+    return szIndent + Tr(line) + "\n";
+  }
+  std::string t;
+  for (const TValueLine& l : aEach)
+    t += szIndent + Tr(l.Pattern.arg(Q(WithUnit(l.Value, l.szUnit, d)))) + "\n";
+  return t;
+}
+
+// Each law's own parameters: tau, delta and Q for viscous damping, the
+// amplitude's fall for dry friction, the slope of 1/A for air drag. Only the
+// named law's are shown; each law's, under its name, when none is named.
+std::string DampingText(const TEnvelopeResult& E, const std::string& d) {
+  if (!E.NoDecay.Empty())
+    return "  " + Tr(TReportText::tr("Decay: %1").arg(Q(E.NoDecay.Text(d)))) + "\n";
+  const bool bAll = E.BestLaw == TDampingLaw::dlUndecided;
+  const std::string indent = bAll ? "    " : "  ";
+  std::string t;
+  if (bAll || E.BestLaw == TDampingLaw::dlViscous) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If viscous:")) + "\n";
+    t += Lines(indent, TReportText::tr("tau = %1, delta = %2, Q = %3"),
+               {{TReportText::tr("tau = %1"), E.Tau, "s"},
+                {TReportText::tr("delta = %1"), E.LogDecrement, ""},
+                {TReportText::tr("Q = %1"), E.QualityFactor, ""}},
+               d);
+  }
+  if (bAll || E.BestLaw == TDampingLaw::dlDry) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If dry:")) + "\n";
+    t += Lines(indent, TReportText::tr("Amplitude fall = %1 per second, %2 per period"),
+               {{TReportText::tr("Amplitude fall per second = %1"), E.FallPerSecond, "deg"},
+                {TReportText::tr("Amplitude fall per period = %1"), E.FallPerPeriod, "deg"}},
+               d);
+  }
+  if (bAll || E.BestLaw == TDampingLaw::dlQuadratic) {
+    if (bAll) t += "  " + Tr(TReportText::tr("If quadratic:")) + "\n";
+    t += indent +
+         Tr(TReportText::tr("Slope of 1/A = %1")
+                .arg(Q(WithUnit(E.InverseAmplitudeSlope, "1/(deg s)", d)))) +
+         "\n";
+  }
+  return t;
 }
 
 } // namespace
@@ -91,11 +159,7 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
            Tr(TReportText::tr("Amplitude A0 = %1 deg")
                   .arg(Q(ValueWithUncertainty(a.Envelope.StartAmplitude, d)))) +
            "\n";
-      t += "  " +
-           Tr(TReportText::tr("tau = %1 s, Q = %2")
-                  .arg(Q(ValueWithUncertainty(a.Envelope.Tau, d)),
-                       Q(ValueWithUncertainty(a.Envelope.QualityFactor, d)))) +
-           "\n";
+      t += DampingText(a.Envelope, d);
       t += "  " +
            Tr(TReportText::tr("Damping: %1")
                   .arg(Q(TMessage(DampingLawName(a.Envelope.BestLaw)).Text(d)))) +

@@ -53,6 +53,10 @@ TDataCommands::TDataCommands(TWindowHost& Host, QMenu& View) : H(Host) {
   H.Chart().AddLayer(&FitLayer);
   connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
           [this] { RunWindowCommand(H, [this] { UpdateAnalysis(); }); });
+  // The fits drawn are those of the result shown.
+  connect(AnalysisPanel, &TAnalysisPanel::resultReady, this, [this] {
+    RunWindowCommand(H, [this] { ShowFitCurves(AnalysisPanel->isVisible() && !H.Recording()); });
+  });
 
   BindCommand(H, this, CSV1, [this] { CSV1Click(); });
   BindCommand(H, this, CopyGraph1, [this] { CopyGraph1Click(); });
@@ -127,6 +131,8 @@ void TDataCommands::PanelShownChanged() {
 
 void TDataCommands::UpdateAnalysis() {
   if (!AnalysisPanel->isVisible() || (H.Recording())) {
+    // The analysis of data about to change, or of a hidden panel, is of no use.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }
@@ -139,7 +145,8 @@ void TDataCommands::UpdateAnalysis() {
   const std::span<const double> a1 = H.ShownAngle(0), a2 = H.ShownAngle(1);
   AnalysisPanel->Update(a1.first(std::min(n, a1.size())), a2.first(std::min(n, a2.size())),
                         dTimeStep, range, H.DataVersion());
-  ShowFitCurves(true);
+  // Else the fits stay those of the last result until the new one is shown.
+  if (!AnalysisPanel->Pending()) ShowFitCurves(true);
 }
 
 void TDataCommands::ShowFitCurves(bool bShown) {
@@ -171,6 +178,7 @@ void TDataCommands::AfterRefresh() {
   if (H.Recording()) {
     // The live numbers come from the run's refresh moments (ShowLiveNumbers); the fit was of
     // the last data.
+    AnalysisPanel->Cancel();
     ShowFitCurves(false);
     return;
   }

@@ -32,6 +32,13 @@ const char* const kAnalyzeHelp =
     "time constant is lost in its uncertainty, has fit_describes_data \"no\" and\n"
     "the note \"the model does not describe the data\" with the reason.\n"
     "\n"
+    "tau, delta and Q are the viscous law's; when another law is named, the note\n"
+    "says so. After the note: the period at the start and at the end of the\n"
+    "range and the period extrapolated to zero amplitude, when the period changes\n"
+    "over the range (the note says so); the dry law's fall of the amplitude per\n"
+    "second and per period; the quadratic law's slope of 1/A. A run whose\n"
+    "amplitude does not decrease measurably has none of the laws' results.\n"
+    "\n"
     "Options:\n"
     "  --from S, --to S  the time range in seconds (default: the whole run)\n"
     "  --fit MODEL       adds a least-squares fit: line, parabola, sine,\n"
@@ -121,6 +128,8 @@ std::string Note(const TRow& r) {
   if (r.A.Period.Changes()) add("T: " + r.A.Period.Trend.Str());
   if (!r.A.Envelope.Tau.Known()) add("tau: " + r.A.Envelope.Tau.WhyNot.Str());
   if (r.A.Envelope.BestLaw == TDampingLaw::dlUndecided) add("law: " + r.A.Envelope.LawReason.Str());
+  if (r.A.Envelope.BestLaw == TDampingLaw::dlDry || r.A.Envelope.BestLaw == TDampingLaw::dlQuadratic)
+    add("tau, delta, Q: of the viscous law, not of the law named");
   if (!r.A.Spectrum) add("spectrum: " + r.A.Spectrum.Reason.Str());
   if (r.A.Fit && !*r.A.Fit) add("fit: " + r.A.Fit->Reason.Str());
   if (r.A.Fit && *r.A.Fit && !r.A.Fit->bDescribesData) add("fit: " + r.A.Fit->Misfit.Str());
@@ -143,7 +152,9 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
   }
   out += ",note";
   // Added after the note, so that the columns before stay where they were.
-  out += ",T_start_s,u_T_start_s,T_end_s,u_T_end_s,T0_s,u_T0_s\n";
+  out += ",T_start_s,u_T_start_s,T_end_s,u_T_end_s,T0_s,u_T0_s"
+         ",dry_fall_deg_s,u_dry_fall_deg_s,dry_fall_deg_per_period,u_dry_fall_deg_per_period,"
+         "quadratic_slope_per_deg_s,u_quadratic_slope_per_deg_s\n";
   for (const TRow& r : rows) {
     const TPeriodResult& P = r.A.Period;
     const TEnvelopeResult& E = r.A.Envelope;
@@ -174,7 +185,8 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
              (F ? (F.bDescribesData ? "yes" : "no") : "");
     }
     out += "," + CsvField(Note(r));
-    for (const TQuantity* q : {&P.StartPeriod, &P.EndPeriod, &P.ZeroAmplitudePeriod})
+    for (const TQuantity* q : {&P.StartPeriod, &P.EndPeriod, &P.ZeroAmplitudePeriod,
+                               &E.FallPerSecond, &E.FallPerPeriod, &E.InverseAmplitudeSlope})
       out += "," + Number(q->dValue) + "," + Number(q->dUncertainty);
     out += "\n";
   }
@@ -236,6 +248,16 @@ std::string JsonTable(const std::vector<TRow>& rows) {
            ", \"start\": " + JsonQuantity(P.StartPeriod, "s") +
            ", \"end\": " + JsonQuantity(P.EndPeriod, "s") +
            ", \"zero_amplitude\": " + JsonQuantity(P.ZeroAmplitudePeriod, "s") + "}";
+    // Each law's own parameters; tau, delta and Q above are the viscous law's.
+    out += ",\n   \"damping_laws\": {\"named\": " + JsonString(DampingLawName(E.BestLaw)) +
+           ", \"no_decay\": " + JsonString(E.NoDecay.Str()) +
+           ", \"viscous\": {\"tau\": " + JsonQuantity(E.Tau, "s") +
+           ", \"log_decrement\": " + JsonQuantity(E.LogDecrement, "") +
+           ", \"quality_factor\": " + JsonQuantity(E.QualityFactor, "") + "}" +
+           ", \"dry\": {\"fall_per_second\": " + JsonQuantity(E.FallPerSecond, "deg/s") +
+           ", \"fall_per_period\": " + JsonQuantity(E.FallPerPeriod, "deg") + "}" +
+           ", \"quadratic\": {\"inverse_amplitude_slope\": " +
+           JsonQuantity(E.InverseAmplitudeSlope, "1/(deg s)") + "}}";
     out += "}";
   }
   return out + "\n]}\n";

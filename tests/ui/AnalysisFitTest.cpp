@@ -32,6 +32,13 @@ protected:
     ASSERT_GE(i, 0) << label.toStdString();
     combo->setFocus();
     combo->setCurrentIndex(i);
+    ASSERT_TRUE(WaitForResult(Panel()));
+  }
+  // Chooses the angles a fit applies to, and waits for the panel's new result.
+  void ChooseAngles(const QString& label) {
+    QComboBox* combo = Panel().cmbFitAngle;
+    combo->setCurrentIndex(combo->findText(label));
+    ASSERT_TRUE(WaitForResult(Panel()));
   }
   // Pixels of the chart's bitmap in colour c, in column x (all columns when x < 0), rows
   // y - 2 .. y + 2 (all rows when y is INT32_MIN).
@@ -110,6 +117,7 @@ TEST_F(AnalysisFitTest, FitFollowsTheMarkersRangeAndGoesWithThePanel) {
   TChart2D& g = *Window->MainGraph;
   DragMarker(g.aCursor[0]->Position(), 1.0);
   DragMarker(g.aCursor[1]->Position(), 4.0);
+  ASSERT_TRUE(WaitForResult(Panel()));
   const TAnalysisReport& r = Panel().Report();
   ASSERT_FALSE(r.Range.bWhole);
   ASSERT_TRUE(r.Angle[0].Fit && *r.Angle[0].Fit) << Panel().Text().toStdString();
@@ -184,18 +192,19 @@ TEST_F(AnalysisFitTest, TheFitsAngleResidualsAndSpectrumAreTheUsersChoice) {
   EXPECT_EQ(Panel().cmbFitAngle->currentText(), "Both angles");
   EXPECT_TRUE(Panel().Report().Angle[0].Fit);
   EXPECT_TRUE(Panel().Report().Angle[1].Fit);
-  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 1"));
+  ChooseAngles("Angle 1");
   EXPECT_TRUE(Panel().Report().Angle[0].Fit);
   EXPECT_FALSE(Panel().Report().Angle[1].Fit);
   EXPECT_EQ(Panel().Text().count("RMSE = "), 1);
-  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 2"));
+  ChooseAngles("Angle 2");
   EXPECT_FALSE(Panel().Report().Angle[0].Fit);
   EXPECT_TRUE(Panel().Report().Angle[1].Fit);
 
   // The residuals: a strip for the fitted angle, in its colour, within the largest residual.
   EXPECT_FALSE(Panel().ResidualPlot->isVisible());
-  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText("Angle 1"));
+  ChooseAngles("Angle 1");
   QTest::mouseClick(Panel().chkResiduals, Qt::LeftButton);
+  ASSERT_TRUE(WaitForResult(Panel()));
   ASSERT_TRUE(Panel().chkResiduals->isChecked());
   EXPECT_TRUE(Panel().ResidualPlot->isVisible());
   ASSERT_EQ(Panel().ResidualPlot->Strips().size(), 1u);
@@ -213,6 +222,7 @@ TEST_F(AnalysisFitTest, TheFitsAngleResidualsAndSpectrumAreTheUsersChoice) {
   // The spectrum, when asked for: the pendulum's peak.
   EXPECT_FALSE(Panel().Text().contains("Peak f1"));
   QTest::mouseClick(Panel().chkSpectrum, Qt::LeftButton);
+  ASSERT_TRUE(WaitForResult(Panel()));
   const std::optional<TSpectrumResult>& sp = Panel().Report().Angle[0].Spectrum;
   ASSERT_TRUE(sp && *sp) << Panel().Text().toStdString();
   const double f0 = 1 / TBoardMotion(1).PendulumPeriod();

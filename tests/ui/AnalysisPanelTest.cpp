@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -85,6 +86,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
   // Markers a quarter period before it and a quarter after the second period.
   DragMarker(g.aCursor[0]->Position(), tc - 0.25 * T);
   DragMarker(g.aCursor[1]->Position(), tc + 2.25 * T);
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   const TAnalysisReport& r = Window->Data->AnalysisPanel->Report();
   ASSERT_FALSE(r.Range.bWhole);
   EXPECT_NEAR(r.Range.dFrom, tc - 0.25 * T, 0.05);
@@ -97,6 +99,7 @@ TEST_F(AnalysisPanelTest, PeriodBetweenTwoMarkersIsTheBoards) {
 
   // Dragged further: three periods, the panel follows.
   DragMarker(g.aCursor[1]->Position(), tc + 3.25 * T);
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   EXPECT_EQ(Window->Data->AnalysisPanel->Report().Angle[0].Period.nFullPeriods, 3);
 
   Click(Window->Data->AnalysisPanel->btnCopyResults);
@@ -183,4 +186,53 @@ TEST_F(AnalysisPanelTest, CsvFromTheWindowIsTheBatchToolsCsv) {
   ASSERT_TRUE(tool.waitForFinished(30000));
   ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
   EXPECT_EQ(Bytes(Path("tool.csv")), window);
+}
+
+// The panel's worker: a range asked for while another is analysed replaces it; the window
+// shows only the latest, and until then the last result, greyed under an "updating" title.
+TEST(AnalysisPanelWorker, ANewerRangeReplacesTheOneInProgress) {
+  // A long damped pendulum with a damped-sine fit: each analysis takes a while.
+  std::vector<double> a1(60001), a2(60001, 12.5);
+  for (std::size_t i = 0; i < a1.size(); ++i) {
+    const double t = double(i) * 0.01;
+    a1[i] = std::round(35 * std::exp(-t / 300) * std::sin(2 * M_PI * t / 1.52) / (360.0 / 2048)) *
+            (360.0 / 2048);
+  }
+  TAnalysisPanel panel;
+  panel.cmbFit->setCurrentIndex(panel.cmbFit->findText("Damped sine"));
+  int nShown = 0;
+  QObject::connect(&panel, &TAnalysisPanel::resultReady, [&] { ++nShown; });
+  ASSERT_TRUE(panel.Update(a1, a2, 0.01, {false, 10, 500}, 1));
+  ASSERT_TRUE(WaitForResult(panel));
+  EXPECT_EQ(nShown, 1);
+  EXPECT_EQ(panel.windowTitle(), "Analysis");
+  const QString first = panel.Text();
+
+  // Three ranges in a row, as a drag makes them: the first result stays, marked, until the
+  // last range's is there; the two between are never shown.
+  for (double to : {450.0, 400.0, 350.0})
+    ASSERT_TRUE(panel.Update(a1, a2, 0.01, {false, 10, to}, 1));
+  EXPECT_TRUE(panel.Pending());
+  EXPECT_EQ(panel.windowTitle(), "Analysis (updating\u2026)");
+  EXPECT_EQ(panel.Text(), first);
+  ASSERT_TRUE(WaitForResult(panel));
+  EXPECT_EQ(nShown, 2);
+  EXPECT_EQ(panel.Report().Range.dTo, 350.0);
+  ASSERT_TRUE(panel.Report().Angle[0].Fit && *panel.Report().Angle[0].Fit);
+  EXPECT_NEAR(panel.Report().Angle[0].Fit->Parameter("T")->Value.dValue, 1.52, 1e-3);
+  EXPECT_TRUE(panel.Text().startsWith("Range: ")) << panel.Text().toStdString();
+  EXPECT_NE(panel.Text(), first);
+  EXPECT_EQ(panel.windowTitle(), "Analysis");
+  // The same request again starts nothing.
+  EXPECT_FALSE(panel.Update(a1, a2, 0.01, {false, 10, 350}, 1));
+  EXPECT_FALSE(panel.Pending());
+
+  // Cancelled, nothing more is shown; asked again, it is analysed anew.
+  ASSERT_TRUE(panel.Update(a1, a2, 0.01, {false, 20, 300}, 1));
+  panel.Cancel();
+  EXPECT_FALSE(panel.Pending());
+  ASSERT_TRUE(panel.Update(a1, a2, 0.01, {false, 10, 350}, 1));
+  ASSERT_TRUE(WaitForResult(panel));
+  EXPECT_EQ(nShown, 3);
+  EXPECT_EQ(panel.Report().Range.dFrom, 10.0);
 }

@@ -38,6 +38,7 @@ protected:
     const int i = combo->findData(static_cast<int>(Model));
     ASSERT_GE(i, 0);
     combo->setCurrentIndex(i);
+    ASSERT_TRUE(WaitForResult(Panel()));
   }
   // A run of 8 s, opened as the user would: angle 1 a pendulum of period 1 s that crosses its
   // rest level upwards at every whole second, its amplitude falling from 40 deg with the time
@@ -55,6 +56,7 @@ protected:
     std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
     Window->OpenFile(QString::fromStdString(path));
     ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
+    ASSERT_TRUE(WaitForResult(Panel()));
   }
   // "12.5" with the decimal separator of the panel's numbers.
   static std::string TwelveAndAHalf() {
@@ -66,6 +68,7 @@ protected:
     TChart2D& g = *Window->MainGraph;
     DragMarker(g.aCursor[0]->Position(), t0);
     DragMarker(g.aCursor[1]->Position(), t1);
+    ASSERT_TRUE(WaitForResult(Panel()));
   }
   QTemporaryDir dir;
 };
@@ -95,13 +98,13 @@ TEST_F(FrenchWindowTest, LibrarysReasonsAndLawsReadInFrench) {
   contains("  Pas d'ajustement : l'angle est constant (" + TwelveAndAHalf() +
            ") sur l'intervalle\n");
 
-  // No decay over the whole run: the laws cannot be told apart.
+  // No decay over the whole run: it says so, and no law is named.
   ChooseFit(TFitModel::fmLine);
   Click(Window->btnCursV);
   OpenRun(INFINITY);
-  contains("tau = - (l'amplitude ne décroît pas de façon mesurable sur l'intervalle)");
-  contains("  Amortissement : indéterminé (les lois de frottement ");
-  contains(" décrivent l'enveloppe à peu près aussi bien (écarts quadratiques moyens ");
+  contains("  Décroissance : l'amplitude ne décroît pas de façon mesurable sur l'intervalle (Q "
+           "supérieur à ");
+  contains("  Amortissement : indéterminé (l'amplitude ne décroît pas de façon mesurable ");
 }
 
 TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {

@@ -244,6 +244,7 @@ TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   Click(Window->Data->btnAnalyse);
   Run("8");
   ASSERT_TRUE(WaitFor([&] { return !Window->Data->AnalysisPanel->Text().isEmpty(); }));
+  ASSERT_TRUE(WaitForResult(*Window->Data->AnalysisPanel));
   const QString text = Window->Data->AnalysisPanel->Text();
   EXPECT_TRUE(text.startsWith("Plage : toute la mesure (")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8("Période T = "))) << text.toStdString();

@@ -155,7 +155,15 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
                                             "Q",     "damping_law", "f1_Hz",  "u_f1_Hz", "A1_deg",
                                             "f2_Hz", "u_f2_Hz",     "A2_deg", "beat_s",  "u_beat_s",
                                             "note",  "T_start_s",   "u_T_start_s", "T_end_s",
-                                            "u_T_end_s", "T0_s",    "u_T0_s"}));
+                                            "u_T_end_s", "T0_s",    "u_T0_s", "dry_fall_deg_s",
+                                            "u_dry_fall_deg_s", "dry_fall_deg_per_period",
+                                            "u_dry_fall_deg_per_period", "quadratic_slope_per_deg_s",
+                                            "u_quadratic_slope_per_deg_s"}));
+  // The viscous pendulum: its law's own tau, and the other laws' results in
+  // their own columns.
+  EXPECT_NE(t[1][27], "");
+  EXPECT_NE(t[1][31], "");
+  EXPECT_EQ(t[1][20].find("tau, delta, Q: of the viscous law"), std::string::npos) << t[1][20];
   // Angle 1 of the pendulum: the 2000 rows the exports write.
   EXPECT_EQ(t[1][0], a);
   EXPECT_EQ(t[1][1], "1");
@@ -211,8 +219,8 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
                                                "fit_chi2_per_dof",
                                                "fit_describes_data"};
   // The fit's columns before the note, the period's trend after it.
-  ASSERT_EQ(t[0].size(), 27 + fitColumns.size());
-  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 7), fitColumns);
+  ASSERT_EQ(t[0].size(), 33 + fitColumns.size());
+  EXPECT_EQ(std::vector<std::string>(t[0].begin() + 20, t[0].end() - 13), fitColumns);
   EXPECT_EQ(t[0][34], "note");
   EXPECT_EQ(t[1][2], "1001"); // 5.00 to 15.00 s
   EXPECT_EQ(t[1][20], "damped-sine");
@@ -393,7 +401,7 @@ TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValu
   ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
   const auto t = Table(FileBytes(out));
   ASSERT_EQ(t.size(), 3u);
-  ASSERT_EQ(t[1].size(), 27u);
+  ASSERT_EQ(t[1].size(), 33u);
   EXPECT_NE(t[1][20].find("T: the period changes over the range, from "), std::string::npos)
       << t[1][20];
   EXPECT_GT(std::stod(t[1][21]), std::stod(t[1][23]));             // start > end
@@ -407,5 +415,35 @@ TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValu
             std::string::npos)
       << json.szOut;
   EXPECT_NE(json.szOut.find("\"zero_amplitude\": {\"value\": 1.600"), std::string::npos)
+      << json.szOut;
+}
+
+TEST_F(AnalyzeTest, ADryRunGivesTheFallOfItsAmplitudeAndLabelsTau) {
+  // A friction of 0.375 w0^2 deg/s^2: 0.75 deg less each half period, 1 deg/s.
+  const double w0 = 2 * std::numbers::pi / 1.5, mu = 0.375 * w0 * w0;
+  const std::vector<double> swing = IntegrateMotion(
+      [&](double v) { return v > 0 ? mu : v < 0 ? -mu : 0; }, 20, 0.05, 5);
+  const std::string a = Scratch.Path("dry.vlx");
+  WriteRun(
+      a, int32_t(swing.size()), 0.01,
+      [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
+      [](double) { return 0.0; });
+  const std::string out = Scratch.Path("dry.csv");
+  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  const auto t = Table(FileBytes(out));
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[1][11], "dry");
+  EXPECT_NE(t[1][20].find("tau, delta, Q: of the viscous law, not of the law named"),
+            std::string::npos)
+      << t[1][20];
+  EXPECT_NEAR(std::stod(t[1][27]), 1.0, 3 * std::stod(t[1][28]) + 0.01);
+  EXPECT_NEAR(std::stod(t[1][29]), 1.5, 3 * std::stod(t[1][30]) + 0.015);
+
+  const TToolRun json = Tool({"analyze", "--json", a});
+  EXPECT_NE(json.szOut.find("\"damping_laws\": {\"named\": \"dry\", \"no_decay\": \"\""),
+            std::string::npos)
+      << json.szOut;
+  EXPECT_NE(json.szOut.find("\"dry\": {\"fall_per_second\": {\"value\": 0.99"),
+            std::string::npos)
       << json.szOut;
 }

@@ -367,6 +367,14 @@
         <source>the period changes over the range, from %1 s at the start to %2 s at the end; T is its mean</source>
         <translation>la période varie sur l&apos;intervalle, de %1 s au début à %2 s à la fin ; T en est la moyenne</translation>
     </message>
+    <message>
+        <source>the amplitude does not decrease measurably over the range (Q above %1)</source>
+        <translation>l&apos;amplitude ne décroît pas de façon mesurable sur l&apos;intervalle (Q supérieur à %1)</translation>
+    </message>
+    <message>
+        <source>the fit was stopped before its end</source>
+        <translation>l'ajustement a été arrêté avant sa fin</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -816,6 +824,10 @@
         <source>Spectrum</source>
         <translation>Spectre</translation>
     </message>
+    <message>
+        <source>%1 (updating…)</source>
+        <translation>%1 (mise à jour…)</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -850,10 +862,6 @@
     <message>
         <source>Amplitude A0 = %1 deg</source>
         <translation>Amplitude A0 = %1 deg</translation>
-    </message>
-    <message>
-        <source>tau = %1 s, Q = %2</source>
-        <translation>tau = %1 s, Q = %2</translation>
     </message>
     <message>
         <source>Damping: %1</source>
@@ -898,6 +906,54 @@
     <message>
         <source>Period at zero amplitude T0 = %1 s</source>
         <translation>Période à amplitude nulle T0 = %1 s</translation>
+    </message>
+    <message>
+        <source>Decay: %1</source>
+        <translation>Décroissance : %1</translation>
+    </message>
+    <message>
+        <source>If viscous:</source>
+        <translation>Si le frottement est visqueux :</translation>
+    </message>
+    <message>
+        <source>tau = %1, delta = %2, Q = %3</source>
+        <translation>tau = %1, delta = %2, Q = %3</translation>
+    </message>
+    <message>
+        <source>tau = %1</source>
+        <translation>tau = %1</translation>
+    </message>
+    <message>
+        <source>delta = %1</source>
+        <translation>delta = %1</translation>
+    </message>
+    <message>
+        <source>Q = %1</source>
+        <translation>Q = %1</translation>
+    </message>
+    <message>
+        <source>If dry:</source>
+        <translation>Si le frottement est sec :</translation>
+    </message>
+    <message>
+        <source>Amplitude fall = %1 per second, %2 per period</source>
+        <translation>Baisse de l&apos;amplitude = %1 par seconde, %2 par période</translation>
+    </message>
+    <message>
+        <source>Amplitude fall per second = %1</source>
+        <translation>Baisse de l&apos;amplitude par seconde = %1</translation>
+    </message>
+    <message>
+        <source>Amplitude fall per period = %1</source>
+        <translation>Baisse de l&apos;amplitude par période = %1</translation>
+    </message>
+    <message>
+        <source>If quadratic:</source>
+        <translation>Si le frottement est quadratique :</translation>
+    </message>
+    <message>
+        <source>Slope of 1/A = %1</source>
+        <translation>Pente de 1/A = %1</translation>
     </message>
 </context>
 <context>

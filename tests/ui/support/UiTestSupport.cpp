@@ -4,8 +4,11 @@
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "run/RecoveryStore.h"
+#include "ui/AnalysisPanel.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTest>
@@ -56,6 +59,18 @@ bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs) {
     QTest::qWait(5);
   }
   return condition();
+}
+
+bool WaitForResult(TAnalysisPanel& Panel, int nTimeoutMs) {
+  if (!Panel.Pending()) return true;
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&Panel, &TAnalysisPanel::resultReady, &loop, &QEventLoop::quit);
+  QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  limit.start(nTimeoutMs);
+  loop.exec();
+  return !Panel.Pending();
 }
 
 void MainWindowTest::SetUp() {

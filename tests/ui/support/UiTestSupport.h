@@ -41,6 +41,11 @@ private:
 // Processes events until the condition holds or the time is up; returns the condition.
 bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs = 5000);
 
+class TAnalysisPanel;
+// Runs the event loop until the panel shows the result of its latest request (at once when it
+// is shown already), never longer than the time given; true when it is shown.
+bool WaitForResult(TAnalysisPanel& Panel, int nTimeoutMs = 20000);
+
 class MainWindowTest : public ::testing::Test {
 protected:
   void SetUp() override;
