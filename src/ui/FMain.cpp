@@ -655,8 +655,18 @@ void TfrmMain::CreateFeatures() {
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
-  Table = std::make_unique<TTableCommands>(host, *View->View1,
-                                           [this] { return Quantities->Columns(); });
+  // The table's columns after t and the angles: the rates chosen, then the quantities shown.
+  Table = std::make_unique<TTableCommands>(host, *View->View1, [this] {
+    std::vector<TDataColumn> columns = Rates->Columns();
+    const std::vector<TQuantityDef>& defs = Quantities->Quantities().aQuantities;
+    std::vector<TDataColumn> quantities = Quantities->Columns(); // one per definition, in order
+    for (std::size_t k = 0; k < quantities.size() && k < defs.size(); ++k)
+      if (Curves->QuantityShown(defs[k].szName)) columns.push_back(std::move(quantities[k]));
+    return columns;
+  });
+  Rates->OnChosenChanged = [this] {
+    if (Table) Table->Update();
+  };
   CreateSetupCommands(*this, host);
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
