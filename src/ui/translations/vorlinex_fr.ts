@@ -1205,6 +1205,18 @@ Voulez-vous le créer ?</translation>
         <source>&amp;Parameters of the run shown ...</source>
         <translation>&amp;Paramètres de la mesure affichée ...</translation>
     </message>
+    <message>
+        <source>Recovering the runs not saved…</source>
+        <translation>Récupération des mesures non enregistrées…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Recovering the runs not saved: %1 of %2…</source>
+        <translation>Récupération des mesures non enregistrées : %1 sur %2…</translation>
+    </message>
 </context>
 <context>
     <name>TSeriesCommands</name>
