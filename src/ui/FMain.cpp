@@ -625,14 +625,36 @@ void TfrmMain::CreateFeatures() {
     // New quantities or values: their curves on the second axis and their columns.
     Rates->RatesExecute();
     if (Table) Table->Update();
+    // The panel analyses them with the angles.
+    Data->UpdateAnalysis();
   });
   Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
+  Data->PanelQuantities = [this] {
+    // Those drawn: the ones that have values.
+    TPanelQuantities shown;
+    shown.nVersion = Quantities->ValuesVersion();
+    const TQuantitySet& set = Quantities->Quantities();
+    for (std::size_t k = 0; k < set.aQuantities.size(); ++k)
+      if (!Quantities->Values(k).empty())
+        shown.aList.push_back({set.aQuantities[k].szName, set.aQuantities[k].szUnit,
+                               Quantities->Values(k)});
+    return shown;
+  };
   Table = std::make_unique<TTableCommands>(host, *View->View1,
                                            [this] { return Quantities->Columns(); });
   CreateSetupCommands(*this, host);
+  TReportCommands::TSources report;
+  report.Panel = Data->AnalysisPanel;
+  report.Analyse = [this] { Data->UpdateAnalysis(); };
+  report.RunName = [this] { return DisplayName(); };
+  report.RunFile = [this] { return ProposedPath(); };
+  report.PlaceMarkers = [this] { Markers->Place(); };
+  report.Setup = [this]() -> TPrinterSetupDialog& { return *ConfigPrinter; };
+  Report = std::make_unique<TReportCommands>(
+      host, *Fichier1, Fichier1->findChild<QAction*>(QStringLiteral("N2")), std::move(report));
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
   sized.Legend = &View->Legend;

@@ -7,6 +7,7 @@
 #include "ui/DataCommands.h"
 #include "ui/QuantityCommands.h"
 #include "ui/RateCommands.h"
+#include "ui/ReportCommands.h"
 #include "ui/TableCommands.h"
 #include "ui/ReadoutLayout.h"
 #include "ui/SeriesCommands.h"
@@ -164,6 +165,7 @@ public:
   std::unique_ptr<TQuantityCommands> Quantities; // calculated quantities
   std::unique_ptr<TTableCommands> Table;         // the data table dock
   std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
+  std::unique_ptr<TReportCommands> Report;       // File > Print report
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }
