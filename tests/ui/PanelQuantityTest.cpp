@@ -70,7 +70,7 @@ protected:
 TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
   StartUp();
   OpenSwing();
-  DefineQuantities({{"q", "J", "2*theta1+3"}, {"w", "deg/s", "omega1"}});
+  DefineQuantities({{"q", "J", "2*theta1+3"}, {"w", "deg/s", "omega1"}, {"g", "", "1/theta2"}});
   ASSERT_EQ(Window->Quantities->Values(0).size(), 500u);
   Click(Window->Data->btnAnalyse);
   ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty() && !Panel().Pending(); }, 20000));
@@ -89,7 +89,7 @@ TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
     ss += (v - mean) * (v - mean);
   const double sd = std::sqrt(ss / (n - 1));
 
-  ASSERT_EQ(Panel().QuantityReports().size(), 2u);
+  ASSERT_EQ(Panel().QuantityReports().size(), 3u);
   const TStatistics& st = Panel().QuantityReports()[0].Statistics;
   ASSERT_TRUE(st) << Panel().Text().toStdString();
   EXPECT_EQ(st.N, 500u);
@@ -114,6 +114,11 @@ TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
   EXPECT_EQ(wst.N, wn);
   EXPECT_NEAR(wst.Mean.dValue, wsum / double(wn), 1e-9);
   EXPECT_TRUE(text.contains(QStringLiteral("With a value from"))) << text.toStdString();
+  // 1/θ2 has none where θ2 is 0, at 0.5 s inside the run: no statistics, and why.
+  ASSERT_TRUE(std::isnan(Window->Quantities->Values(2)[50]));
+  EXPECT_FALSE(Panel().QuantityReports()[2].Statistics);
+  EXPECT_TRUE(text.contains(QStringLiteral("no value at 1 samples inside the range")))
+      << text.toStdString();
 
   // A line fitted to q: the least-squares line through its values, t from the range's start.
   Panel().cmbFit->setCurrentIndex(Panel().cmbFit->findText(QStringLiteral("Line")));
