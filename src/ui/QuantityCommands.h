@@ -36,7 +36,9 @@ public:
   std::uint64_t ValuesVersion() const { return nValuesVersion; }
   // The columns of the quantities that have values, headed "name (unit)".
   std::vector<TDataColumn> Columns() const;
-  // Their curves for the second axis, named as the legend shows them.
+  // Whether a quantity's curve is drawn (all by default).
+  std::function<bool(const std::string&)> CurveShown;
+  // Their curves for the second axis, named as the legend shows them; those not shown left out.
   std::vector<TSecondAxisCurves::TCurve> Curves() const;
 
 private:
