@@ -407,8 +407,13 @@ std::size_t SearchStride(TFitModel Model, const TSeries& S, const Eigen::VectorX
 
 // Carries a least-squares optimum found on part of the samples to all of them: damped
 // Gauss-Newton steps on the normal equations, with columns scaled to unit norm, each step one
-// pass over the samples and no Jacobian kept. From so close a start it takes a few steps. The
-// number of passes is returned; x is left at the best point found.
+// pass over the samples and no Jacobian kept. From so close a start it takes a few steps. It
+// ends once the next Gauss-Newton step would move the parameters by less than REFINE_TOLERANCE
+// of their standard uncertainty (that step is then not taken: what it would change lies far
+// inside the stated u). The damping follows the gain of each step against the one its
+// quadratic model promised, so that a step that fails is not followed by one that fails again.
+// The number of passes is returned; x is left at the best point found.
+constexpr double REFINE_TOLERANCE = 0.01;
 int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
            const std::atomic<bool>* pCancel) {
   struct TSums {
@@ -429,9 +434,10 @@ int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
     });
     return t;
   };
+  const double dof = double(S.Size()) - double(k);
   TSums at = sums(x);
   int passes = 1;
-  double lambda = 0;
+  double lambda = 0, growth = 2;
   for (int step = 0; step < 30; ++step) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
     Eigen::VectorXd scale(k), rhs(k);
@@ -443,21 +449,37 @@ int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
       rhs[a] = at.jtr[a] * scale[a];
       for (int b = 0; b <= a; ++b)
         C(a, b) = C(b, a) = at.jtj[a][b] * scale[a] * scale[b];
-      C(a, a) += lambda;
     }
-    const Eigen::VectorXd d = C.fullPivLu().solve(rhs);
+    // The undamped step's length in units of the parameters' standard uncertainties (their
+    // covariance is the residual variance over J^T J): d0^T C d0 / s^2 = d0 . rhs / s^2.
+    const Eigen::FullPivLU<Eigen::MatrixXd> lu(C);
+    const Eigen::VectorXd d0 = lu.solve(rhs);
+    const double s2 = at.ss / dof;
+    if (d0.allFinite() && s2 > 0 && d0.dot(rhs) <= REFINE_TOLERANCE * REFINE_TOLERANCE * s2)
+      break;
+    const Eigen::VectorXd d =
+        lambda == 0 ? d0
+                    : Eigen::VectorXd((C + lambda * Eigen::MatrixXd::Identity(k, k))
+                                          .fullPivLu()
+                                          .solve(rhs));
     if (!d.allFinite()) break;
     const Eigen::VectorXd trial = x + (scale.array() * d.array()).matrix();
     const TSums there = sums(trial);
     ++passes;
     if (std::isfinite(there.ss) && there.ss <= at.ss) {
       const double gain = at.ss - there.ss;
+      // The reduction the step's quadratic model promised: d . rhs + lambda |d|^2.
+      const double promised = d.dot(rhs) + lambda * d.squaredNorm();
+      const double rho = promised > 0 ? gain / promised : 1;
       x = trial;
       at = there;
-      lambda = lambda / 10 < 1e-9 ? 0 : lambda / 10;
+      lambda *= std::max(1.0 / 3, 1 - std::pow(2 * rho - 1, 3));
+      if (lambda < 1e-9) lambda = 0;
+      growth = 2;
       if (gain <= 1e-12 * at.ss) break;
     } else {
-      lambda = lambda == 0 ? 1e-6 : lambda * 10;
+      lambda = lambda == 0 ? 1e-3 : lambda * growth;
+      growth *= 2;
       if (lambda > 1e6) break;
     }
   }
