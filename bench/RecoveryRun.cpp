@@ -79,7 +79,7 @@ void BM_LongestRunRecoveryCopies(benchmark::State& state) {
   frmAngleDisplay = nullptr;
 }
 BENCHMARK(BM_LongestRunRecoveryCopies)
-    ->Arg(3)
+    ->Arg(8)
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

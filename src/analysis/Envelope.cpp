@@ -1,6 +1,6 @@
 #include "analysis/Envelope.h"
 
-#include "analysis/Statistics.h"
+#include "analysis/LineFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,14 +81,7 @@ TLawCheck CheckLaw(TDampingLaw Law, const std::vector<double>& t,
   // or more it is the better measure (the noise behind the amplitudes' own
   // is taken on the safe side), down to a third of theirs (the scatter of
   // rounded, noiseless swings may vanish).
-  double sw = 0, swt = 0;
-  for (std::size_t i = 0; i < t.size(); ++i)
-    sw += w[i], swt += w[i] * t[i];
-  const double tm = swt / sw;
-  double sxx = 0;
-  for (std::size_t i = 0; i < t.size(); ++i)
-    sxx += w[i] * (t[i] - tm) * (t[i] - tm);
-  const double ubOwn = 1 / std::sqrt(sxx), uaOwn = std::sqrt(1 / sw + tm * tm / sxx);
+  const double ubOwn = line.UbFor(1), uaOwn = line.UaFor(1);
   const double share = line.nDof < 10 ? 1 : 1.0 / 3;
   line.ua = std::max(line.ua, share * uaOwn);
   line.ub = std::max(line.ub, share * ubOwn);

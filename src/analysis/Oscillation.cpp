@@ -1,5 +1,6 @@
 #include "analysis/Oscillation.h"
 
+#include "analysis/LineFit.h"
 #include "analysis/Turns.h"
 
 #include <Eigen/Dense>
@@ -94,24 +95,22 @@ private:
                  hi = std::min(n - 1, std::floor(centre + nHalf));
     TLine l;
     l.centre = centre;
-    double sw = 0, sw2 = 0, sx = 0, sy = 0;
-    for (double i = lo; i <= hi; ++i) {
-      const double u = (i - centre) / (nHalf + 1), w = (1 - u * u) * (1 - u * u);
-      sw += w, sw2 += w * w;
-      sx += w * (i - centre), sy += w * S.Values[std::size_t(i)];
-    }
-    if (!(sw > 0)) return l;
-    const double mx = sx / sw, my = sy / sw;
-    double sxx = 0, sxy = 0;
-    for (double i = lo; i <= hi; ++i) {
-      const double u = (i - centre) / (nHalf + 1), w = (1 - u * u) * (1 - u * u),
-                   dx = i - centre - mx;
-      sxx += w * dx * dx;
-      sxy += w * dx * (S.Values[std::size_t(i)] - my);
-    }
-    l.slope = sxx > 0 ? sxy / sxx : 0;
-    l.value = my - l.slope * mx;
-    l.m = sw * sw / sw2;
+    if (hi < lo) return l;
+    auto weight = [&](std::size_t k) {
+      const double u = (lo + double(k) - centre) / (nHalf + 1);
+      return (1 - u * u) * (1 - u * u);
+    };
+    const std::size_t m = std::size_t(hi - lo) + 1;
+    const TLineFit fit = FitLineOf(
+        m, [&](std::size_t k) { return lo + double(k) - centre; },
+        [&](std::size_t k) { return S.Values[std::size_t(lo) + k]; }, weight);
+    if (!(fit.dSumW > 0)) return l;
+    l.slope = fit.bOk ? fit.b : 0;
+    l.value = fit.bOk ? fit.a : fit.dMeanY;
+    double sw2 = 0;
+    for (std::size_t k = 0; k < m; ++k)
+      sw2 += weight(k) * weight(k);
+    l.m = fit.dSumW * fit.dSumW / sw2;
     return l;
   }
 

@@ -1,6 +1,6 @@
 #include "analysis/SeriesFit.h"
 
-#include "analysis/Statistics.h"
+#include "analysis/LineFit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -140,22 +140,8 @@ TSeriesFit FitSeries(std::span<const TSeriesPoint> Points, TSeriesModel Model) {
             .Arg(n));
     return fit;
   }
-  // About the weighted mean of x the slope and the line's value there are
-  // independent, so the intercept's uncertainty and covariance follow exactly.
-  double sw = 0, swx = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sw += w[i];
-    swx += w[i] * x[i];
-  }
-  const double xm = swx / sw;
-  std::vector<double> xc(n);
-  double sxx = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    xc[i] = x[i] - xm;
-    sxx += w[i] * xc[i] * xc[i];
-  }
-  const TLineFit line = FitLine(xc, y, w);
-  if (!line.bOk || !(sxx > 0)) {
+  const TLineFit line = FitLine(x, y, w);
+  if (!line.bOk) {
     fit.Fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "every point of the fit has the same x")));
     return fit;
   }
@@ -170,10 +156,9 @@ TSeriesFit FitSeries(std::span<const TSeriesPoint> Points, TSeriesModel Model) {
   } else {
     s2 = line.dChi2 / double(fit.nDof);
   }
-  const double varB = s2 / sxx, varMean = s2 / sw;
-  fit.Slope = TQuantity::Of(line.b, std::sqrt(varB));
-  fit.Intercept = TQuantity::Of(line.a - line.b * xm, std::sqrt(varMean + xm * xm * varB));
-  fit.dCovariance = -xm * varB;
+  fit.Slope = TQuantity::Of(line.b, line.UbFor(s2));
+  fit.Intercept = TQuantity::Of(line.a, line.UaFor(s2));
+  fit.dCovariance = line.CovarianceFor(s2);
   if (bPower)
     fit.Prefactor = TQuantity::Of(std::exp(fit.Intercept.dValue),
                                   std::exp(fit.Intercept.dValue) * fit.Intercept.dUncertainty);

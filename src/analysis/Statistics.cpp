@@ -3,46 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-TLineFit FitLine(std::span<const double> x, std::span<const double> y, std::span<const double> w) {
-  TLineFit fit;
-  const std::size_t n = std::min(x.size(), y.size());
-  if (n < 2) return fit;
-  auto weight = [&](std::size_t i) { return w.empty() ? 1.0 : w[i]; };
-  // Centred sums, so that large times (a range late in a run) lose no digits.
-  double sw = 0, sx = 0, sy = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sw += weight(i);
-    sx += weight(i) * x[i];
-    sy += weight(i) * y[i];
-  }
-  if (!(sw > 0)) return fit;
-  const double mx = sx / sw, my = sy / sw;
-  double sxx = 0, sxy = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    sxx += weight(i) * (x[i] - mx) * (x[i] - mx);
-    sxy += weight(i) * (x[i] - mx) * (y[i] - my);
-  }
-  if (!(sxx > 0)) return fit;
-  fit.b = sxy / sxx;
-  fit.a = my - fit.b * mx;
-  double chi2 = 0, ss = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double r = y[i] - fit.a - fit.b * x[i];
-    chi2 += weight(i) * r * r;
-    ss += r * r;
-  }
-  fit.dChi2 = chi2;
-  fit.dResidualRms = std::sqrt(ss / double(n));
-  fit.nDof = n - 2;
-  fit.bOk = true;
-  if (fit.nDof > 0) {
-    const double s2 = chi2 / double(fit.nDof);
-    fit.ub = std::sqrt(s2 / sxx);
-    fit.ua = std::sqrt(s2 * (1.0 / sw + mx * mx / sxx));
-  }
-  return fit;
-}
-
 TStatistics ComputeStatistics(const TSeries& S) {
   TStatistics st;
   if (TMessage why = CheckSeries(S, 1, false); !why.Empty()) {
@@ -61,15 +21,10 @@ TStatistics ComputeStatistics(const TSeries& S) {
   st.dMinimum = lo;
   st.dMaximum = hi;
   const double mean = sum / double(n);
-  // The sample times are evenly spaced, so the line's sums over them are
-  // known: the mean index is (n - 1)/2 and the sum of the squared
-  // deviations n(n^2 - 1)/12.
-  const double mi = 0.5 * double(n - 1);
-  double ss = 0, sxy = 0;
+  double ss = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const double d = y[i] - mean;
     ss += d * d;
-    sxy += (double(i) - mi) * d;
   }
   // Trapezoids: every sample counts once, the two ends half.
   st.dIntegral = (sum - 0.5 * (y[0] + y[n - 1])) * S.dTimeStep;
@@ -82,18 +37,14 @@ TStatistics ComputeStatistics(const TSeries& S) {
     st.Mean.WhyNot = TMessage(QT_TRANSLATE_NOOP("Analysis", "one sample gives no scatter"));
   }
   if (n >= 3) {
-    const double dn = double(n), dt = S.dTimeStep;
-    const double sxx = dn * (dn * dn - 1) / 12;
-    const double b = sxy / sxx; // per sample
-    const double a = mean - b * mi;
-    double chi2 = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double r = y[i] - a - b * double(i);
-      chi2 += r * r;
-    }
-    const double s2 = chi2 / (dn - 2);
-    st.Slope = TQuantity::Of(b / dt, std::sqrt(s2 / sxx) / dt);
-    st.Intercept = TQuantity::Of(a, std::sqrt(s2 * (1 / dn + mi * mi / sxx)));
+    // Against the sample's number, then per second: the line's value at the
+    // range's start is its intercept.
+    const TLineFit line = FitLineOf(
+        n, [](std::size_t i) { return double(i); }, [y](std::size_t i) { return y[i]; },
+        [](std::size_t) { return 1.0; });
+    const double dt = S.dTimeStep;
+    st.Slope = TQuantity::Of(line.b / dt, line.ub / dt);
+    st.Intercept = TQuantity::Of(line.a, line.ua);
   } else {
     st.Slope = TQuantity::None(
         TMessage(QT_TRANSLATE_NOOP("Analysis", "a slope with an uncertainty needs three samples")));

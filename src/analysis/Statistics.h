@@ -1,6 +1,7 @@
 #pragma once
 // Statistics of a range of samples.
 
+#include "analysis/LineFit.h"
 #include "analysis/Series.h"
 
 #include <cstddef>
@@ -17,17 +18,3 @@ struct TStatistics : TAnalysisResult {
 };
 
 TStatistics ComputeStatistics(const TSeries& S);
-
-// Weighted least-squares straight line y = a + b x (weights may be empty for
-// equal weights). The uncertainties come from the covariance scaled by the
-// residual variance; with two points they are unknown.
-struct TLineFit {
-  bool bOk = false;
-  double a = NO_VALUE, b = NO_VALUE;
-  double ua = NO_VALUE, ub = NO_VALUE;
-  double dResidualRms = NO_VALUE; // unweighted rms of y - (a + b x)
-  double dChi2 = NO_VALUE;        // weighted sum of squared residuals
-  std::size_t nDof = 0;
-};
-TLineFit FitLine(std::span<const double> x, std::span<const double> y,
-                 std::span<const double> w = {});

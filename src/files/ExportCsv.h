@@ -25,7 +25,7 @@ struct TCsvOptions {
   // the angles as written with their turns restored (UnwrapTurns).
   bool bUnwrapped = false;
   // The zero of each angle: with one other than Raw the angles are written less its offset,
-  // and their header names say so (angle1_deg_zero_32.5).
+  // and their header names say so (angle1_deg_zero_at_32.5).
   TAngleZero Zero[2];
   // Calculated quantities, on the angles as written, after every other column in their
   // order (CsvColumnName); a value that is not a finite number, or a quantity that does not

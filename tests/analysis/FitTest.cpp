@@ -39,15 +39,19 @@ TEST(Fit, DampedSineWithinThreeUncertainties) {
 
 TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
   // Each model on its own curve, periods and time constants off the sample
-  // grid: the mean stated u of each parameter within 30 % of the spread of
-  // the values over 50 seeds, and the mean on the truth.
+  // grid: for each parameter, the stated u within 30 % of the spread of the
+  // values over 50 seeds (a u twice too wide or too narrow fails), the truth
+  // within 2u in at least 90 % of the seeds, and the mean on the truth.
   struct TCase {
     TFitModel model;
     std::function<double(double)> f;
     std::map<std::string, double> truth;
     double duration;
   } cases[] = {
-      {TFitModel::fmDampedSine, [](double t) { return Pendulum(t); }, kPendulumTruth, 20},
+      {TFitModel::fmDampedSine,
+       [](double t) { return 1.2 + 30 * std::exp(-t / 17.3) * std::sin(2 * PI * t / 1.5037 + 0.9); },
+       {{"c", 1.2}, {"A", 30}, {"tau", 17.3}, {"T", 1.5037}, {"phi", 0.9}},
+       20},
       {TFitModel::fmSine,
        [](double t) { return 2 + 12 * std::sin(2 * PI * t / 1.337 + 0.7); },
        {{"c", 2}, {"A", 12}, {"T", 1.337}, {"phi", 0.7}},
@@ -57,33 +61,29 @@ TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
        {{"c", 5}, {"A", 40}, {"tau", 3.21}},
        12},
       {TFitModel::fmLine, [](double t) { return 1 + 0.37 * t; }, {{"a", 1}, {"b", 0.37}}, 8},
+      {TFitModel::fmParabola,
+       [](double t) { return -4 + 9.3 * t - 0.77 * t * t; },
+       {{"a", -4}, {"b", 9.3}, {"c", -0.77}},
+       7.3},
   };
   for (const TCase& c : cases) {
-    std::map<std::string, std::vector<double>> values, stated;
+    std::map<std::string, std::vector<std::pair<double, double>>> results;
     for (uint32_t seed = 100; seed < 150; ++seed) {
       const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, seed);
       const TFitResult r = FitCurve(SeriesOf(v), c.model);
       ASSERT_TRUE(r) << FitModelName(c.model) << " " << seed << ": " << r.Reason;
       EXPECT_TRUE(r.bDescribesData) << FitModelName(c.model) << " " << seed << ": " << r.Misfit;
-      for (const TFitParameter& p : r.aParameters) {
-        values[p.szName].push_back(p.Value.dValue);
-        stated[p.szName].push_back(p.Value.dUncertainty);
-      }
+      for (const TFitParameter& p : r.aParameters)
+        results[p.szName].push_back({p.Value.dValue, p.Value.dUncertainty});
     }
+    ASSERT_EQ(results.size(), c.truth.size()) << FitModelName(c.model);
     for (const auto& [name, truth] : c.truth) {
-      const std::vector<double>& x = values[name];
-      double mean = 0, u = 0;
-      for (std::size_t i = 0; i < x.size(); ++i) {
-        mean += x[i] / double(x.size());
-        u += stated[name][i] / double(x.size());
-      }
-      double var = 0;
-      for (double xi : x)
-        var += (xi - mean) * (xi - mean) / double(x.size() - 1);
-      const double spread = std::sqrt(var);
-      EXPECT_NEAR(u / spread, 1.0, 0.3)
-          << FitModelName(c.model) << " " << name << ": stated " << u << ", spread " << spread;
-      EXPECT_NEAR(mean, truth, 3 * spread / std::sqrt(double(x.size())) + 1e-12)
+      const TSeedSpread s = SpreadOver(results[name], truth);
+      EXPECT_NEAR(s.dStatedU / s.dSpread, 1.0, 0.3)
+          << FitModelName(c.model) << " " << name << ": stated " << s.dStatedU << ", spread "
+          << s.dSpread;
+      EXPECT_GE(s.nWithin2u, 45) << FitModelName(c.model) << " " << name;
+      EXPECT_NEAR(s.dMean, truth, 3 * s.dSpread / std::sqrt(double(s.nRuns)) + 1e-12)
           << FitModelName(c.model) << " " << name;
     }
   }

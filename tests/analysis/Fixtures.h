@@ -40,9 +40,13 @@ inline TSeries SeriesOf(const std::vector<double>& v, double dt = 0.01) {
 
 // The damped pendulum of the accuracy targets: T = 1.5 s, tau = 20 s, 30 deg
 // at the start.
-inline double Pendulum(double t, double dRest = 0) {
-  return dRest + 30 * std::exp(-t / 20) * std::cos(2 * PI * t / 1.5);
+inline double Pendulum(double t, double dRest = 0, double dPeriod = 1.5) {
+  return dRest + 30 * std::exp(-t / 20) * std::cos(2 * PI * t / dPeriod);
 }
+
+// Periods off the 10 ms sample grid, short, middling and long: each crossing
+// of the rest level falls at another place between two samples.
+inline constexpr double OFF_GRID_PERIODS[] = {0.7311, 1.5037, 2.0173};
 
 // theta'' = -w0^2 theta - damping(theta'), from theta = A0 at rest, integrated
 // by fourth-order Runge-Kutta at 1 ms and sampled every 10 ms.

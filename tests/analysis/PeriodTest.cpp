@@ -6,40 +6,80 @@
 
 namespace {
 
-std::vector<double> PendulumRun(uint32_t nSeed, double dRest = 0, double dDuration = 20) {
-  return SampleMotion([&](double t) { return Pendulum(t, dRest); }, dDuration, 0.05, nSeed);
+std::vector<double> PendulumRun(uint32_t nSeed, double dRest = 0, double dDuration = 20,
+                                double dPeriod = 1.5) {
+  return SampleMotion([&](double t) { return Pendulum(t, dRest, dPeriod); }, dDuration, 0.05,
+                      nSeed);
 }
 
 } // namespace
 
 TEST(Period, DampedPendulumWithinTwoUncertainties) {
-  const std::vector<double> v = PendulumRun(7);
-  const TPeriodResult r = MeasurePeriod(SeriesOf(v));
-  ASSERT_TRUE(r) << r.Reason;
-  EXPECT_LE(std::abs(r.Period.dValue - 1.5) / 1.5, 2e-4) << r.Period.dValue;
-  EXPECT_LE(std::abs(r.Period.dValue - 1.5), 2 * r.Period.dUncertainty)
-      << r.Period.dValue << " +- " << r.Period.dUncertainty;
-  EXPECT_NEAR(r.Frequency.dValue, 1 / r.Period.dValue, 1e-12);
-  EXPECT_NEAR(r.Frequency.dUncertainty, r.Period.dUncertainty / (1.5 * 1.5), 1e-6);
-  // Crossings at 0.375 + 0.75 k s up to 19.875 s: 27, 13 whole periods.
-  EXPECT_EQ(r.nFullPeriods, 13);
-  EXPECT_NE(r.szMethod.find("27 crossings (rising and falling)"), std::string::npos) << r.szMethod;
-  EXPECT_FALSE(r.Changes()) << r.Trend;
+  for (const double T : OFF_GRID_PERIODS) {
+    const std::vector<double> v = PendulumRun(7, 0, 20, T);
+    const TPeriodResult r = MeasurePeriod(SeriesOf(v));
+    ASSERT_TRUE(r) << T << ": " << r.Reason;
+    EXPECT_LE(std::abs(r.Period.dValue - T) / T, 2e-4) << T << ": " << r.Period.dValue;
+    EXPECT_LE(std::abs(r.Period.dValue - T), 2 * r.Period.dUncertainty)
+        << T << ": " << r.Period.dValue << " +- " << r.Period.dUncertainty;
+    EXPECT_NEAR(r.Frequency.dValue, 1 / r.Period.dValue, 1e-12);
+    EXPECT_NEAR(r.Frequency.dUncertainty, r.Period.dUncertainty / (T * T), 1e-6);
+    // Crossings at T/4 + k T/2 up to 20 s, each at its own time.
+    const int nCrossings = int(std::floor((20 - T / 4) / (T / 2))) + 1;
+    ASSERT_EQ(int(r.aCrossingTimes.size()), nCrossings) << T;
+    for (std::size_t k = 0; k < r.aCrossingTimes.size(); ++k)
+      EXPECT_NEAR(r.aCrossingTimes[k], T / 4 + double(k) * T / 2, 1e-3) << T << " crossing " << k;
+    EXPECT_EQ(r.nFullPeriods, (nCrossings - 1) / 2) << T;
+    EXPECT_NE(r.szMethod.find(std::to_string(nCrossings) + " crossings (rising and falling)"),
+              std::string::npos)
+        << r.szMethod;
+    EXPECT_FALSE(r.Changes()) << T << ": " << r.Trend;
+  }
 }
 
-TEST(Period, StatedUncertaintyIsHonestOverSeeds) {
-  // About 95 % of the runs should hold the truth within 2 u(T).
-  int nInside = 0;
-  double worst = 0;
-  for (uint32_t seed = 1; seed <= 50; ++seed) {
-    const std::vector<double> v = PendulumRun(seed);
-    const TPeriodResult r = MeasurePeriod(SeriesOf(v));
-    ASSERT_TRUE(r) << seed;
-    worst = std::max(worst, std::abs(r.Period.dValue - 1.5) / 1.5);
-    nInside += std::abs(r.Period.dValue - 1.5) <= 2 * r.Period.dUncertainty;
+TEST(Period, StatedUncertaintyMatchesTheSpreadOverSeeds) {
+  // The truth within 2 u(T) in at least 90 % of the runs, and u(T) within
+  // 30 % of the spread of the periods (a u twice too wide fails). 100 seeds:
+  // with a noise below one count the rounding is not smoothed out, and at
+  // 2.0173 s it leaves a bias of about 0.4 u(T) that 50 seeds could not tell
+  // from bad luck.
+  for (const double T : OFF_GRID_PERIODS) {
+    std::vector<std::pair<double, double>> results;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+      const TPeriodResult r = MeasurePeriod(SeriesOf(PendulumRun(seed, 0, 20, T)));
+      ASSERT_TRUE(r) << T << " seed " << seed << ": " << r.Reason;
+      results.push_back({r.Period.dValue, r.Period.dUncertainty});
+    }
+    const TSeedSpread s = SpreadOver(results, T);
+    EXPECT_LE(s.dWorstRelative, 2e-4) << T;
+    EXPECT_GE(s.nWithin2u, 90) << T;
+    EXPECT_NEAR(s.dStatedU / s.dSpread, 1, 0.3)
+        << T << ": stated " << s.dStatedU << ", spread " << s.dSpread;
   }
-  EXPECT_LE(worst, 2e-4);
-  EXPECT_GE(nInside, 44);
+}
+
+TEST(Period, TwoFullPeriodsAtTheLeast) {
+  // First crossing a tenth of a period in, then every half period: 2.05
+  // periods hold four crossings (three half periods) and are refused, 2.25
+  // periods hold a fifth, two full periods, and give T.
+  for (const double T : OFF_GRID_PERIODS) {
+    auto run = [&](double dPeriods) {
+      return SampleMotion([&](double t) { return 20 * std::sin(2 * PI * (t / T - 0.1)); },
+                          dPeriods * T, 0.05, 3);
+    };
+    const std::vector<double> shorter = run(2.05);
+    const TPeriodResult refused = MeasurePeriod(SeriesOf(shorter));
+    EXPECT_FALSE(refused) << T;
+    EXPECT_EQ(refused.Reason.Str(),
+              "fewer than two full periods in the range (4 crossings of the rest level)")
+        << T;
+    const std::vector<double> longer = run(2.25);
+    const TPeriodResult r = MeasurePeriod(SeriesOf(longer));
+    ASSERT_TRUE(r) << T << ": " << r.Reason;
+    EXPECT_EQ(r.aCrossingTimes.size(), 5u) << T;
+    EXPECT_EQ(r.nFullPeriods, 2) << T;
+    EXPECT_NEAR(r.Period.dValue, T, 2 * r.Period.dUncertainty) << T;
+  }
 }
 
 TEST(Period, RestLevelIsTheCentreNotTheMean) {
@@ -64,7 +104,7 @@ TEST(Period, TooShortOrNoOscillationSaysWhy) {
     std::vector<double> v;
     const char* reason;
   } cases[] = {
-      {"1.9 periods", PendulumRun(1, 0, 1.9 * 1.5), "fewer than two full periods"},
+      {"1.9 periods", PendulumRun(1, 0, 1.9 * 1.5037, 1.5037), "fewer than two full periods"},
       {"constant", std::vector<double>(500, 4.5), "constant"},
       {"two points", {1, 2}, "fewer than"},
       {"slow drift", SampleMotion([](double t) { return 3 * t; }, 10),
@@ -202,4 +242,28 @@ TEST(Period, ATrendThatIsNotTheAmplitudeGivesNoZeroAmplitudePeriod) {
   ASSERT_TRUE(r.Changes());
   EXPECT_LT(r.StartPeriod.dValue, r.EndPeriod.dValue);
   EXPECT_FALSE(r.ZeroAmplitudePeriod.Known());
+}
+
+TEST(Period, ATrendIsSaidFromFourTimesTheCurvaturesUncertainty) {
+  // A phase 2 pi (t/T - e t^2/T): the period lengthens by 2 e t, over 60 s
+  // 12, 36 and 120 ppm. The parabola's curvature is about 1.5, 4.5 and 15
+  // times its uncertainty there: a third of the threshold is never said, the
+  // threshold itself for some seeds and not others, three times it always.
+  struct TCase {
+    double e;
+    int nLeast, nMost; // of 10 seeds
+  } cases[] = {{1e-7, 0, 0}, {3e-7, 1, 9}, {1e-6, 10, 10}};
+  for (const TCase& c : cases) {
+    int nSaid = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+      const std::vector<double> v = SampleMotion(
+          [&](double t) { return 20 * std::sin(2 * PI * (t - c.e * t * t) / 1.5037); }, 60, 0.05,
+          seed);
+      const TPeriodResult r = MeasurePeriod(SeriesOf(v));
+      ASSERT_TRUE(r) << c.e << " seed " << seed << ": " << r.Reason;
+      nSaid += r.Changes();
+    }
+    EXPECT_GE(nSaid, c.nLeast) << c.e;
+    EXPECT_LE(nSaid, c.nMost) << c.e;
+  }
 }

@@ -22,6 +22,8 @@ TEST(Statistics, HandWorkedRange) {
   EXPECT_DOUBLE_EQ(st.Slope.dValue, 4);
   EXPECT_NEAR(st.Slope.dUncertainty, std::sqrt(0.4), 1e-12);
   EXPECT_NEAR(st.Intercept.dValue, 0.5, 1e-12);
+  // u(a) = sqrt(s^2 (1/N + mean t^2 / Sxx)) = sqrt(0.5 (1/4 + 0.75^2 / 1.25)).
+  EXPECT_NEAR(st.Intercept.dUncertainty, std::sqrt(0.35), 1e-12);
   EXPECT_FALSE(st.szMethod.empty());
 }
 

@@ -297,7 +297,7 @@
     </message>
     <message>
         <source>the intercept is not above zero (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>l&apos;ordonnée à l&apos;origine n&apos;est pas supérieure à zéro (%1)</translation>
     </message>
     <message>
         <source>the model does not describe the data: %1</source>
@@ -716,7 +716,7 @@
     </message>
     <message>
         <source>the recipe &quot;%1&quot; is not known</source>
-        <translation type="unfinished"></translation>
+        <translation>la recette « %1 » est inconnue</translation>
     </message>
     <message>
         <source>The settings file %1 cannot be written.</source>
@@ -1580,7 +1580,7 @@ Voulez-vous le créer ?</translation>
     </message>
     <message>
         <source>Run shown</source>
-        <translation type="unfinished"></translation>
+        <translation>Mesure affichée</translation>
     </message>
     <message>
         <source>C&amp;urves</source>
