@@ -578,10 +578,14 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     TExperimentSetup s;
     s.dTotalTime = dRequestedTime;
     s.bStartingAngle = w.btnDelay->isChecked();
+    s.aCurves.clear();
+    if (w.Curves->Angle1Curve->isChecked()) s.aCurves.push_back("theta1");
+    if (w.Curves->Angle2Curve->isChecked()) s.aCurves.push_back("theta2");
     for (int k = 0; k < 4; ++k)
       if (rates[k]->isChecked()) s.aCurves.push_back(kRateNames[k]);
     s.Quantities = w.Quantities->Quantities();
-    for (const TQuantityDef& q : s.Quantities.aQuantities) s.aCurves.push_back(q.szName);
+    for (const TQuantityDef& q : s.Quantities.aQuantities)
+      if (w.Curves->QuantityShown(q.szName)) s.aCurves.push_back(q.szName);
     if (const std::optional<TFitModel> fit = w.Data->AnalysisPanel->FitModel())
       for (const auto& [name, model] : kFits)
         if (model == int(*fit)) s.szFit = name;
@@ -597,6 +601,14 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     for (int k = 0; k < 4; ++k)
       rates[k]->setChecked(std::find(s.aCurves.begin(), s.aCurves.end(), kRateNames[k]) !=
                            s.aCurves.end());
+    auto shown = [&s](const std::string& name) {
+      return std::find(s.aCurves.begin(), s.aCurves.end(), name) != s.aCurves.end();
+    };
+    w.Curves->Angle1Curve->setChecked(shown("theta1"));
+    w.Curves->Angle2Curve->setChecked(shown("theta2"));
+    w.Curves->ApplyAngles();
+    for (const TQuantityDef& q : s.Quantities.aQuantities)
+      w.Curves->SetQuantityShown(q.szName, shown(q.szName));
     w.Quantities->SetQuantities(s.Quantities);
     w.Rates->RatesExecute();
     w.Zero->SetRules(s.Zero[0], s.Zero[1]);
@@ -622,16 +634,39 @@ void TfrmMain::CreateFeatures() {
     if (TextSize) TextSize->Apply();
   });
   Quantities = std::make_unique<TQuantityCommands>(host, *View->View1, [this] {
-    // New quantities or values: their curves on the second axis and their columns.
+    // New quantities or values: their items in View > Curves, their curves on the second axis
+    // and their columns.
+    if (Curves) {
+      std::vector<std::string> names, legend;
+      for (const TQuantityDef& q : Quantities->Quantities().aQuantities) {
+        names.push_back(q.szName);
+        legend.push_back(ColumnHeader(q.szName, q.szUnit));
+      }
+      Curves->SetQuantities(names, legend);
+    }
     Rates->RatesExecute();
     if (Table) Table->Update();
   });
   Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
+  Curves = std::make_unique<TCurveCommands>(
+      host, *View->View1, View->Legend, Data->FitLayer, [this] { Rates->RatesExecute(); },
+      [this](const std::string& name) { return Rates->HideNamed(name); });
+  Quantities->CurveShown = [this](const std::string& name) { return Curves->QuantityShown(name); };
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
-  Table = std::make_unique<TTableCommands>(host, *View->View1,
-                                           [this] { return Quantities->Columns(); });
+  // The table's columns after t and the angles: the rates chosen, then the quantities shown.
+  Table = std::make_unique<TTableCommands>(host, *View->View1, [this] {
+    std::vector<TDataColumn> columns = Rates->Columns();
+    const std::vector<TQuantityDef>& defs = Quantities->Quantities().aQuantities;
+    std::vector<TDataColumn> quantities = Quantities->Columns(); // one per definition, in order
+    for (std::size_t k = 0; k < quantities.size() && k < defs.size(); ++k)
+      if (Curves->QuantityShown(defs[k].szName)) columns.push_back(std::move(quantities[k]));
+    return columns;
+  });
+  Rates->OnChosenChanged = [this] {
+    if (Table) Table->Update();
+  };
   CreateSetupCommands(*this, host);
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
@@ -737,6 +772,8 @@ void TfrmMain::DisplayTimeExecute() {
   const std::int32_t nFrom = nYSynced;
   nYSynced = 0;
   CopySeriesToCurves(*MainGraph, nFrom);
+  // The copy shows both angles: those the user hid stay hidden.
+  if (Curves) Curves->ApplyAngles();
   // During a run only the new samples' columns need drawing again.
   if (nFrom > 0)
     MainGraph->Paint2DNewSamples();

@@ -4,6 +4,7 @@
 // followed by Execute.
 #include "files/Dialogs.h"
 #include "files/QtFileNames.h"
+#include "ui/CurveCommands.h"
 #include "ui/DataCommands.h"
 #include "ui/QuantityCommands.h"
 #include "ui/RateCommands.h"
@@ -164,6 +165,7 @@ public:
   std::unique_ptr<TQuantityCommands> Quantities; // calculated quantities
   std::unique_ptr<TTableCommands> Table;         // the data table dock
   std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
+  std::unique_ptr<TCurveCommands> Curves;        // each curve on or off
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }

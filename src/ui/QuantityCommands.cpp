@@ -81,8 +81,9 @@ std::vector<TSecondAxisCurves::TCurve> TQuantityCommands::Curves() const {
   std::vector<TSecondAxisCurves::TCurve> curves;
   for (std::size_t k = 0; k < FSet.aQuantities.size() && k < FValues.aColumns.size(); ++k) {
     if (FValues.aColumns[k].empty()) continue;
-    TSecondAxisCurves::TCurve c;
     const TQuantityDef& q = FSet.aQuantities[k];
+    if (CurveShown && !CurveShown(q.szName)) continue;
+    TSecondAxisCurves::TCurve c;
     c.szName = ColumnHeader(q.szName, q.szUnit);
     c.Color = kColors[k % std::size(kColors)];
     c.Y = FValues.aColumns[k];

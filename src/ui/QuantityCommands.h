@@ -34,7 +34,9 @@ public:
   const std::vector<double>& Values(std::size_t k) const;
   // The columns of the quantities that have values, headed "name (unit)".
   std::vector<TDataColumn> Columns() const;
-  // Their curves for the second axis, named as the legend shows them.
+  // Whether a quantity's curve is drawn (all by default).
+  std::function<bool(const std::string&)> CurveShown;
+  // Their curves for the second axis, named as the legend shows them; those not shown left out.
   std::vector<TSecondAxisCurves::TCurve> Curves() const;
 
 private:

@@ -51,16 +51,78 @@ bool TRateCommands::Chosen() const {
          Alpha2Curve->isChecked();
 }
 
+const TDerivativeResult& TRateCommands::Derivative(int nAngle) const {
+  const int k = nAngle ? 1 : 0;
+  if (H.Recording()) {
+    FDerivative[k] = {};
+    nDerivativeVersion[k] = ~std::uint64_t{0};
+    return FDerivative[k];
+  }
+  if (nDerivativeVersion[k] != H.DataVersion()) {
+    // The samples of the display: every point but a run's trailing one.
+    const std::size_t n = std::size_t(std::max(H.Chart().Signal()->NbSamples(), 0));
+    const TDataArray& angle = k ? aDataAngle2 : aDataAngle1;
+    TSeries s;
+    s.Values = std::span<const double>(angle.data(), std::min(n, angle.size()));
+    s.dTimeStep = dTimeStep;
+    FDerivative[k] = Differentiate(s);
+    nDerivativeVersion[k] = H.DataVersion();
+  }
+  return FDerivative[k];
+}
+
+const std::vector<double>& TRateCommands::Rate(int k) const {
+  const TDerivativeResult& d = Derivative(kRates[k].nAngle);
+  return kRates[k].bAcceleration ? d.aAcceleration : d.aVelocity;
+}
+
+bool TRateCommands::RateChosen(int k) const {
+  const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
+  return chosen[k]->isChecked();
+}
+
+const char* TRateCommands::RateName(int k) {
+  return kRates[k].szName;
+}
+
+const char* TRateCommands::RateUnit(int k) {
+  return kRates[k].bAcceleration ? "deg/s\u00B2" : "deg/s";
+}
+
+std::vector<TDataColumn> TRateCommands::Columns() const {
+  std::vector<TDataColumn> columns;
+  if (H.Recording()) return columns;
+  for (int k = 0; k < 4; ++k)
+    if (RateChosen(k)) {
+      const std::vector<double>& v = Rate(k);
+      columns.push_back({ColumnHeader(RateName(k), RateUnit(k)),
+                         std::span<const double>(v.data(), v.size())});
+    }
+  return columns;
+}
+
+bool TRateCommands::HideNamed(const std::string& szLegendName) {
+  QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
+  for (int k = 0; k < 4; ++k)
+    if (szLegendName == kRates[k].szName && chosen[k]->isChecked()) {
+      chosen[k]->setChecked(false);
+      RatesExecute();
+      return true;
+    }
+  return false;
+}
+
 void TRateCommands::RatesExecute() {
   nVersion = ~std::uint64_t{0};
   Update();
+  if (OnChosenChanged) OnChosenChanged();
 }
 
 void TRateCommands::Update() {
   // While a run records, the curves of the series before it would be wrong: none until its end.
   std::vector<TSecondAxisCurves::TCurve> more;
-  if (MoreCurves && !H.Recording()) more = MoreCurves();
-  if (H.Recording() || (!Chosen() && more.empty())) {
+  if (MoreCurves && !H.Recording() && bAgainstTime) more = MoreCurves();
+  if (H.Recording() || !bAgainstTime || (!Chosen() && more.empty())) {
     const bool bWasShown = !RateCurves.Empty();
     RateCurves.SetCurves({}, {});
     nVersion = ~std::uint64_t{0};
@@ -73,32 +135,17 @@ void TRateCommands::Update() {
   if (nVersion == H.DataVersion()) return;
   nVersion = H.DataVersion();
 
-  // The samples of the display: every point but a run's trailing one.
   TChart2D& chart = H.Chart();
-  const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
-  const TDataArray* angles[2] = {&aDataAngle1, &aDataAngle2};
-  TDerivativeResult derivatives[2];
-  bool bComputed[2] = {false, false};
-  const QAction* chosen[4] = {Omega1Curve, Omega2Curve, Alpha1Curve, Alpha2Curve};
   std::vector<TSecondAxisCurves::TCurve> curves;
   bool bVelocity = false;
   for (int k = 0; k < 4; ++k) {
-    if (!chosen[k]->isChecked()) continue;
+    if (!RateChosen(k)) continue;
     const TRateChoice& r = kRates[k];
-    if (!bComputed[r.nAngle]) {
-      TSeries s;
-      s.Values =
-          std::span<const double>(angles[r.nAngle]->data(), std::min(n, angles[r.nAngle]->size()));
-      s.dTimeStep = dTimeStep;
-      derivatives[r.nAngle] = Differentiate(s);
-      bComputed[r.nAngle] = true;
-    }
-    const TDerivativeResult& d = derivatives[r.nAngle];
     TSecondAxisCurves::TCurve curve;
     curve.szName = r.szName;
     curve.Color = r.Color;
     curve.dTimeStep = dTimeStep;
-    curve.Y = r.bAcceleration ? d.aAcceleration : d.aVelocity;
+    curve.Y = Rate(k);
     // Each quantity on its own scale: velocity on the first axis, acceleration on the second.
     curve.nScale = r.bAcceleration ? 1 : 0;
     bVelocity = bVelocity || !r.bAcceleration;

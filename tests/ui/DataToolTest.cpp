@@ -231,3 +231,50 @@ TEST_F(DataToolTest, AQuantityIsRefusedWithItsPlaceThenDrawnTabledCopiedAndExpor
   const std::string csv = Bytes(Path("out.csv"));
   EXPECT_EQ(csv.substr(0, csv.find('\n')), "index,time_s,angle1_deg,angle2_deg,s1_m,inv");
 }
+
+TEST_F(DataToolTest, TheTableHasTheRatesShownFromTheCurvesDerivative) {
+  StartUp();
+  OpenSwing();
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
+  TDataTableModel& m = *Window->Table->Table->Model();
+  ASSERT_EQ(m.columnCount(), 3);
+  Window->Rates->Omega1Curve->trigger();
+  Window->Rates->Alpha1Curve->trigger();
+  ASSERT_EQ(m.columnCount(), 5) << "t, both angles, ω1, α1";
+  EXPECT_EQ(m.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "\u03C91 (deg/s)");
+  EXPECT_EQ(m.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), "\u03B11 (deg/s\u00B2)");
+  // θ1 = 32.5 - 32.5 cos(wt): ω1 = 32.5 w sin(wt), α1 = 32.5 w² cos(wt), within the window's
+  // bias (a few tenths of a per cent); the first and last samples, nearer the ends than half a
+  // window, are empty.
+  const double w = 2 * std::numbers::pi / 1.3;
+  const QLocale locale = QLocale::system();
+  auto value = [&](int row, int col) {
+    bool ok = false;
+    const double d = locale.toDouble(m.data(m.index(row, col), Qt::DisplayRole).toString(), &ok);
+    return ok ? d : NAN;
+  };
+  int nRows = 0;
+  for (int i = 0; i < 400; i += 7) {
+    const double t = i * 0.01;
+    const double omega = value(i, 3), alpha = value(i, 4);
+    if (std::isnan(omega)) {
+      EXPECT_TRUE(i < 50 || i > 350) << i;
+      EXPECT_EQ(m.data(m.index(i, 3), Qt::DisplayRole).toString(), "");
+      continue;
+    }
+    ++nRows;
+    EXPECT_NEAR(omega, 32.5 * w * std::sin(w * t), 0.005 * 32.5 * w) << i;
+    EXPECT_NEAR(alpha, 32.5 * w * w * std::cos(w * t), 0.01 * 32.5 * w * w) << i;
+  }
+  EXPECT_GT(nRows, 40);
+  // The very values of the curves drawn.
+  const auto& curves = Window->Rates->RateCurves.Curves();
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(m.data(m.index(200, 3), Qt::DisplayRole).toString(), Number(curves[0].Y[200]));
+  EXPECT_EQ(m.data(m.index(200, 4), Qt::DisplayRole).toString(), Number(curves[1].Y[200]));
+  // ω1 off again: its column goes.
+  Window->Rates->Omega1Curve->trigger();
+  ASSERT_EQ(m.columnCount(), 4);
+  EXPECT_EQ(m.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "\u03B11 (deg/s\u00B2)");
+}

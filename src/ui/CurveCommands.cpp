@@ -1,0 +1,131 @@
+#include "ui/CurveCommands.h"
+
+#include "chart/Chart2D.h"
+#include "chart/Legend.h"
+#include "ui/FitCurveLayer.h"
+#include "ui/WindowHost.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+TCurveCommands::TCurveCommands(TWindowHost& Host, QMenu& View, TLegend& Legend,
+                               TFitCurveLayer& Fits, std::function<void()> OnQuantities,
+                               std::function<bool(const std::string&)> HideOther)
+    : H(Host), FLegend(Legend), FFits(Fits), FOnQuantities(std::move(OnQuantities)),
+      FHideOther(std::move(HideOther)) {
+  Curves1 = View.addMenu(WindowText(QT_TRANSLATE_NOOP("TfrmMain", "C&urves")));
+  Curves1->setObjectName(QStringLiteral("Curves1"));
+  Angle1Curve = NewMenuItem(*Curves1, "Angle1Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &1"), true);
+  Angle2Curve = NewMenuItem(*Curves1, "Angle2Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &2"), true);
+  FitCurves =
+      NewMenuItem(*Curves1, "FitCurves", QT_TRANSLATE_NOOP("TfrmMain", "&Fitted curves"), true);
+  Angle1Curve->setChecked(true);
+  Angle2Curve->setChecked(true);
+  FitCurves->setChecked(true);
+  BindCommand(H, this, Angle1Curve, [this] { AnglesExecute(); });
+  BindCommand(H, this, Angle2Curve, [this] { AnglesExecute(); });
+  BindCommand(H, this, FitCurves, [this] { FitsExecute(); });
+  H.Chart().installEventFilter(this);
+}
+
+void TCurveCommands::ApplyAngles() {
+  TSignal& s = *H.Chart().Signal();
+  s.SetCurveState(0, Angle1Curve->isChecked());
+  s.SetCurveState(1, Angle2Curve->isChecked());
+}
+
+void TCurveCommands::AnglesExecute() {
+  ApplyAngles();
+  H.Chart().Paint2D();
+}
+
+void TCurveCommands::FitsExecute() {
+  FFits.SetHidden(!FitCurves->isChecked());
+  H.Chart().Paint2D();
+}
+
+void TCurveCommands::SetQuantities(const std::vector<std::string>& aNames,
+                                   const std::vector<std::string>& aLegendNames) {
+  for (QAction* a : FQuantityItems) {
+    Curves1->removeAction(a);
+    a->deleteLater();
+  }
+  FQuantityItems.clear();
+  FQuantityNames = aNames;
+  FQuantityLegend = aLegendNames;
+  if (!aNames.empty()) FQuantityItems.push_back(Curves1->addSeparator());
+  for (const std::string& name : aNames) {
+    QAction* a = Curves1->addAction(QString::fromStdString(name));
+    a->setObjectName(QStringLiteral("QuantityCurve_") + QString::fromStdString(name));
+    a->setCheckable(true);
+    a->setChecked(!FHidden.count(name));
+    BindCommand(H, a, a, [this, name, a] {
+      SetQuantityShown(name, a->isChecked());
+      FOnQuantities();
+    });
+    FQuantityItems.push_back(a);
+  }
+}
+
+QAction* TCurveCommands::QuantityItem(const std::string& szName) const {
+  for (QAction* a : FQuantityItems)
+    if (a->objectName() == QStringLiteral("QuantityCurve_") + QString::fromStdString(szName)) return a;
+  return nullptr;
+}
+
+bool TCurveCommands::QuantityShown(const std::string& szName) const {
+  return !FHidden.count(szName);
+}
+
+void TCurveCommands::SetQuantityShown(const std::string& szName, bool bShown) {
+  if (bShown)
+    FHidden.erase(szName);
+  else
+    FHidden.insert(szName);
+  if (QAction* a = QuantityItem(szName)) a->setChecked(bShown);
+}
+
+bool TCurveCommands::HideNamed(const std::string& szLegendName) {
+  const std::vector<std::string>& names = FLegend.CurveNames();
+  QAction* angles[2] = {Angle1Curve, Angle2Curve};
+  for (std::size_t k = 0; k < 2 && k < names.size(); ++k)
+    if (szLegendName == names[k]) {
+      angles[k]->setChecked(false);
+      AnglesExecute();
+      return true;
+    }
+  for (const TFitCurveLayer::TCurve& c : FFits.Curves())
+    if (szLegendName == c.szName) {
+      FitCurves->setChecked(false);
+      FitsExecute();
+      return true;
+    }
+  for (std::size_t k = 0; k < FQuantityLegend.size(); ++k)
+    if (szLegendName == FQuantityLegend[k]) {
+      SetQuantityShown(FQuantityNames[k], false);
+      FOnQuantities();
+      return true;
+    }
+  return FHideOther && FHideOther(szLegendName);
+}
+
+bool TCurveCommands::eventFilter(QObject* Watched, QEvent* Event) {
+  if (Watched == &H.Chart() && Event->type() == QEvent::MouseButtonPress && FLegend.Visible()) {
+    auto* e = static_cast<QMouseEvent*>(Event);
+    if (e->button() == Qt::LeftButton) {
+      const double r = H.Chart().PixelRatio();
+      const std::string name = FLegend.EntryAt(static_cast<std::int32_t>(e->position().x() * r),
+                                               static_cast<std::int32_t>(e->position().y() * r));
+      if (!name.empty()) {
+        bool bHidden = false;
+        RunWindowCommand(H, [&] { bHidden = HideNamed(name); });
+        if (bHidden) return true;
+      }
+    }
+  }
+  return QObject::eventFilter(Watched, Event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// View > Curves: each curve on or off — angle 1, angle 2, the fitted curves and each calculated
+// quantity (ω and α are on and off in View > Velocity and acceleration) — and a click on a
+// curve's line in the legend hides it. Hidden curves are not drawn, named in the legend or
+// taken by Fit to data. Every curve is shown by default, as without this.
+#include <QObject>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMenu;
+class TFitCurveLayer;
+class TLegend;
+class TWindowHost;
+
+class TCurveCommands : public QObject {
+public:
+  // OnQuantities: a quantity's curve came or went (the second axis is made again). HideOther:
+  // hides a curve of another controller by its legend name (ω, α); false when none has it.
+  TCurveCommands(TWindowHost& Host, QMenu& View, TLegend& Legend, TFitCurveLayer& Fits,
+                 std::function<void()> OnQuantities,
+                 std::function<bool(const std::string&)> HideOther);
+
+  QMenu* Curves1;
+  QAction* Angle1Curve;
+  QAction* Angle2Curve;
+  QAction* FitCurves;
+
+  // The calculated quantities by name (and their legend names), one item each, shown unless
+  // the user hid it before.
+  void SetQuantities(const std::vector<std::string>& aNames,
+                     const std::vector<std::string>& aLegendNames);
+  QAction* QuantityItem(const std::string& szName) const;
+  bool QuantityShown(const std::string& szName) const;
+  void SetQuantityShown(const std::string& szName, bool bShown);
+  // The chart's curve states from the items (after each copy of the series into the curves).
+  void ApplyAngles();
+  // Hides the curve named so in the legend; false when there is none.
+  bool HideNamed(const std::string& szLegendName);
+
+protected:
+  // A click on the legend's line of a curve.
+  bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+  void AnglesExecute();
+  void FitsExecute();
+  TWindowHost& H;
+  TLegend& FLegend;
+  TFitCurveLayer& FFits;
+  std::function<void()> FOnQuantities;
+  std::function<bool(const std::string&)> FHideOther;
+  std::vector<QAction*> FQuantityItems;
+  std::vector<std::string> FQuantityNames, FQuantityLegend;
+  std::set<std::string> FHidden; // quantities the user hid
+};
