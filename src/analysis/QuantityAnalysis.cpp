@@ -1,6 +1,7 @@
 #include "analysis/QuantityAnalysis.h"
 
 #include "analysis/Envelope.h"
+#include "analysis/Noise.h"
 #include "analysis/Oscillation.h"
 #include "analysis/Period.h"
 
