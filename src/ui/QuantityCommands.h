@@ -34,6 +34,8 @@ public:
   const std::vector<double>& Values(std::size_t k) const;
   // The columns of the quantities that have values, headed "name (unit)".
   std::vector<TDataColumn> Columns() const;
+  // The colour of quantity k's curve.
+  static TColor Color(std::size_t k);
   // Whether a quantity's curve is drawn (all by default).
   std::function<bool(const std::string&)> CurveShown;
   // Their curves for the second axis, named as the legend shows them; those not shown left out.

@@ -1642,5 +1642,29 @@ Voulez-vous le créer ?</translation>
         <source>The text size is used in this session, but it is not kept for the next one.</source>
         <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
+    <message>
+        <source>Angular velocity ω1</source>
+        <translation>Vitesse angulaire ω1</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω2</source>
+        <translation>Vitesse angulaire ω2</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α1</source>
+        <translation>Accélération angulaire α1</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α2</source>
+        <translation>Accélération angulaire α2</translation>
+    </message>
+    <message>
+        <source>&amp;Plot against</source>
+        <translation>Tracer en fonction &amp;de</translation>
+    </message>
+    <message>
+        <source>&amp;Time</source>
+        <translation>&amp;Temps</translation>
+    </message>
 </context>
 </TS>
