@@ -1,10 +1,14 @@
 // The analysis panel while a marker is dragged over a run of 250,004 points (2500 s at 10 ms),
-// with each fit the panel offers (0 none, then line, parabola, sine, damped sine, exponential;
-// the exponential does not converge on the pendulum and runs to its evaluation limit):
+// with each fit the panel offers (0 none, then line, parabola, sine, damped sine, exponential),
+// applied to both angles:
 //  - MarkerMove: the window thread's processor time per mouse move, the request to the panel
 //    and the results it shows between two moves (16 ms apart, as a mouse reports them);
 //  - ResultAfterRelease: after a drag of 20 moves, the time from the last move to its result
-//    shown in the panel.
+//    shown in the panel (cpu_ms: the processor time of the whole process meanwhile);
+//  - NonConvergingFitAfterRelease: the same for a fit that does not converge: the drag is
+//    released on the range from 3 s to the run's end, where the exponential fit of angle 2 (a
+//    swing of 300 degrees, no decay) runs to its evaluation limit; fitted to angle 2 alone
+//    (argument 2) and to both angles (3, angle 1's fit converging).
 #include "ui/AnalysisPanel.h"
 
 #include <QApplication>
@@ -55,6 +59,26 @@ double ThreadSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+// The processor time of all the process's threads (the window's and the panel's worker): on a
+// shared machine the wall clock from the release to the result also counts the other programs.
+double ProcessSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
+
+// Times a release: the wall clock as the iteration's time, the processor time into cpu_ms
+// (averaged over the iterations).
+template <class F> void TimeRelease(benchmark::State& state, double& dCpuSum, F&& Release) {
+  const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = ProcessSeconds();
+  Release();
+  dCpuSum += ProcessSeconds() - c0;
+  state.SetIterationTime(
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  state.counters["cpu_ms"] = benchmark::Counter(1e3 * dCpuSum, benchmark::Counter::kAvgIterations);
 }
 
 // Runs the window's event loop for that long (idle waiting costs the thread no time).
@@ -108,16 +132,16 @@ BENCHMARK(MarkerMove)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMilli
 void ResultAfterRelease(benchmark::State& state) {
   TPanel p(int(state.range(0)));
   std::uint64_t k = 0;
+  double cpu = 0;
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) {
       p.Update(k++);
       RunEvents(16);
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    p.Update(k++);
-    WaitForResult(p.panel);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    TimeRelease(state, cpu, [&] {
+      p.Update(k++);
+      WaitForResult(p.panel);
+    });
     const std::optional<TFitResult>& f = p.panel.Report().Angle[0].Fit;
     state.counters["fit_ok"] = f && *f ? 1 : 0;
     state.counters["evaluations"] = f ? f->nEvaluations : 0;
@@ -125,6 +149,32 @@ void ResultAfterRelease(benchmark::State& state) {
 }
 BENCHMARK(ResultAfterRelease)
     ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+void NonConvergingFitAfterRelease(benchmark::State& state) {
+  TPanel p(5); // exponential
+  p.panel.cmbFitAngle->setCurrentIndex(p.panel.cmbFitAngle->findData(int(state.range(0))));
+  std::uint64_t k = 1; // never back to 0 (the release's range) in five drags of 20 moves
+  double cpu = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 20; ++i) {
+      p.Update(k++);
+      RunEvents(16);
+    }
+    TimeRelease(state, cpu, [&] {
+      p.Update(0); // the range 3 s to the run's end
+      WaitForResult(p.panel);
+    });
+    const std::optional<TFitResult>& f = p.panel.Report().Angle[1].Fit;
+    state.counters["fit_ok"] = f && *f ? 1 : 0;
+    state.counters["evaluations"] = f ? f->nEvaluations : 0;
+  }
+}
+BENCHMARK(NonConvergingFitAfterRelease)
+    ->Arg(faAngle2)
+    ->Arg(faBoth)
     ->UseManualTime()
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);

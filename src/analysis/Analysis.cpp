@@ -12,7 +12,10 @@ TAngleAnalysis AnalyseAngle(const TSeries& Recorded, const TAnalysisOptions& Opt
   TSeries S = Recorded;
   if (a.Turns.Changed()) S.Values = unwrapped;
   a.Statistics = ComputeStatistics(S);
+  // A caller that no longer wants the result waits only for the step in progress.
+  if (Cancelled(Options)) return a;
   a.Oscillation = FindOscillation(S);
+  if (Cancelled(Options)) return a;
   a.Period = MeasurePeriod(S, a.Oscillation);
   a.Envelope = MeasureEnvelope(S, a.Oscillation, a.Period);
   if (Cancelled(Options)) return a;

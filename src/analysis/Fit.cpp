@@ -79,59 +79,131 @@ double ModelValue(TFitModel Model, const double* p, double t) {
   return NO_VALUE;
 }
 
+// The number of parameters of each model, known when the code is compiled.
+template <TFitModel M>
+constexpr int PARAMETER_COUNT = M == TFitModel::fmLine          ? 2
+                                : M == TFitModel::fmSine        ? 4
+                                : M == TFitModel::fmDampedSine  ? 5
+                                                                : 3;
+
 // Calls Visit(i, value, gradient) for every sample with the model's value
 // and its derivatives by each parameter. The exponential and the sine are
 // stepped by multiplication from sample to sample and recomputed exactly
-// every 256 samples, so rounding cannot build up.
-template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&& Visit) {
+// every 256 samples, so rounding cannot build up. One loop per model, so that
+// each is compiled for its own parameters.
+template <TFitModel M, class F> void SweepOf(const double* p, const TSeries& S, F&& Visit) {
   const std::size_t n = S.Size();
   const double dt = S.dTimeStep;
   double g[8] = {};
-  if (M == TFitModel::fmLine || M == TFitModel::fmParabola) {
+  if constexpr (M == TFitModel::fmLine || M == TFitModel::fmParabola) {
     for (std::size_t i = 0; i < n; ++i) {
       const double t = double(i) * dt;
       g[0] = 1, g[1] = t, g[2] = t * t;
       Visit(i, ModelValue(M, p, t), static_cast<const double*>(g));
     }
     return;
-  }
-  double tau = INFINITY, T = INFINITY, phi = 0;
-  if (M == TFitModel::fmSine) T = p[2], phi = p[3];
-  if (M == TFitModel::fmDampedSine) tau = p[2], T = p[3], phi = p[4];
-  if (M == TFitModel::fmExponential) tau = p[2];
-  const double w = std::isfinite(T) ? TWO_PI / T : 0.0, A = p[1];
-  // The constant factors of the derivatives by tau and T, divided once.
-  const double kTau = A / (tau * tau), kT = A * w / T;
-  const double de = std::exp(-dt / tau), cw = std::cos(w * dt), sw = std::sin(w * dt);
-  double e = 1, s = 0, c = 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = double(i) * dt;
-    if (i % 256 == 0) {
-      e = std::exp(-t / tau);
-      s = std::sin(w * t + phi);
-      c = std::cos(w * t + phi);
+  } else {
+    double tau = INFINITY, T = INFINITY, phi = 0;
+    if constexpr (M == TFitModel::fmSine) T = p[2], phi = p[3];
+    if constexpr (M == TFitModel::fmDampedSine) tau = p[2], T = p[3], phi = p[4];
+    if constexpr (M == TFitModel::fmExponential) tau = p[2];
+    const double w = std::isfinite(T) ? TWO_PI / T : 0.0, A = p[1];
+    // The constant factors of the derivatives by tau and T, divided once.
+    const double kTau = A / (tau * tau), kT = A * w / T;
+    const double de = std::exp(-dt / tau), cw = std::cos(w * dt), sw = std::sin(w * dt);
+    double e = 1, s = 0, c = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = double(i) * dt;
+      if (i % 256 == 0) {
+        e = std::exp(-t / tau);
+        s = std::sin(w * t + phi);
+        c = std::cos(w * t + phi);
+      }
+      double v;
+      if constexpr (M == TFitModel::fmSine) {
+        v = p[0] + A * s;
+        g[0] = 1, g[1] = s, g[2] = -kT * c * t, g[3] = A * c;
+      } else if constexpr (M == TFitModel::fmDampedSine) {
+        v = p[0] + A * e * s;
+        g[0] = 1, g[1] = e * s, g[2] = kTau * e * s * t, g[3] = -kT * e * c * t, g[4] = A * e * c;
+      } else {
+        v = p[0] + A * e;
+        g[0] = 1, g[1] = e, g[2] = kTau * e * t;
+      }
+      Visit(i, v, static_cast<const double*>(g));
+      e *= de;
+      const double s1 = s * cw + c * sw;
+      c = c * cw - s * sw;
+      s = s1;
     }
-    double v;
-    switch (M) {
-    case TFitModel::fmSine:
-      v = p[0] + A * s;
-      g[0] = 1, g[1] = s, g[2] = -kT * c * t, g[3] = A * c;
-      break;
-    case TFitModel::fmDampedSine:
-      v = p[0] + A * e * s;
-      g[0] = 1, g[1] = e * s, g[2] = kTau * e * s * t, g[3] = -kT * e * c * t, g[4] = A * e * c;
-      break;
-    default:
-      v = p[0] + A * e;
-      g[0] = 1, g[1] = e, g[2] = kTau * e * t;
-      break;
-    }
-    Visit(i, v, static_cast<const double*>(g));
-    e *= de;
-    const double s1 = s * cw + c * sw;
-    c = c * cw - s * sw;
-    s = s1;
   }
+}
+
+template <class F> void Sweep(TFitModel M, const double* p, const TSeries& S, F&& Visit) {
+  switch (M) {
+  case TFitModel::fmLine:
+    return SweepOf<TFitModel::fmLine>(p, S, Visit);
+  case TFitModel::fmParabola:
+    return SweepOf<TFitModel::fmParabola>(p, S, Visit);
+  case TFitModel::fmSine:
+    return SweepOf<TFitModel::fmSine>(p, S, Visit);
+  case TFitModel::fmDampedSine:
+    return SweepOf<TFitModel::fmDampedSine>(p, S, Visit);
+  case TFitModel::fmExponential:
+    return SweepOf<TFitModel::fmExponential>(p, S, Visit);
+  }
+}
+
+// What one pass over the samples gives a least-squares step and the covariance: the residuals'
+// sum of squares, J^T r and the lower triangle of J^T J (r = sample - model).
+struct TNormalSums {
+  double jtj[8][8] = {};
+  double jtr[8] = {};
+  double ss = 0;
+};
+
+template <TFitModel M>
+TNormalSums NormalSumsOf(const double* p, const TSeries& S, std::span<double> Residuals) {
+  constexpr int K = PARAMETER_COUNT<M>;
+  // Sums in local arrays of a size known here, which the compiler keeps in registers.
+  double jtj[K][K] = {}, jtr[K] = {}, ss = 0;
+  const bool bKeep = !Residuals.empty();
+  SweepOf<M>(p, S, [&](std::size_t i, double v, const double* g) {
+    const double res = S.Values[i] - v;
+    if (bKeep) Residuals[i] = res;
+    ss += res * res;
+    for (int a = 0; a < K; ++a) {
+      jtr[a] += g[a] * res;
+      for (int b = 0; b <= a; ++b)
+        jtj[a][b] += g[a] * g[b];
+    }
+  });
+  TNormalSums t;
+  t.ss = ss;
+  for (int a = 0; a < K; ++a) {
+    t.jtr[a] = jtr[a];
+    for (int b = 0; b <= a; ++b)
+      t.jtj[a][b] = jtj[a][b];
+  }
+  return t;
+}
+
+// The sums at parameters p; the residuals are written to Residuals when it is not empty.
+TNormalSums NormalSums(TFitModel M, const double* p, const TSeries& S,
+                       std::span<double> Residuals = {}) {
+  switch (M) {
+  case TFitModel::fmLine:
+    return NormalSumsOf<TFitModel::fmLine>(p, S, Residuals);
+  case TFitModel::fmParabola:
+    return NormalSumsOf<TFitModel::fmParabola>(p, S, Residuals);
+  case TFitModel::fmSine:
+    return NormalSumsOf<TFitModel::fmSine>(p, S, Residuals);
+  case TFitModel::fmDampedSine:
+    return NormalSumsOf<TFitModel::fmDampedSine>(p, S, Residuals);
+  case TFitModel::fmExponential:
+    return NormalSumsOf<TFitModel::fmExponential>(p, S, Residuals);
+  }
+  return {};
 }
 
 // The column-pivoting QR of the Jacobian, handing out only its n x n
@@ -407,31 +479,22 @@ std::size_t SearchStride(TFitModel Model, const TSeries& S, const Eigen::VectorX
 
 // Carries a least-squares optimum found on part of the samples to all of them: damped
 // Gauss-Newton steps on the normal equations, with columns scaled to unit norm, each step one
-// pass over the samples and no Jacobian kept. From so close a start it takes a few steps. The
-// number of passes is returned; x is left at the best point found.
+// pass over the samples and no Jacobian kept. From so close a start it takes a few steps. It
+// ends once the next Gauss-Newton step would move the parameters by less than REFINE_TOLERANCE
+// of their standard uncertainty (that step is then not taken: what it would change lies far
+// inside the stated u). The damping follows the gain of each step against the one its
+// quadratic model promised, so that a step that fails is not followed by one that fails again.
+// The number of passes is returned; x is left at the best point found.
+constexpr double REFINE_TOLERANCE = 0.01;
 int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
            const std::atomic<bool>* pCancel) {
-  struct TSums {
-    double jtj[8][8] = {};
-    double jtr[8] = {};
-    double ss = 0;
-  };
-  auto sums = [&](const Eigen::VectorXd& p) {
-    TSums t;
-    Sweep(Model, p.data(), S, [&](std::size_t i, double v, const double* g) {
-      const double res = S.Values[i] - v;
-      t.ss += res * res;
-      for (int a = 0; a < k; ++a) {
-        t.jtr[a] += g[a] * res;
-        for (int b = 0; b <= a; ++b)
-          t.jtj[a][b] += g[a] * g[b];
-      }
-    });
-    return t;
-  };
-  TSums at = sums(x);
+  auto sums = [&](const Eigen::VectorXd& p) { return NormalSums(Model, p.data(), S); };
+  const double dof = double(S.Size()) - double(k);
+  const int iTau =
+      Model == TFitModel::fmDampedSine || Model == TFitModel::fmExponential ? 2 : -1;
+  TNormalSums at = sums(x);
   int passes = 1;
-  double lambda = 0;
+  double lambda = 0, growth = 2;
   for (int step = 0; step < 30; ++step) {
     if (pCancel && pCancel->load(std::memory_order_relaxed)) break;
     Eigen::VectorXd scale(k), rhs(k);
@@ -443,21 +506,40 @@ int Refine(TFitModel Model, const TSeries& S, int k, Eigen::VectorXd& x,
       rhs[a] = at.jtr[a] * scale[a];
       for (int b = 0; b <= a; ++b)
         C(a, b) = C(b, a) = at.jtj[a][b] * scale[a] * scale[b];
-      C(a, a) += lambda;
     }
-    const Eigen::VectorXd d = C.fullPivLu().solve(rhs);
+    // The undamped step's length in units of the parameters' standard uncertainties (their
+    // covariance is the residual variance over J^T J): d0^T C d0 / s^2 = d0 . rhs / s^2.
+    const Eigen::FullPivLU<Eigen::MatrixXd> lu(C);
+    const Eigen::VectorXd d0 = lu.solve(rhs);
+    const double s2 = at.ss / dof;
+    if (d0.allFinite() && s2 > 0 && d0.dot(rhs) <= REFINE_TOLERANCE * REFINE_TOLERANCE * s2)
+      break;
+    const Eigen::VectorXd d =
+        lambda == 0 ? d0
+                    : Eigen::VectorXd((C + lambda * Eigen::MatrixXd::Identity(k, k))
+                                          .fullPivLu()
+                                          .solve(rhs));
     if (!d.allFinite()) break;
-    const Eigen::VectorXd trial = x + (scale.array() * d.array()).matrix();
-    const TSums there = sums(trial);
+    Eigen::VectorXd trial = x + (scale.array() * d.array()).matrix();
+    // A time constant is stepped in its inverse, in which the model is smooth through no decay
+    // at all: stepped in tau itself, a run that barely decays would only double tau each step.
+    if (iTau >= 0) trial[iTau] = x[iTau] / (1 - scale[iTau] * d[iTau] / x[iTau]);
+    const TNormalSums there = sums(trial);
     ++passes;
     if (std::isfinite(there.ss) && there.ss <= at.ss) {
       const double gain = at.ss - there.ss;
+      // The reduction the step's quadratic model promised: d . rhs + lambda |d|^2.
+      const double promised = d.dot(rhs) + lambda * d.squaredNorm();
+      const double rho = promised > 0 ? gain / promised : 1;
       x = trial;
       at = there;
-      lambda = lambda / 10 < 1e-9 ? 0 : lambda / 10;
+      lambda *= std::max(1.0 / 3, 1 - std::pow(2 * rho - 1, 3));
+      if (lambda < 1e-9) lambda = 0;
+      growth = 2;
       if (gain <= 1e-12 * at.ss) break;
     } else {
-      lambda = lambda == 0 ? 1e-6 : lambda * 10;
+      lambda = lambda == 0 ? 1e-3 : lambda * growth;
+      growth *= 2;
       if (lambda > 1e6) break;
     }
   }
@@ -705,19 +787,10 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
 
   // The covariance from the Jacobian at the solution, scaled by the residual
   // variance. The residuals are kept for the judgement of the fit.
-  // One triangle of the symmetric sum, in a fixed array the compiler keeps
-  // in registers.
-  double jtj[8][8] = {};
-  double ss = 0;
   const std::span<double> residuals = ScratchBuffer(RESIDUAL_SLOT, n);
-  Sweep(Model, x.data(), S, [&](std::size_t i, double v, const double* g) {
-    const double res = S.Values[i] - v;
-    residuals[i] = res;
-    ss += res * res;
-    for (int a = 0; a < k; ++a)
-      for (int b = 0; b <= a; ++b)
-        jtj[a][b] += g[a] * g[b];
-  });
+  const TNormalSums sums = NormalSums(Model, x.data(), S, residuals);
+  const auto& jtj = sums.jtj;
+  const double ss = sums.ss;
   // The columns are scaled to unit norm before the inversion: the
   // derivatives by tau and by T of a long high-Q run differ by ten orders of
   // magnitude, which an unscaled matrix reads as a singular one.

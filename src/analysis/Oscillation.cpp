@@ -96,20 +96,25 @@ private:
     TLine l;
     l.centre = centre;
     if (hi < lo) return l;
-    auto weight = [&](std::size_t k) {
-      const double u = (lo + double(k) - centre) / (nHalf + 1);
-      return (1 - u * u) * (1 - u * u);
-    };
     const std::size_t m = std::size_t(hi - lo) + 1;
+    // The weights once, not at each of the line's passes: a run has thousands of crossings.
+    thread_local std::vector<double> weights;
+    weights.resize(m);
+    for (std::size_t k = 0; k < m; ++k) {
+      const double u = (lo + double(k) - centre) / (nHalf + 1);
+      weights[k] = (1 - u * u) * (1 - u * u);
+    }
+    const double* w = weights.data();
     const TLineFit fit = FitLineOf(
         m, [&](std::size_t k) { return lo + double(k) - centre; },
-        [&](std::size_t k) { return S.Values[std::size_t(lo) + k]; }, weight);
+        [&](std::size_t k) { return S.Values[std::size_t(lo) + k]; },
+        [w](std::size_t k) { return w[k]; });
     if (!(fit.dSumW > 0)) return l;
     l.slope = fit.bOk ? fit.b : 0;
     l.value = fit.bOk ? fit.a : fit.dMeanY;
     double sw2 = 0;
     for (std::size_t k = 0; k < m; ++k)
-      sw2 += weight(k) * weight(k);
+      sw2 += w[k] * w[k];
     l.m = fit.dSumW * fit.dSumW / sw2;
     return l;
   }

@@ -95,11 +95,23 @@ void OrderStatistics(std::span<const double> v, std::span<const std::size_t> ks,
     std::fill(out.begin(), out.end(), lo);
     return;
   }
+  // Fewer values than buckets (the last few intervals of a period, say): a
+  // selection on a copy costs less than setting up the buckets.
+  constexpr std::size_t BUCKETS = 4096;
+  if (n < BUCKETS) {
+    thread_local std::vector<double> few;
+    few.assign(v.begin(), v.end());
+    for (std::size_t q = 0; q < ks.size(); ++q) {
+      const auto kth = few.begin() + std::ptrdiff_t(std::min(ks[q], n - 1));
+      std::nth_element(few.begin(), kth, few.end());
+      out[q] = *kth;
+    }
+    return;
+  }
   // Buckets of equal width between the extremes: a count of each and the
   // range of its values. A rank whose bucket holds one value only (always,
   // for samples rounded to counts finer than the buckets) is known from the
   // counts; for the others, only the values in that bucket are selected.
-  constexpr std::size_t BUCKETS = 4096;
   const double scale = double(BUCKETS) / (hi - lo);
   auto bucket = [&](double x) {
     return std::min(BUCKETS - 1, static_cast<std::size_t>((x - lo) * scale));

@@ -117,6 +117,18 @@ double WholeCopyLength(const std::string& szPath) {
   return std::max(N - 1, 0) * dStep;
 }
 
+// A session folder made or locked a moment ago: a program starting may not
+// have taken its lock yet, so an empty one is not removed as dead.
+bool JustMade(const fs::path& Dir) {
+  const auto now = std::chrono::file_clock::now();
+  for (const fs::path& p : {Dir, Dir / recovery::LOCK_NAME}) {
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    if (!ec && t > now - NEW_SESSION_AGE && t < now + NEW_SESSION_AGE) return true;
+  }
+  return false;
+}
+
 } // namespace
 
 TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& szOwnSession) {
@@ -130,6 +142,8 @@ TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& sz
 
   const fs::path damaged = fs::path(szFolder) / recovery::DAMAGED;
   for (const fs::path& dir : sessions) {
+    // Before the lock is taken, which may make its file.
+    const bool bJustMade = JustMade(dir);
     int nErrno = 0;
     std::shared_ptr<TSessionLock> lock = TSessionLock::Take(dir.string(), &nErrno);
     if (!lock) {
@@ -217,9 +231,9 @@ TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& sz
       }
     }
     if (copies.empty()) {
-      lock->Release(bWritable);
+      lock->Release(bWritable && !bJustMade);
       std::error_code rm;
-      fs::remove(dir, rm); // only when empty
+      if (!bJustMade) fs::remove(dir, rm); // only when empty
       continue;
     }
     std::stable_sort(

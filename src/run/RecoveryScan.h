@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,9 +78,12 @@ struct TLeftovers {
 // szOwnSession's. Only the header and the length of each copy are read, as an
 // open checks them; damaged copies are moved to damaged/ and listed. The
 // complete copy a writer left under its temporary name is taken for the copy.
-// Sessions without any copy are removed. An entry that cannot be looked at
+// Sessions without any copy are removed, but those made or locked less than
+// NEW_SESSION_AGE ago (a program that starts takes its lock just after it
+// makes its folder). An entry that cannot be looked at
 // is named in Skipped and left as it is; the rest are still offered.
 TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& szOwnSession);
+inline constexpr std::chrono::seconds NEW_SESSION_AGE{10};
 
 // A copy found by the scan, read whole (the acquisition file of a growing
 // copy's samples). Throws EAcqFileError naming the file.

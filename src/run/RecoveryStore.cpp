@@ -22,7 +22,9 @@ TRecoveryStore::TRecoveryStore(std::string szFolder) : FFolder(std::move(szFolde
 }
 
 TRecoveryStore::~TRecoveryStore() {
-  // What a search still running finds is let go as it is: offered at the next start.
+  // What a search still running finds is let go as it is, and a recovery stops
+  // after the copy in hand: what is left is offered at the next start.
+  CancelRecovery();
   HoldSearch(false);
   if (FScan.joinable()) FScan.join();
   FFound.reset();
@@ -59,6 +61,11 @@ bool TRecoveryStore::StartSession() {
   fs::create_directories(session, ec);
   int nErrno = 0;
   if (!ec) FLock = TSessionLock::Take(session.string(), &nErrno);
+  // Held a moment by another program's scan of the folder, which leaves it alone.
+  for (int k = 0; !ec && !FLock && nErrno == 0 && k < 5; ++k) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    FLock = TSessionLock::Take(session.string(), &nErrno);
+  }
   if (!ec && FLock) {
     FSession = session.string();
     return true;
@@ -125,46 +132,151 @@ std::optional<TLeftovers> TRecoveryStore::TakeLeftovers() {
 }
 
 std::vector<TRecoveryCopy> TRecoveryStore::Recover(TLeftovers& Leftovers, int32_t nFirstRun) {
-  std::vector<TRecoveryCopy> runs;
-  int32_t n = nFirstRun;
-  for (const TRecoveryCopy& c : Leftovers.Copies) {
-    TRecoveryCopy run = c;
-    try {
-      run.Record = std::make_shared<const TRunRecord>(ReadRecoveryCopy(c));
-    } catch (const std::exception& e) {
-      // Read at the scan's checks, but not now: left where it is, said.
-      FErrors.push_back(e.what());
-      continue;
-    }
-    run.nRun = n++;
-    run.dLength = run.Record->dTotalTime;
-    const bool bGrowing = c.Partial();
-    if (Session()) {
-      const fs::path to = recovery::FreePath(FSession, recovery::CopyName(run.nRun, run.tStart));
-      std::error_code ec;
-      if (!bGrowing) fs::rename(c.szPath, to, ec);
-      if (bGrowing || ec) {
-        // A copy made while its run recorded becomes the run's file; one that
-        // cannot be moved (a folder that cannot be written) is copied.
-        try {
-          WriteFileAtomic(to.string(), AcqFileBytes(*run.Record));
-          run.szPath = to.string();
-          std::error_code rm;
-          fs::remove(c.szPath, rm);
-        } catch (const std::exception& e) {
-          FErrors.push_back(e.what());
-        }
-      } else {
-        run.szPath = to.string();
-      }
-    }
-    FPaths[run.nRun] = run.szPath;
-    FQueue->Written(run.nRun);
-    runs.push_back(std::move(run));
+  RecoverInBackground(std::exchange(Leftovers, {}), nFirstRun, nullptr);
+  if (FScan.joinable()) FScan.join();
+  return TakeRecovered().Runs;
+}
+
+void TRecoveryStore::RecoverInBackground(TLeftovers Leftovers, int32_t nFirstRun,
+                                         std::function<void()> OnProgress) {
+  // The session's folder is the caller's: had (or tried again) here.
+  const std::string szSession = Session() ? FSession : std::string();
+  if (FScan.joinable()) FScan.join(); // the search that found them, ended
+  {
+    std::lock_guard lock(FScanMutex);
+    FRecovering = true;
+    FRecoverFinished = FRecoverCancel = false;
+    FRecoverDone = 0;
+    FRecoverTotal = Leftovers.Copies.size();
   }
+  FScan = std::thread([this, Leftovers = std::move(Leftovers), nFirstRun, szSession,
+                       OnProgress = std::move(OnProgress)]() mutable {
+    RecoverCopies(std::move(Leftovers), nFirstRun, szSession, OnProgress);
+  });
+}
+
+void TRecoveryStore::RecoverCopies(TLeftovers Leftovers, int32_t nFirstRun, std::string szSession,
+                                   const std::function<void()>& OnProgress) {
+  int32_t n = nFirstRun;
+  size_t k = 0;
+  for (; k < Leftovers.Copies.size(); ++k) {
+    {
+      std::unique_lock lock(FScanMutex);
+      FScanGate.wait(lock, [&] { return FRecoverCancel || k < FRecoverHeldAt; });
+      if (FRecoverCancel) break;
+    }
+    std::vector<std::string> errors;
+    std::optional<TRecovered> run = RecoverCopy(Leftovers.Copies[k], n, szSession, errors);
+    {
+      std::lock_guard lock(FScanMutex);
+      if (run) {
+        FRecovered.push_back(std::move(*run));
+        ++n;
+      }
+      for (std::string& e : errors)
+        FRecoverErrors.push_back(std::move(e));
+      ++FRecoverDone;
+    }
+    if (OnProgress) OnProgress();
+  }
+  // The copies not looked at stay in their session, offered at the next start.
   Leftovers.Copies.clear();
-  Later(Leftovers);
-  return runs;
+  Release(Leftovers);
+  {
+    std::lock_guard lock(FScanMutex);
+    FRecovering = false;
+    FRecoverFinished = true;
+  }
+  if (OnProgress) OnProgress();
+}
+
+std::optional<TRecoveryStore::TRecovered>
+TRecoveryStore::RecoverCopy(const TRecoveryCopy& Copy, int32_t nRun, const std::string& szSession,
+                            std::vector<std::string>& Errors) {
+  TRecovered recovered{Copy};
+  TRecoveryCopy& run = recovered.Run;
+  try {
+    run.Record = std::make_shared<const TRunRecord>(ReadRecoveryCopy(Copy));
+  } catch (const std::exception& e) {
+    // Read at the scan's checks, but not now: left where it is, said.
+    Errors.push_back(e.what());
+    return std::nullopt;
+  }
+  run.nRun = nRun;
+  run.dLength = run.Record->dTotalTime;
+  const bool bGrowing = Copy.Partial();
+  // Without a session of this program, a whole copy is used where it is.
+  recovered.bOnDisk = !bGrowing;
+  if (szSession.empty()) return recovered;
+  const fs::path to = recovery::FreePath(szSession, recovery::CopyName(run.nRun, run.tStart));
+  std::error_code ec;
+  if (!bGrowing) fs::rename(Copy.szPath, to, ec);
+  if (!bGrowing && !ec) {
+    run.szPath = to.string();
+    return recovered;
+  }
+  // A copy made while its run recorded becomes the run's file; one that cannot
+  // be moved (a folder that cannot be written) is copied. Where that fails, the
+  // writer's queue writes it (and tries again); the copy stays where it is.
+  try {
+    WriteFileAtomic(to.string(), AcqFileBytes(*run.Record));
+    run.szPath = to.string();
+    recovered.bOnDisk = true;
+    std::error_code rm;
+    fs::remove(Copy.szPath, rm);
+  } catch (const std::exception&) {
+    recovered.bOnDisk = false;
+  }
+  return recovered;
+}
+
+TRecoveryStore::TRecoveryProgress TRecoveryStore::TakeRecovered() {
+  TRecoveryProgress progress;
+  std::vector<TRecovered> runs;
+  std::vector<std::string> errors;
+  {
+    std::lock_guard lock(FScanMutex);
+    runs = std::exchange(FRecovered, {});
+    progress.nDone = FRecoverDone;
+    progress.nTotal = FRecoverTotal;
+    progress.bFinished = std::exchange(FRecoverFinished, false);
+    // Said together once every copy is looked at, one entry each.
+    if (progress.bFinished) errors = std::exchange(FRecoverErrors, {});
+  }
+  for (TRecovered& r : runs) {
+    if (r.bOnDisk) {
+      FPaths[r.Run.nRun] = r.Run.szPath;
+      FQueue->Written(r.Run.nRun);
+    } else {
+      // In memory until the writer has its copy in this session.
+      Write(r.Run.nRun, r.Run.tStart, r.Run.Record);
+    }
+    progress.Runs.push_back(std::move(r.Run));
+  }
+  for (std::string& e : errors)
+    FErrors.push_back(std::move(e));
+  return progress;
+}
+
+bool TRecoveryStore::Recovering() const {
+  std::lock_guard lock(FScanMutex);
+  return FRecovering;
+}
+
+void TRecoveryStore::CancelRecovery() {
+  {
+    std::lock_guard lock(FScanMutex);
+    FRecoverCancel = true;
+  }
+  FScanGate.notify_all();
+}
+
+void TRecoveryStore::HoldRecoveryAt(size_t nCopy) {
+  {
+    std::lock_guard lock(FScanMutex);
+    FRecoverHeldAt = nCopy;
+  }
+  FScanGate.notify_all();
 }
 
 void TRecoveryStore::DiscardLeftovers(TLeftovers& Leftovers) {
@@ -184,6 +296,10 @@ void TRecoveryStore::DiscardLeftovers(TLeftovers& Leftovers) {
 }
 
 void TRecoveryStore::Later(TLeftovers& Leftovers) {
+  Release(Leftovers);
+}
+
+void TRecoveryStore::Release(TLeftovers& Leftovers) {
   for (const auto& lock : Leftovers.Locks)
     lock->Release(false);
   // Sessions whose copies all went are removed; the others stay, unlocked.

@@ -14,6 +14,7 @@
 #include <QDateTime>
 
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -54,8 +55,27 @@ public:
   // The leftover copies become this session's runs nFirstRun, nFirstRun + 1,
   // ... in their order, read whole (a copy made while its run recorded
   // becomes an acquisition file); returns them with their new numbers and
-  // paths. A copy that cannot be read now is put aside and reported.
+  // paths. A copy that cannot be read now is left where it is and reported.
   std::vector<TRecoveryCopy> Recover(TLeftovers& Leftovers, int32_t nFirstRun);
+  // The same on the thread of the search, so that many long copies do not
+  // hold up the caller: OnProgress is called on that thread after each copy
+  // and at the end, and TakeRecovered hands over the runs read so far.
+  // Stopped (CancelRecovery, or the store's end), it leaves the copies not
+  // yet read where they are, offered again at the next start-up.
+  void RecoverInBackground(TLeftovers Leftovers, int32_t nFirstRun,
+                           std::function<void()> OnProgress);
+  struct TRecoveryProgress {
+    std::vector<TRecoveryCopy> Runs; // read since the last call, in their order
+    size_t nDone = 0, nTotal = 0;    // copies looked at, of all
+    // Its last call: the copies that could not be read are in TakeErrors, one each.
+    bool bFinished = false;
+  };
+  TRecoveryProgress TakeRecovered();
+  bool Recovering() const;
+  void CancelRecovery();
+  // Holds the recovery before its copy nCopy (0, 1, ...); SIZE_MAX lets it go
+  // (tests look at the window between copies).
+  void HoldRecoveryAt(size_t nCopy);
   // Their copies go to discarded/.
   void DiscardLeftovers(TLeftovers& Leftovers);
   // Left as they are, offered again at the next start-up.
@@ -94,6 +114,18 @@ private:
   // first copy past the pause; false while there is none.
   bool Session();
   bool StartSession();
+  // A run recovered on the search's thread, and whether its whole copy is on
+  // disk at szPath.
+  struct TRecovered {
+    TRecoveryCopy Run;
+    bool bOnDisk = false;
+  };
+  void RecoverCopies(TLeftovers Leftovers, int32_t nFirstRun, std::string szSession,
+                     const std::function<void()>& OnProgress);
+  static std::optional<TRecovered> RecoverCopy(const TRecoveryCopy& Copy, int32_t nRun,
+                                               const std::string& szSession,
+                                               std::vector<std::string>& Errors);
+  static void Release(TLeftovers& Leftovers);
 
   std::string FFolder, FSession;
   std::unique_ptr<TSessionLock> FLock;
@@ -104,8 +136,13 @@ private:
   std::chrono::steady_clock::time_point FNextTry{};
   std::unique_ptr<TRecoveryQueue> FQueue;
   std::thread FScan;
-  std::mutex FScanMutex;
+  mutable std::mutex FScanMutex;
   std::optional<TLeftovers> FFound; // under FScanMutex
   bool FScanning = false, FScanHeld = false; // under FScanMutex
   std::condition_variable FScanGate;
+  // The recovery on the search's thread, under FScanMutex.
+  std::vector<TRecovered> FRecovered;
+  std::vector<std::string> FRecoverErrors;
+  size_t FRecoverDone = 0, FRecoverTotal = 0, FRecoverHeldAt = SIZE_MAX;
+  bool FRecovering = false, FRecoverFinished = false, FRecoverCancel = false;
 };

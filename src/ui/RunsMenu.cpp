@@ -142,6 +142,8 @@ void TRunsMenu::SaveKept(int32_t nRun, const std::string& szFile) {
 // The question about runs not saved
 
 bool TRunsMenu::ConfirmDiscard() {
+  // The runs a recovery in progress has read so far are counted.
+  RecoveryProgress();
   // The display's run counts once, whether kept already or still recording.
   const bool bCurrent = W.RunUnsaved();
   std::vector<int32_t> others;
@@ -304,21 +306,31 @@ void TRunsMenu::ShowRecoveryBox(TLeftovers& found) {
   case mbRecover: {
     // Shown when the window shows nothing of the user's yet (the box may come after a run
     // or an open).
-    const bool bShow = History.Runs().empty() && !W.IsRunning() && W.CurrentFile().isEmpty();
+    bShowRecovered = History.Runs().empty() && !W.IsRunning() && W.CurrentFile().isEmpty();
+    nLastRecovered = 0;
+    bRecovering = true;
     const int32_t nFirst = History.TakeNumber();
     for (size_t k = 1; k < found.Copies.size(); ++k)
       History.TakeNumber();
-    for (TRecoveryCopy& c : Store->Recover(found, nFirst)) {
-      TKeptRun run;
-      run.nNumber = c.nRun;
-      run.tStart = c.tStart;
-      run.Record = c.Record;
-      run.bRecovered = true;
-      History.Add(std::move(run));
-    }
-    if (bShow && !History.Runs().empty()) ShowKeptRun(History.Runs().back().nNumber);
-    Rebuild();
-    Trim();
+    // Read and moved off the window's thread: the runs join the menu as they come.
+    const int nTotal = int(found.Copies.size());
+    Store->RecoverInBackground(std::move(found), nFirst, [this] {
+      QMetaObject::invokeMethod(
+          this, [this] { RunCommand(&W, [this] { RecoveryProgress(); }); },
+          Qt::QueuedConnection);
+    });
+    FRecovery = new QProgressDialog(tr("Recovering the runs not saved…"), tr("Stop"), 0, nTotal,
+                                    &W);
+    FRecovery->setObjectName(QStringLiteral("RecoveryProgress"));
+    FRecovery->setWindowTitle(QString::fromStdString(MessageCaption()));
+    FRecovery->setWindowModality(Qt::NonModal);
+    FRecovery->setAutoClose(false);
+    FRecovery->setAutoReset(false);
+    // Only a recovery that takes a while shows it.
+    FRecovery->setMinimumDuration(500);
+    FRecovery->setValue(0);
+    // Stopped after the copy in hand: the others are offered at the next start.
+    connect(FRecovery, &QProgressDialog::canceled, this, [this] { Store->CancelRecovery(); });
     break;
   }
   case mbDiscard:
@@ -329,6 +341,41 @@ void TRunsMenu::ShowRecoveryBox(TLeftovers& found) {
     break;
   }
   ReportErrors();
+}
+
+void TRunsMenu::RecoveryProgress() {
+  // A window that closed meanwhile leaves them in this session's folder, offered at the next
+  // start.
+  if (!W.isVisible()) return;
+  TRecoveryStore::TRecoveryProgress progress = Store->TakeRecovered();
+  for (TRecoveryCopy& c : progress.Runs) {
+    TKeptRun run;
+    run.nNumber = c.nRun;
+    run.tStart = c.tStart;
+    run.Record = std::move(c.Record);
+    run.bRecovered = true;
+    nLastRecovered = run.nNumber;
+    History.Add(std::move(run));
+  }
+  if (!progress.Runs.empty()) {
+    Rebuild();
+    Trim();
+  }
+  if (FRecovery && !progress.bFinished) {
+    FRecovery->setValue(int(progress.nDone));
+    if (!FRecovery->wasCanceled())
+      FRecovery->setLabelText(
+          tr("Recovering the runs not saved: %1 of %2…").arg(progress.nDone).arg(progress.nTotal));
+  }
+  if (!progress.bFinished) return;
+  bRecovering = false;
+  if (FRecovery) FRecovery->deleteLater();
+  if (bShowRecovered && nLastRecovered && nShown == 0 && !W.IsRunning() &&
+      W.CurrentFile().isEmpty() && !QApplication::activeModalWidget())
+    ShowKeptRun(nLastRecovered);
+  bShowRecovered = false;
+  // Over a run that records they wait for its end.
+  if (!W.IsRunning()) ReportErrors();
 }
 
 // ---------------------------------------------------------------------------------------------

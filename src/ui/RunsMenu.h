@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,8 @@ public:
   // for off the window's thread, and the box comes once they are found, after
   // the run or the dialog in progress if there is one.
   void OfferRecovery();
+  // Recover goes on: the chosen copies are read off the window's thread.
+  bool Recovering() const { return bRecovering; }
   // The program ends now without its window (the display went away): the run
   // in progress is kept in its whole copy, as a run stopped at this moment,
   // and every copy asked is written. No widget is touched.
@@ -72,6 +75,9 @@ private:
   void KeepRun();
   void LeftoversFound();
   void ShowRecoveryBox(TLeftovers& Found);
+  // The runs the recovery read since the last call join the menu; at its end
+  // the failures are said and the last run is shown if nothing else is.
+  void RecoveryProgress();
   // A kept run's series, read back from its copy when they left memory.
   std::shared_ptr<const TRunRecord> RecordOf(int32_t nRun);
   void DiscardUnsaved();
@@ -89,4 +95,8 @@ private:
   QDateTime tRunStart;
   std::optional<TLiveCopy> Live;
   QPointer<QMenu> FOlder, FOlderCompare; // "Older runs" in the menu and in "Compare with"
+  // The recovery in progress: how far it is, with its Stop button.
+  QPointer<QProgressDialog> FRecovery;
+  bool bRecovering = false, bShowRecovered = false;
+  int32_t nLastRecovered = 0;
 };

@@ -100,11 +100,12 @@ TEST(Series, TimeRangeSelectsTheSamplesInside) {
 TEST(Series, OrderStatisticsEqualTheSortedValues) {
   // Samples rounded to counts (many ties, one value per bucket), values that
   // share a bucket, a few far outliers that squeeze the rest into one bucket,
-  // negative values, and a single value.
+  // each more than the 4096 buckets; then fewer values than buckets (a plain
+  // selection): a few close values, negative values, and a single value.
   std::mt19937 rng(7);
   std::normal_distribution<double> g(0.0, 10.0);
   std::vector<std::vector<double>> cases;
-  std::vector<double> counts(5001), close(3000), outliers(2000);
+  std::vector<double> counts(5001), close(6000), outliers(5000), few(15);
   for (double& v : counts)
     v = std::round(g(rng) / ANGLE_QUANTUM_DEG) * ANGLE_QUANTUM_DEG;
   for (double& v : close)
@@ -113,7 +114,9 @@ TEST(Series, OrderStatisticsEqualTheSortedValues) {
     v = 1e-3 * g(rng);
   outliers[10] = 1e9;
   outliers[20] = -1e9;
-  cases = {counts, close, outliers, {-3, -1, -2, -1}, {42}};
+  for (double& v : few)
+    v = g(rng);
+  cases = {counts, close, outliers, few, {-3, -1, -2, -1}, {42}};
   for (const std::vector<double>& v : cases) {
     std::vector<double> sorted = v;
     std::sort(sorted.begin(), sorted.end());

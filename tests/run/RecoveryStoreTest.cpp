@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <fstream>
 
@@ -189,6 +190,149 @@ TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
   store.Later(*found);
   TRecoveryStore next(Folder());
   EXPECT_EQ(next.FindLeftovers().Copies.size(), 2u) << "offered again after Later";
+}
+
+TEST_F(RecoveryStoreTest, ARecoveryInTheBackgroundHandsOverEachRunAndAStopLeavesTheRest) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  for (int32_t n = 1; n <= 5; ++n)
+    crashed->Write(n, tStart.addSecs(60 * n), Record(3000 + n, n));
+  Kill(crashed);
+
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 5u);
+  // Gone between the scan and its reading: said, and the others recovered.
+  const std::string gone = found.Copies[1].szPath;
+  fs::remove(gone);
+  store.HoldRecoveryAt(3);
+  std::atomic<int> nCalled{0};
+  std::atomic<bool> bOtherThread{true};
+  const auto caller = std::this_thread::get_id();
+  store.RecoverInBackground(std::move(found), 10, [&] {
+    bOtherThread = bOtherThread && std::this_thread::get_id() != caller;
+    ++nCalled;
+  });
+  std::vector<TRecoveryCopy> runs;
+  for (int k = 0; k < 500 && runs.size() < 2; ++k) {
+    for (TRecoveryCopy& c : store.TakeRecovered().Runs)
+      runs.push_back(std::move(c));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_EQ(runs.size(), 2u) << "copies 1 and 3 read, held before the fourth";
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  TRecoveryStore::TRecoveryProgress held = store.TakeRecovered();
+  EXPECT_TRUE(held.Runs.empty());
+  EXPECT_EQ(held.nDone, 3u);
+  EXPECT_EQ(held.nTotal, 5u);
+  EXPECT_FALSE(held.bFinished);
+  EXPECT_TRUE(store.Recovering());
+  EXPECT_TRUE(store.TakeErrors().empty()) << "said once every copy is looked at";
+
+  store.CancelRecovery();
+  TRecoveryStore::TRecoveryProgress last;
+  for (int k = 0; k < 500 && !last.bFinished; ++k) {
+    last = store.TakeRecovered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(last.bFinished);
+  EXPECT_TRUE(last.Runs.empty());
+  EXPECT_FALSE(store.Recovering());
+  EXPECT_TRUE(bOtherThread);
+  EXPECT_GE(nCalled, 4);
+  // Numbered in their order, each this session's copy now, byte for byte.
+  EXPECT_EQ(runs[0].nRun, 10);
+  EXPECT_EQ(runs[1].nRun, 11);
+  EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(*Record(3001, 1)));
+  EXPECT_EQ(FileBytes(runs[1].szPath), AcqFileBytes(*Record(3003, 3)));
+  EXPECT_EQ(runs[1].Record->aAngle1, Record(3003, 3)->aAngle1);
+  EXPECT_EQ(fs::path(runs[1].szPath).parent_path(), fs::path(store.SessionFolder()));
+  EXPECT_TRUE(store.OnDisk(11));
+  EXPECT_EQ(store.PathOf(11), runs[1].szPath);
+  const std::vector<std::string> errors = store.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(fs::path(gone).filename().string()), std::string::npos) << errors[0];
+
+  // The two not read yet stay where they were, offered again.
+  TRecoveryStore next(Folder());
+  TLeftovers rest = next.FindLeftovers();
+  ASSERT_EQ(rest.Copies.size(), 2u);
+  EXPECT_EQ(rest.Copies[0].nRun, 4);
+  EXPECT_EQ(rest.Copies[1].nRun, 5);
+  EXPECT_EQ(ReadRecoveryCopy(rest.Copies[1]).aAngle2, Record(3005, 5)->aAngle2);
+  next.Later(rest);
+}
+
+TEST_F(RecoveryStoreTest, AStoreEndingDuringARecoveryLeavesEveryCopyOnDisk) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  for (int32_t n = 1; n <= 4; ++n)
+    crashed->Write(n, tStart.addSecs(60 * n), Record(2000 + n, n));
+  Kill(crashed);
+  {
+    TRecoveryStore store(Folder());
+    TLeftovers found = store.FindLeftovers();
+    store.HoldRecoveryAt(2);
+    store.RecoverInBackground(std::move(found), 1, nullptr);
+    for (int k = 0; k < 500 && store.TakeRecovered().Runs.empty(); ++k)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Ends held before run 3, with nobody having asked about runs 1 and 2.
+  }
+  // Nothing lost: the runs moved into the ended session and those not read are all offered.
+  TRecoveryStore next(Folder());
+  TLeftovers found = next.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 4u);
+  std::vector<std::string> bytes;
+  for (const TRecoveryCopy& c : found.Copies)
+    bytes.push_back(FileBytes(c.szPath));
+  std::sort(bytes.begin(), bytes.end());
+  std::vector<std::string> expected;
+  for (int32_t n = 1; n <= 4; ++n)
+    expected.push_back(AcqFileBytes(*Record(2000 + n, n)));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(bytes, expected);
+  next.Later(found);
+}
+
+TEST_F(RecoveryStoreTest, AnEmptySessionIsRemovedOnlyOnceItIsNotJustMade) {
+  // A program that starts makes its folder, then takes its lock: a scan in between must not
+  // take the folder from under it. Ages around the threshold, of the folder and of its lock.
+  using namespace std::chrono_literals;
+  struct TCase {
+    const char* szName;
+    std::chrono::seconds FolderAge;
+    std::optional<std::chrono::seconds> LockAge; // none: no lock file yet
+    bool bRemoved;
+  };
+  const TCase cases[] = {
+      {"session-20261216-120000-11", 0s, std::nullopt, false},
+      {"session-20261216-120000-12", 0s, 0s, false},
+      {"session-20261216-120000-13", 5s, std::nullopt, false},
+      {"session-20261216-120000-14", 120s, 2s, false}, // its lock just made
+      {"session-20261216-120000-15", 15s, std::nullopt, true},
+      {"session-20261216-120000-16", 120s, 120s, true},
+  };
+  const auto now = std::chrono::file_clock::now();
+  for (const TCase& c : cases) {
+    const fs::path dir = fs::path(Folder()) / c.szName;
+    fs::create_directories(dir);
+    if (c.LockAge) {
+      WriteBytes((dir / "session.lock").string(), "");
+      fs::last_write_time(dir / "session.lock", now - *c.LockAge);
+    }
+    fs::last_write_time(dir, now - c.FolderAge);
+  }
+  TRecoveryStore store(Folder());
+  EXPECT_TRUE(store.FindLeftovers().Empty());
+  for (const TCase& c : cases) {
+    const fs::path dir = fs::path(Folder()) / c.szName;
+    EXPECT_EQ(!fs::exists(dir), c.bRemoved) << c.szName;
+    // One left keeps the lock file its program may hold open.
+    if (!c.bRemoved && c.LockAge) {
+      EXPECT_TRUE(fs::exists(dir / "session.lock")) << c.szName;
+    }
+  }
+  // Its program takes its lock as if no scan had passed: the scan leaves it running.
+  auto lock = TSessionLock::Take((fs::path(Folder()) / cases[1].szName).string());
+  EXPECT_TRUE(lock);
 }
 
 TEST_F(RecoveryStoreTest, ACutCopyIsReportedByNameAndKeptAside) {
@@ -438,6 +582,12 @@ TEST_F(RecoveryStoreTest, AWholeCopyKilledBeforeItsRenameIsOfferedAHalfOneIsSetA
   EXPECT_NE(found.Damaged[0].szReason.find("not finished"), std::string::npos);
   const auto runs = store.Recover(found, 1);
   EXPECT_EQ(FileBytes(runs[0].szPath), AcqFileBytes(*Record(300, 5)));
+  // Left where they are, with their folder, and not offered or reported again.
+  EXPECT_EQ(FileBytes((session / "notes.txt").string()), "mine");
+  EXPECT_TRUE(fs::exists(session / ".settings.ini.rmlock"));
+  TRecoveryStore next(Folder());
+  EXPECT_TRUE(next.FindLeftovers().Empty());
+  EXPECT_EQ(FileBytes((session / "notes.txt").string()), "mine");
 }
 
 TEST_F(RecoveryStoreTest, AnEntryThatCannotBeLookedAtIsNamedAndTheRestOffered) {

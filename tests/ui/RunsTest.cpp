@@ -12,7 +12,10 @@
 #include "ui/RunsMenu.h"
 
 #include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstring>
 #include <filesystem>
@@ -278,7 +281,7 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
   Boxes.Shown.clear();
   Boxes.Answers = {mbRecover};
   StartUp();
-  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty() && !Runs().Recovering(); }));
   EXPECT_EQ(Boxes.Shown.front().Text.find("run-2"), std::string::npos);
   ASSERT_EQ(Runs().History.Runs().size(), 2u);
   EXPECT_EQ(Runs().History.Runs()[1].Record->NbPts(), 301);
@@ -313,7 +316,7 @@ TEST_F(RunsTest, TheWindowWorksWhileTheCopiesAreLookedForAndTheBoxComesAfter) {
 
   Boxes.Answers = {mbRecover};
   Runs().Store->HoldSearch(false);
-  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2 && !Runs().Recovering(); }));
   ASSERT_EQ(Boxes.Shown.size(), 1u);
   EXPECT_NE(Boxes.Shown[0].Text.find("Run 1, started"), std::string::npos) << Boxes.Shown[0].Text;
   // The recovered run comes after the one recorded, which the window still shows.
@@ -323,6 +326,161 @@ TEST_F(RunsTest, TheWindowWorksWhileTheCopiesAreLookedForAndTheBoxComesAfter) {
   EXPECT_EQ(Runs().ShownRun(), 1);
   EXPECT_NE(Item(Runs().Menu, "Run2")->text().indexOf("recovered"), -1);
   EXPECT_FALSE(fs::exists(session));
+}
+
+// A killed session's long copies, runs 1, 2, ...: whole ones of 1000 s, and after them two
+// that grew while their run recorded (killed 800 s into a 1200 s run). Returns the bytes each
+// run's file holds once recovered.
+std::vector<std::string> LongCopies(const fs::path& session, int nWhole) {
+  std::vector<std::string> files;
+  for (int n = 1; n <= nWhole; ++n) {
+    TRunRecord r;
+    r.nSerialNumber = 4712;
+    for (int i = 0; i <= 100000; ++i) {
+      r.aAngle1.push_back(0.17578125 * (i % 2048) + n);
+      r.aAngle2.push_back(-0.17578125 * (i % 1024) - n);
+    }
+    r.dTotalTime = 1000;
+    files.push_back(AcqFileBytes(r));
+    Write(session / ("run-" + std::to_string(n) + "-20261215-10" + std::to_string(10 + n) + "00.vlx"),
+          files.back());
+  }
+  for (int n = nWhole + 1; n <= nWhole + 2; ++n) {
+    recovery::TGrowingHeader h;
+    h.nSamples = 80000;
+    h.nSerialNumber = 4712;
+    h.dTimeStep = 0.01;
+    h.dRequestedTime = 1200;
+    std::string bytes = recovery::GrowingHeaderBytes(h);
+    for (int i = 0; i < h.nSamples; ++i) {
+      const double a[2] = {0.17578125 * (i % 512) + n, -0.5 * (i % 300)};
+      bytes.append(reinterpret_cast<const char*>(a), sizeof a);
+    }
+    const fs::path path =
+        session / ("run-" + std::to_string(n) + "-20261215-10" + std::to_string(10 + n) + "00.vlxpart");
+    Write(path, bytes);
+    files.push_back(recovery::ReadGrowingCopy(path.string()).AcqBytes);
+  }
+  Write(session / "session.lock", "");
+  return files;
+}
+
+TEST_F(RunsTest, RecoverReadsTheCopiesOffTheWindowsThreadAndEachJoinsTheMenuAsItIsRead) {
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const std::vector<std::string> files = LongCopies(session, 4);
+
+  // Held before the fourth copy: what the window does meanwhile is seen.
+  Window = std::make_unique<TfrmMain>();
+  Runs().Store->HoldRecoveryAt(3);
+  Boxes.Answers = {mbRecover};
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  int nTicks = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] { ++nTicks; });
+  ticker.start(5);
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 3; }, 30000));
+  const int nBefore = nTicks;
+  QTest::qWait(100);
+  EXPECT_GE(nTicks, nBefore + 5) << "the window's thread turns while the recovery goes on";
+  EXPECT_TRUE(Runs().Store->Recovering());
+  EXPECT_EQ(Runs().History.Runs().size(), 3u);
+  EXPECT_NE(Item(Runs().Menu, "Run3")->text().indexOf("recovered"), -1);
+  auto* progress = Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
+  ASSERT_NE(progress, nullptr);
+  EXPECT_EQ(progress->value(), 3);
+  EXPECT_EQ(progress->maximum(), 6);
+  EXPECT_EQ(Runs().ShownRun(), 0) << "the last one is shown once all are in";
+
+  Runs().Store->HoldRecoveryAt(SIZE_MAX);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return !Runs().Recovering() &&
+               !Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
+      },
+      30000));
+  EXPECT_EQ(Runs().History.Runs().size(), 6u);
+  EXPECT_EQ(Boxes.Shown.size(), 1u) << "no failure";
+  EXPECT_EQ(Runs().ShownRun(), 6);
+  EXPECT_EQ(Window->MainGraph->Signal()->NbPts(), 80001);
+  // Each run is this session's copy now, and reads back byte for byte.
+  for (int n = 1; n <= 6; ++n) {
+    const std::string path = Runs().Store->PathOf(n);
+    EXPECT_EQ(fs::path(path).parent_path(), fs::path(Runs().Store->SessionFolder()));
+    EXPECT_TRUE(Bytes(path) == files[size_t(n - 1)]) << "run " << n;
+    const TKeptRun* run = Runs().History.Find(n);
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->Record);
+    const TRunRecord read = RunRecordFromBytes(files[size_t(n - 1)], path);
+    EXPECT_TRUE(run->Record->aAngle1 == read.aAngle1 && run->Record->aAngle2 == read.aAngle2)
+        << "run " << n;
+  }
+  EXPECT_EQ(aDataAngle1[79999], 0.17578125 * (79999 % 512) + 6);
+  EXPECT_FALSE(fs::exists(session));
+}
+
+TEST_F(RunsTest, ClosingWhileRunsAreRecoveredAsksAboutThoseReadAndOffersTheRestNextTime) {
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const std::vector<std::string> files = LongCopies(session, 3);
+  Window = std::make_unique<TfrmMain>();
+  Runs().Store->HoldRecoveryAt(2);
+  Boxes.Answers = {mbRecover};
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }, 30000));
+
+  Boxes.Answers = {mbDiscard};
+  Window->close();
+  ASSERT_EQ(Boxes.Shown.size(), 2u);
+  EXPECT_NE(Boxes.Shown[1].Text.find("2 runs have not been saved"), std::string::npos)
+      << Boxes.Shown[1].Text;
+  EXPECT_FALSE(Window->isVisible());
+  Window.reset(); // the recovery stops, held as it is
+  EXPECT_EQ(CopiesIn((fs::path(RecoveryDir.path().toStdString()) / "discarded").string()), 2u);
+
+  // The three not read are offered at the next start, under their numbers, and come whole.
+  Boxes.Shown.clear();
+  Boxes.Answers = {mbRecover};
+  StartUp();
+  ASSERT_TRUE(WaitFor(
+      [&] { return !Runs().History.Runs().empty() && !Runs().Recovering(); }, 30000));
+  ASSERT_EQ(Runs().History.Runs().size(), 3u);
+  const std::string& text = Boxes.Shown.front().Text;
+  EXPECT_EQ(text.find("Run 2, started"), std::string::npos) << text;
+  EXPECT_NE(text.find("Run 3, started"), std::string::npos) << text;
+  EXPECT_NE(text.find("Run 5, started"), std::string::npos) << text;
+  for (int n = 1; n <= 3; ++n)
+    EXPECT_TRUE(Bytes(Runs().Store->PathOf(n)) == files[size_t(n + 1)]) << "run " << n;
+  EXPECT_FALSE(fs::exists(session));
+}
+
+TEST_F(RunsTest, StopInTheRecoveryProgressLeavesTheCopiesNotReadWhereTheyAre) {
+  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  LongCopies(session, 3);
+  Window = std::make_unique<TfrmMain>();
+  Runs().Store->HoldRecoveryAt(2);
+  Boxes.Answers = {mbRecover};
+  Window->show();
+  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }, 30000));
+  auto* progress = Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
+  ASSERT_NE(progress, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return progress->isVisible(); })) << "shown while it takes";
+  QPushButton* stop = progress->findChild<QPushButton*>();
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop->text(), "Stop");
+  Click(stop);
+  Runs().Store->HoldRecoveryAt(SIZE_MAX);
+  ASSERT_TRUE(WaitFor([&] {
+    return !Runs().Recovering() &&
+           !Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
+  }));
+  EXPECT_EQ(Runs().History.Runs().size(), 2u);
+  EXPECT_EQ(Runs().ShownRun(), 2);
+  EXPECT_EQ(CopiesIn(session.string()), 1u);
+  EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 2u);
+  EXPECT_TRUE(fs::exists(session / "run-4-20261215-101400.vlxpart"));
+  EXPECT_TRUE(fs::exists(session / "run-5-20261215-101500.vlxpart"));
 }
 
 TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
@@ -344,7 +502,7 @@ TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
 
   Boxes.Answers = {mbRecover};
   StartUp();
-  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return !Runs().History.Runs().empty() && !Runs().Recovering(); }));
   const std::string& text = Boxes.Shown.front().Text;
   EXPECT_NE(text.find("Run 4, started"), std::string::npos) << text;
   EXPECT_NE(text.find(", 25.41 s of 30 s"), std::string::npos) << text;

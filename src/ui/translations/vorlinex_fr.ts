@@ -1162,6 +1162,18 @@ Voulez-vous le créer ?</translation>
             <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Recovering the runs not saved…</source>
+        <translation>Récupération des mesures non enregistrées…</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Recovering the runs not saved: %1 of %2…</source>
+        <translation>Récupération des mesures non enregistrées : %1 sur %2…</translation>
+    </message>
 </context>
 <context>
     <name>TSeriesCommands</name>
