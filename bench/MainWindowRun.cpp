@@ -98,6 +98,27 @@ void BM_LongestRun(benchmark::State& state) {
 }
 BENCHMARK(BM_LongestRun)->Unit(benchmark::kSecond)->Iterations(kRuns)->UseRealTime();
 
+// Waits for the chart's next frame to reach the screen; the time since the timer started, less
+// the start-up's fixed 200 ms wait for the board, in ms.
+double MsToFirstFrame(TfrmMain& w, const QElapsedTimer& timer) {
+  bool bPainted = false;
+  struct TFilter : QObject {
+    bool* pFlag;
+    explicit TFilter(bool* p) : pFlag(p) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) *pFlag = true;
+      return false;
+    }
+  } filter(&bPainted);
+  w.MainGraph->installEventFilter(&filter);
+  w.MainGraph->update();
+  while (!bPainted)
+    QCoreApplication::processEvents();
+  const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - 200.0;
+  w.MainGraph->removeEventFilter(&filter);
+  return dMs;
+}
+
 // From creating the window to its first painted frame after start-up; the start-up's fixed
 // 200 ms wait for the board is taken out. A start after a clean exit: the runs the run's
 // benchmark left unsaved would otherwise be read as a lost session's at every start.
@@ -113,22 +134,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
     w.show();
     WaitForStartUp(w);
     // The chart's bitmap is rebuilt and composed by start-up; wait for it to reach the screen.
-    bool bPainted = false;
-    struct TFilter : QObject {
-      bool* pFlag;
-      explicit TFilter(bool* p) : pFlag(p) {}
-      bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) *pFlag = true;
-        return false;
-      }
-    } filter(&bPainted);
-    w.MainGraph->installEventFilter(&filter);
-    w.MainGraph->update();
-    while (!bPainted)
-      QCoreApplication::processEvents();
-    const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - 200.0;
-    state.SetIterationTime(dMs / 1000.0);
-    w.MainGraph->removeEventFilter(&filter);
+    state.SetIterationTime(MsToFirstFrame(w, timer) / 1000.0);
     w.close();
   }
   SetRecoveryFolder(szKept);
@@ -180,22 +186,7 @@ void BM_StartUpWith2000LostSessions(benchmark::State& state) {
     TfrmMain w;
     w.show();
     WaitForStartUp(w);
-    bool bPainted = false;
-    struct TFilter : QObject {
-      bool* pFlag;
-      explicit TFilter(bool* p) : pFlag(p) {}
-      bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) *pFlag = true;
-        return false;
-      }
-    } filter(&bPainted);
-    w.MainGraph->installEventFilter(&filter);
-    w.MainGraph->update();
-    while (!bPainted)
-      QCoreApplication::processEvents();
-    const double dMs = static_cast<double>(timer.nsecsElapsed()) / 1e6 - 200.0;
-    state.SetIterationTime(dMs / 1000.0);
-    w.MainGraph->removeEventFilter(&filter);
+    state.SetIterationTime(MsToFirstFrame(w, timer) / 1000.0);
     while (dToBox < 0) {
       QCoreApplication::processEvents();
       QThread::msleep(1);

@@ -1,5 +1,6 @@
 #include "analysis/Derivative.h"
 
+#include "analysis/Noise.h"
 #include "analysis/Oscillation.h"
 #include "analysis/Turns.h"
 

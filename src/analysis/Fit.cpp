@@ -4,6 +4,7 @@
 #include "analysis/Oscillation.h"
 #include "analysis/Period.h"
 #include "analysis/Spectrum.h"
+#include "analysis/ScratchBuffer.h"
 
 #include <Eigen/Dense>
 #include <unsupported/Eigen/LevenbergMarquardt>

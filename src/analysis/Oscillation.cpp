@@ -1,6 +1,8 @@
 #include "analysis/Oscillation.h"
 
 #include "analysis/LineFit.h"
+#include "analysis/Noise.h"
+#include "analysis/OrderStatistics.h"
 #include "analysis/Turns.h"
 
 #include <Eigen/Dense>

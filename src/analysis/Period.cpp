@@ -1,5 +1,7 @@
 #include "analysis/Period.h"
 
+#include "analysis/OrderStatistics.h"
+
 #include <Eigen/Dense>
 
 #include <algorithm>

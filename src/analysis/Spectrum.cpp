@@ -1,6 +1,7 @@
 #include "analysis/Spectrum.h"
 
 #include "analysis/Fit.h"
+#include "analysis/ScratchBuffer.h"
 
 #include <Eigen/Dense>
 #include <kissfft/kissfft.hh>

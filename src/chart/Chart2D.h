@@ -8,6 +8,7 @@
 #include "chart/Appearance.h"
 #include "chart/Canvas.h"
 #include "chart/ChartTypes.h"
+#include "chart/Cursor.h"
 #include "chart/RedrawCache.h"
 #include "chart/ScaleChain.h"
 #include "chart/Signal.h"
@@ -229,10 +230,17 @@ private:
   // With cursors over the image: only the strip composed again, when the composed image is of
   // the drawing before with the same cursors; false otherwise.
   bool ComposeStrip(const TRect& strip);
-  std::string OverlayKey() const;
+  // What the cursors draw over the image (the zoom rectangle, the other overlay, is never
+  // composed by strips).
+  struct TOverlayKey {
+    std::int32_t nCursorNumber = 0;
+    std::vector<TCursorLook> Cursors;
+    friend bool operator==(const TOverlayKey&, const TOverlayKey&) = default;
+  };
+  TOverlayKey OverlayKey() const;
   std::uint64_t FDrawings = 0;   // drawings of the bitmap so far
   std::uint64_t FComposedOf = 0; // the drawing FComposed shows with cursors over it, 0: none
-  std::string FComposedKey;      // OverlayKey of those cursors
+  TOverlayKey FComposedKey;      // the cursors over it
   // What the bitmap was last drawn from, for Paint2DNewSamples (Chart2DRefresh.cpp): the
   // strip to draw again (empty: nothing changed), or none when a full redraw is needed.
   TDrawingKey DrawingKey() const;

@@ -13,32 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <type_traits>
-
-namespace {
-
-template <class T>
-concept TPlainValue = std::is_arithmetic_v<T> || std::is_enum_v<T>;
-
-// The cursors' settings as bytes, so that one comparison tells whether they changed.
-class TKeyWriter {
-public:
-  TKeyWriter() { FBytes.reserve(256); }
-  template <TPlainValue T> TKeyWriter& operator<<(T v) {
-    const std::size_t n = FBytes.size();
-    FBytes.resize(n + sizeof v);
-    std::memcpy(FBytes.data() + n, &v, sizeof v);
-    return *this;
-  }
-  std::string Take() { return std::move(FBytes); }
-
-private:
-  std::string FBytes;
-};
-
-} // namespace
 
 TDrawingKey TChart2D::DrawingKey() const {
   TDrawingKey k;
@@ -134,13 +109,12 @@ void TChart2D::PaintStrip(const TRect& strip) {
   update(QRect(topLeft, bottomRight));
 }
 
-std::string TChart2D::OverlayKey() const {
-  TKeyWriter k;
-  k << MyCursorNumber << aCursor.size();
+TChart2D::TOverlayKey TChart2D::OverlayKey() const {
+  TOverlayKey k;
+  k.nCursorNumber = MyCursorNumber;
   for (const auto& c : aCursor)
-    k << c->Active() << c->Orientation() << c->Position() << c->Color() << c->Style()
-      << c->Thickness();
-  return k.Take();
+    k.Cursors.push_back(c->Look());
+  return k;
 }
 
 bool TChart2D::ComposeStrip(const TRect& strip) {

@@ -37,7 +37,21 @@ struct TCursorFrame {
 // The chart's current frame (Chart2DCursors.cpp).
 TCursorFrame CursorFrameOf(const TChart2D& chart);
 
-class TUCursor {
+// What a cursor draws over the chart's image. The chart keeps the image it composed with the
+// cursors over it while these compare equal (the compiler's comparison: a field added here
+// takes part without being listed anywhere), and composes again only the strip a refresh
+// drew; a setting that changes what a cursor draws belongs here.
+struct TCursorLook {
+  TColor MyColor = clBlack;
+  TPenStyle MyStyle = psDot;
+  std::int32_t MyThickness = 1;
+  TOrientation MyOrientation = VERTICAL;
+  std::int32_t MyPosition = 0;
+  bool MyActive = false;
+  friend bool operator==(const TCursorLook&, const TCursorLook&) = default;
+};
+
+class TUCursor : public TCursorLook {
 public:
   // A cursor of the chart: it reads the chart's mapping at every conversion.
   explicit TUCursor(TChart2D* AOwner);
@@ -74,16 +88,12 @@ public:
   const std::string& CursorY2Text() const { return MyCursorY2Text; }
   void SetCursorY2Text(const std::string& s) { MyCursorY2Text = s; }
 
+  const TCursorLook& Look() const { return *this; }
+
   TChart2D* FOwner = nullptr;
   std::function<TCursorFrame()> FFrame;
-  TColor MyColor = clBlack;
-  TPenStyle MyStyle = psDot;
-  std::int32_t MyThickness = 1;
-  TOrientation MyOrientation = VERTICAL;
-  std::int32_t MyPosition = 0;
   double MyValue = 0;
   double MySubValue = 0;
-  bool MyActive = false;
   std::string MyCursorXText = "X";
   std::string MyCursorYText = "Y";
   std::string MyCursorY2Text = "Y'";

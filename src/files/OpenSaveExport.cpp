@@ -11,6 +11,7 @@
 #include "files/AcqFileLayout.h"
 #include "files/ExcelServer.h"
 #include "files/ExportText.h"
+#include "files/PagePrint.h"
 #include "files/UOleExcel.h"
 
 #include <QBuffer>
@@ -448,44 +449,21 @@ void PrintDisplayGraph(TChart2D& Chart, QPrinter& Printer, TPrinterSetupDialog& 
                        const std::string& szRunFile) {
   // Without an installed printer the print device is the PDF writer; the set-up dialog shows
   // the file it proposes, renewed for each run unless the user chose another one.
-  // The last name proposed to this printer, to tell it from one the user chose.
-  static std::pair<const QPrinter*, QString> proposed;
-  if (QPrinterInfo::availablePrinterNames().isEmpty() &&
-      Printer.outputFormat() != QPrinter::PdfFormat)
-    Printer.setOutputFormat(QPrinter::PdfFormat);
-  const bool bOurs = proposed.first == &Printer && Printer.outputFileName() == proposed.second;
-  if (Printer.outputFormat() == QPrinter::PdfFormat &&
-      (Printer.outputFileName().isEmpty() || bOurs)) {
-    proposed = {&Printer, QFile::decodeName(QByteArray::fromStdString(DefaultPdfName(szRunFile)))};
-    Printer.setOutputFileName(proposed.second);
-  }
-  Printer.setPageOrientation(QPageLayout::Landscape);
-  if (!Setup.Execute(Printer)) return;
-  Printer.setDocName("VORLINEX - ZANOR");
-  // The PDF writer cannot tell a failed write: the page goes through the checked writer.
-  if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty()) {
-    PrintToPdfFile(Chart, QFile::encodeName(Printer.outputFileName()).toStdString(),
-                   Printer.pageLayout(), Printer.resolution(), Printer.docName(),
-                   Printer.creator());
+  static TPdfProposal proposed;
+  if (!SetUpPrinter(Printer, Setup, proposed, DefaultPdfName(szRunFile), QPageLayout::Landscape,
+                    QStringLiteral("VORLINEX - ZANOR")))
     return;
-  }
-  TChartPrinterScope scope(&Printer);
-  Chart.Print();
+  PrintOnePage(Printer, [&Chart](QPaintDevice& Page, bool bLandscape) {
+    TChartPrinterScope scope(&Page, bLandscape);
+    Chart.Print();
+  });
 }
 
 void PrintToPdfFile(TChart2D& Chart, const std::string& szFileName, const QPageLayout& Layout,
                     int nResolution, const QString& szTitle, const QString& szCreator) {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    writer.setTitle(szTitle);
-    writer.setCreator(szCreator);
-    writer.setResolution(nResolution);
-    writer.setPageLayout(Layout);
-    TChartPrinterScope scope(&writer, Layout.orientation() == QPageLayout::Landscape);
-    Chart.Print();
-  } // the writer ends the document here
-  WriteFileAtomic(szFileName, std::string_view(bytes.constData(), size_t(bytes.size())));
+  WritePdfPage(szFileName, Layout, nResolution, szTitle, szCreator,
+               [&Chart](QPaintDevice& Page, bool bLandscape) {
+                 TChartPrinterScope scope(&Page, bLandscape);
+                 Chart.Print();
+               });
 }

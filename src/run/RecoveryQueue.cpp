@@ -24,12 +24,17 @@ TRecoveryQueue::~TRecoveryQueue() {
   FWorker.join();
 }
 
-void TRecoveryQueue::Write(int32_t nRun, const std::string& szPath,
-                           std::shared_ptr<const TRunRecord> Record) {
+TRecoveryQueue::TJob TRecoveryQueue::JobOf(TJobKind Kind, int32_t nRun, const std::string& szPath) {
   TJob job;
-  job.Kind = TJobKind::jkWrite;
+  job.Kind = Kind;
   job.nRun = nRun;
   job.szPath = szPath;
+  return job;
+}
+
+void TRecoveryQueue::Write(int32_t nRun, const std::string& szPath,
+                           std::shared_ptr<const TRunRecord> Record) {
+  TJob job = JobOf(TJobKind::jkWrite, nRun, szPath);
   job.Record = std::move(Record);
   Push(std::move(job));
 }
@@ -37,10 +42,7 @@ void TRecoveryQueue::Write(int32_t nRun, const std::string& szPath,
 void TRecoveryQueue::Append(int32_t nRun, const std::string& szPath,
                             const recovery::TGrowingHeader& Header, int32_t nFirst,
                             std::vector<double> aAngle1, std::vector<double> aAngle2) {
-  TJob job;
-  job.Kind = TJobKind::jkAppend;
-  job.nRun = nRun;
-  job.szPath = szPath;
+  TJob job = JobOf(TJobKind::jkAppend, nRun, szPath);
   job.Header = Header;
   job.nFirst = nFirst;
   job.aAngle1 = std::move(aAngle1);
@@ -49,19 +51,11 @@ void TRecoveryQueue::Append(int32_t nRun, const std::string& szPath,
 }
 
 void TRecoveryQueue::Remove(int32_t nRun, const std::string& szPath) {
-  TJob job;
-  job.Kind = TJobKind::jkRemove;
-  job.nRun = nRun;
-  job.szPath = szPath;
-  Push(std::move(job));
+  Push(JobOf(TJobKind::jkRemove, nRun, szPath));
 }
 
 void TRecoveryQueue::Discard(int32_t nRun, const std::string& szPath) {
-  TJob job;
-  job.Kind = TJobKind::jkDiscard;
-  job.nRun = nRun;
-  job.szPath = szPath;
-  Push(std::move(job));
+  Push(JobOf(TJobKind::jkDiscard, nRun, szPath));
 }
 
 void TRecoveryQueue::Trim() {

@@ -90,6 +90,7 @@ private:
     std::vector<double> aAngle1, aAngle2;
     std::string szPath; // the run's whole copy
   };
+  static TJob JobOf(TJobKind Kind, int32_t nRun, const std::string& szPath);
   void Push(TJob Job);
   void Work();
   void Execute(TJob& Job);

@@ -13,12 +13,22 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
 
 bool SameRange(const TAnalysisRange& a, const TAnalysisRange& b) {
   return a.bWhole == b.bWhole && (a.bWhole || (a.dFrom == b.dFrom && a.dTo == b.dTo));
+}
+
+// The fit choice's data for quantity k: after the angles' masks.
+constexpr int kFirstQuantityItem = 100;
+constexpr int kAngleItems = 3;
+
+QString QuantityCaption(const std::string& szName, const std::string& szUnit) {
+  const QString name = QString::fromStdString(szName);
+  return szUnit.empty() ? name : QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(szUnit));
 }
 
 } // namespace
@@ -119,6 +129,7 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
   TRequest q;
   q.Fit = FitModel();
   q.nFitAngles = FitAngles();
+  q.nFitQuantity = FitQuantity();
   q.bSpectrum = chkSpectrum->isChecked();
   q.bResiduals = chkResiduals->isChecked();
   q.dTimeStep = dTimeStep;
@@ -127,7 +138,8 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
                          aAngle1.size() == FData[0]->size() && aAngle2.size() == FData[1]->size();
   if (bHaveRequest && bSameData && dTimeStep == dLastTimeStep && SameRange(Range, FLastRange) &&
       q.Fit == FLastFit && q.nFitAngles == nLastFitAngles && q.bSpectrum == bLastSpectrum &&
-      q.bResiduals == bLastResiduals)
+      q.bResiduals == bLastResiduals && q.nFitQuantity == nLastFitQuantity &&
+      nQuantityVersion == nLastQuantityVersion)
     return false;
   if (!bSameData) {
     // The worker keeps its own copy: the window's series change under a new run or file.
@@ -138,11 +150,14 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
   }
   q.aAngle[0] = FData[0];
   q.aAngle[1] = FData[1];
+  q.aQuantities = FQuantities;
   q.szDecimal = QString(QLocale::system().decimalPoint()).toStdString();
   bHaveRequest = true;
   FLastRange = Range;
   FLastFit = q.Fit;
   nLastFitAngles = q.nFitAngles;
+  nLastFitQuantity = q.nFitQuantity;
+  nLastQuantityVersion = nQuantityVersion;
   bLastSpectrum = q.bSpectrum;
   bLastResiduals = q.bResiduals;
   dLastTimeStep = dTimeStep;
@@ -184,13 +199,24 @@ TAnalysisPanel::TResult TAnalysisPanel::Analyse(const TRequest& q,
       r.aStrips.push_back(TResidualPlot::Residuals(k, data[k].subspan(first, count), q.dTimeStep,
                                                    f->dTimeOrigin, *f, TResidualPlot::COLUMNS));
     }
-  r.szText = AnalysisText(r.Report, q.szDecimal);
+  for (std::size_t k = 0; k < q.aQuantities.size(); ++k) {
+    if (pCancel && pCancel->load()) break;
+    const TQuantityData& d = q.aQuantities[k];
+    r.aQuantities.push_back(AnalyseQuantityRange(
+        d.szName, d.szUnit, *d.Values, q.dTimeStep, q.Range,
+        int(k) == q.nFitQuantity ? q.Fit : std::nullopt, pCancel));
+  }
+  r.nFitQuantity = q.nFitQuantity;
+  r.szText = AnalysisText(r.Report, q.szDecimal) +
+             QuantitiesText(r.aQuantities, r.Report.nPoints, q.szDecimal);
   return r;
 }
 
 void TAnalysisPanel::Show(std::uint64_t nResultGeneration, TResult Result) {
   if (nResultGeneration != nGeneration) return;
   FReport = std::move(Result.Report);
+  FQuantityReports = std::move(Result.aQuantities);
+  nShownFitQuantity = Result.nFitQuantity;
   ResidualPlot->SetStrips(std::move(Result.aStrips));
   txtResults->setPlainText(QString::fromStdString(Result.szText) + FitText());
   bPending = false;
@@ -218,7 +244,36 @@ void TAnalysisPanel::SetUpdating(bool bUpdating) {
 }
 
 int TAnalysisPanel::FitAngles() const {
-  return cmbFitAngle->currentData().toInt();
+  const int n = cmbFitAngle->currentData().toInt();
+  return n < kFirstQuantityItem ? n : 0;
+}
+
+int TAnalysisPanel::FitQuantity() const {
+  const int n = cmbFitAngle->currentData().toInt();
+  return n >= kFirstQuantityItem ? n - kFirstQuantityItem : -1;
+}
+
+void TAnalysisPanel::SetQuantities(const TPanelQuantities& Quantities) {
+  if (Quantities.nVersion == nQuantityVersion && Quantities.aList.size() == FQuantities.size())
+    return;
+  nQuantityVersion = Quantities.nVersion;
+  // The worker keeps its own copy, as of the angles.
+  FQuantities.clear();
+  for (const TPanelQuantity& q : Quantities.aList)
+    FQuantities.push_back(
+        {q.szName, q.szUnit,
+         std::make_shared<const std::vector<double>>(q.Values.begin(), q.Values.end())});
+  // The fit choice lists them after the angles; a quantity chosen stays chosen by its name.
+  const QString chosen = FitQuantity() >= 0 ? cmbFitAngle->currentText() : QString();
+  const QSignalBlocker blocker(cmbFitAngle);
+  while (cmbFitAngle->count() > kAngleItems) cmbFitAngle->removeItem(kAngleItems);
+  for (std::size_t k = 0; k < FQuantities.size(); ++k)
+    cmbFitAngle->addItem(QuantityCaption(FQuantities[k].szName, FQuantities[k].szUnit),
+                         kFirstQuantityItem + int(k));
+  if (!chosen.isEmpty()) {
+    const int at = cmbFitAngle->findText(chosen);
+    cmbFitAngle->setCurrentIndex(at >= 0 ? at : kAngleItems - 1);
+  }
 }
 
 std::optional<TFitModel> TAnalysisPanel::FitModel() const {
@@ -264,6 +319,32 @@ QString TAnalysisPanel::FitText() const {
          QLatin1Char('\n');
     if (!f.bDescribesData)
       t += QStringLiteral("  ") + QString::fromStdString(f.Misfit.Text(point)) + QLatin1Char('\n');
+  }
+  for (std::size_t k = 0; k < FQuantityReports.size(); ++k) {
+    const TQuantityReport& q = FQuantityReports[k];
+    if (int(k) != nShownFitQuantity) continue;
+    const QString unit = QString::fromStdString(q.szUnit);
+    t += QLatin1Char('\n') + QuantityCaption(q.szName, q.szUnit) + QLatin1Char('\n');
+    if (!q.Fit) {
+      t += QStringLiteral("  ") + QString::fromStdString(q.WhyNot.Text(point)) + QLatin1Char('\n');
+      continue;
+    }
+    const TFitResult& f = *q.Fit;
+    if (!f) {
+      t += QStringLiteral("  ") +
+           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) + QLatin1Char('\n');
+      continue;
+    }
+    t += QStringLiteral("  ") + tr("t from %1 s").arg(number(f.dTimeOrigin)) + QLatin1Char('\n');
+    for (const TFitParameter& p : f.aParameters)
+      t += QStringLiteral("  %1 = %2 %3\n")
+               .arg(QString::fromStdString(p.szName),
+                    QString::fromStdString(ValueWithUncertainty(p.Value, point)),
+                    QString::fromStdString(p.szUnit));
+    t += QStringLiteral("  ") +
+         tr("RMSE = %1 %2, chi2/nu with the samples' scatter = %3")
+             .arg(number(f.dRmse), unit, number(f.dChi2PerDof)) +
+         QLatin1Char('\n');
   }
   return t;
 }

@@ -7,13 +7,18 @@
 
 #include "ui/AnalysisReport.h"
 
+#include "analysis/QuantityAnalysis.h"
+
 #include "ui/ResidualPlot.h"
 
 #include <QDockWidget>
 #include <QThreadPool>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
+#include <span>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -21,6 +26,18 @@ class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+// A calculated quantity shown, as the panel analyses it: its values, one per sample, NaN where
+// it has none.
+struct TPanelQuantity {
+  std::string szName, szUnit;
+  std::span<const double> Values;
+};
+// The quantities shown; nVersion changes whenever they or their values do.
+struct TPanelQuantities {
+  std::vector<TPanelQuantity> aList;
+  std::uint64_t nVersion = 0;
+};
 
 class TAnalysisPanel : public QDockWidget {
   Q_OBJECT
@@ -37,6 +54,10 @@ public:
   // was started.
   bool Update(std::span<const double> aAngle1, std::span<const double> aAngle2, double dTimeStep,
               const TAnalysisRange& Range, std::uint64_t nDataVersion);
+  // The calculated quantities analysed with the angles from the next Update on: the statistics
+  // of each, and the fit when one is chosen for it in cmbFitAngle (which lists them after the
+  // angles). Their values are copied only when the version changes.
+  void SetQuantities(const TPanelQuantities& Quantities);
   // Whether an analysis asked for is not shown yet.
   bool Pending() const { return bPending; }
   // Stops the analysis in progress; its result is not shown, and the next Update starts anew.
@@ -51,11 +72,15 @@ public:
   QString Text() const;
   // The model chosen in cmbFit; none by default.
   std::optional<TFitModel> FitModel() const;
-  // The angles chosen in cmbFitAngle: both by default.
+  // The angles chosen in cmbFitAngle: both by default; none when a quantity is chosen.
   int FitAngles() const;
+  // The quantity chosen in cmbFitAngle, -1 when it is the angles.
+  int FitQuantity() const;
+  // The quantities' analysis of the result shown.
+  const std::vector<TQuantityReport>& QuantityReports() const { return FQuantityReports; }
 
   QComboBox* cmbFit;
-  QComboBox* cmbFitAngle;      // angle 1, angle 2, both
+  QComboBox* cmbFitAngle;      // angle 1, angle 2, both, then each calculated quantity
   QCheckBox* chkResiduals;     // the fits' residuals under the results
   QCheckBox* chkSpectrum;      // the spectrum's peaks and beat in the results
   TResidualPlot* ResidualPlot; // shown while chkResiduals is checked
@@ -71,8 +96,14 @@ signals:
 
 private:
   // What one analysis is asked for.
+  struct TQuantityData {
+    std::string szName, szUnit;
+    std::shared_ptr<const std::vector<double>> Values;
+  };
   struct TRequest {
     std::shared_ptr<const std::vector<double>> aAngle[2];
+    std::vector<TQuantityData> aQuantities;
+    int nFitQuantity = -1;
     double dTimeStep = 0;
     TAnalysisRange Range;
     std::optional<TFitModel> Fit;
@@ -82,6 +113,8 @@ private:
   };
   struct TResult {
     TAnalysisReport Report;
+    std::vector<TQuantityReport> aQuantities;
+    int nFitQuantity = -1;
     std::vector<TResidualPlot::TStrip> aStrips;
     std::string szText;
   };
@@ -90,10 +123,16 @@ private:
   void Show(std::uint64_t nGeneration, TResult Result);
   void SetUpdating(bool bUpdating);
   void CopyResults();
-  // The fit's lines of the panel: the model, then each angle's parameters and RMSE.
+  // The fit's lines of the panel: the model, then each angle's (or the quantity's) parameters
+  // and RMSE.
   QString FitText() const;
   std::optional<TFitModel> FLastFit;
   int nLastFitAngles = 0;
+  int nLastFitQuantity = -1;
+  std::vector<TQuantityData> FQuantities;
+  std::uint64_t nQuantityVersion = 0, nLastQuantityVersion = 0;
+  std::vector<TQuantityReport> FQuantityReports;
+  int nShownFitQuantity = -1; // the quantity the result shown fitted
   bool bLastSpectrum = false, bLastResiduals = false;
   TAnalysisReport FReport;
   bool bHaveRequest = false, bPending = false;

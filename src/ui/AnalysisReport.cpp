@@ -200,3 +200,37 @@ std::string AnalysisText(const TAnalysisReport& r, const std::string& szDecimal)
   }
   return t;
 }
+
+std::string QuantitiesText(const std::vector<TQuantityReport>& aQuantities,
+                           std::size_t nRangePoints, const std::string& szDecimal) {
+  const std::string& d = szDecimal;
+  std::string t;
+  for (const TQuantityReport& q : aQuantities) {
+    const std::string unit = q.szUnit.empty() ? "" : " " + q.szUnit;
+    t += "\n" + q.szName + (q.szUnit.empty() ? "" : " (" + q.szUnit + ")") + "\n";
+    if (!q.WhyNot.Empty()) {
+      t += "  " + q.WhyNot.Text(d) + "\n";
+      continue;
+    }
+    const TStatistics& st = q.Statistics;
+    if (!st) {
+      t += "  " + st.Reason.Text(d) + "\n";
+      continue;
+    }
+    if (st.N != nRangePoints)
+      t += "  " +
+           Tr(TReportText::tr("With a value from %1 s to %2 s (%3 points)")
+                  .arg(Q(Number(q.dFrom, d)), Q(Number(q.dTo, d)))
+                  .arg(st.N)) +
+           "\n";
+    t += "  " +
+         Tr(TReportText::tr("Mean = %1, s = %2")
+                .arg(Q(ValueWithUncertainty(st.Mean, d) + unit), Q(Number(st.dStdDev, d) + unit))) +
+         "\n";
+    t += "  " +
+         Tr(TReportText::tr("Min = %1, max = %2")
+                .arg(Q(Number(st.dMinimum, d) + unit), Q(Number(st.dMaximum, d) + unit))) +
+         "\n";
+  }
+  return t;
+}

@@ -143,6 +143,7 @@ void TDataCommands::UpdateAnalysis() {
   const std::size_t n = std::size_t(std::max(chart.Signal()->NbSamples(), 0));
   // The angles as shown, less the zero the user chose.
   const std::span<const double> a1 = H.ShownAngle(0), a2 = H.ShownAngle(1);
+  if (PanelQuantities) AnalysisPanel->SetQuantities(PanelQuantities());
   AnalysisPanel->Update(a1.first(std::min(n, a1.size())), a2.first(std::min(n, a2.size())),
                         dTimeStep, range, H.DataVersion());
   // Else the fits stay those of the last result until the new one is shown.

@@ -17,6 +17,7 @@ class QAction;
 class QMenu;
 class QToolButton;
 class TAnalysisPanel;
+struct TPanelQuantities;
 class TWindowHost;
 
 class TDataCommands : public QObject {
@@ -46,6 +47,8 @@ public:
   // CSV export evaluates after its columns. None by default.
   std::function<std::vector<TDataColumn>()> MoreColumns;
   std::function<TQuantitySet()> CsvQuantities;
+  // The calculated quantities shown, which the panel analyses with the angles. None by default.
+  std::function<TPanelQuantities()> PanelQuantities;
 
   bool PanelShown() const;
   // The panel's analysis of the markers' range (the whole run when they are off).

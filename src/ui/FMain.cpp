@@ -649,6 +649,8 @@ void TfrmMain::CreateFeatures() {
     }
     Rates->RatesExecute();
     if (Table) Table->Update();
+    // The panel analyses them with the angles.
+    Data->UpdateAnalysis();
   });
   Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
   Curves = std::make_unique<TCurveCommands>(
@@ -658,6 +660,18 @@ void TfrmMain::CreateFeatures() {
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
+  Data->PanelQuantities = [this] {
+    // Those drawn: the ones shown that have values.
+    TPanelQuantities shown;
+    shown.nVersion = Quantities->ValuesVersion();
+    const TQuantitySet& set = Quantities->Quantities();
+    for (std::size_t k = 0; k < set.aQuantities.size(); ++k)
+      if (!Quantities->Values(k).empty() &&
+          (!Curves || Curves->QuantityShown(set.aQuantities[k].szName)))
+        shown.aList.push_back({set.aQuantities[k].szName, set.aQuantities[k].szUnit,
+                               Quantities->Values(k)});
+    return shown;
+  };
   // The table's columns after t and the angles: the rates chosen, then the quantities shown.
   Table = std::make_unique<TTableCommands>(host, *View->View1, [this] {
     std::vector<TDataColumn> columns = Rates->Columns();
@@ -682,6 +696,15 @@ void TfrmMain::CreateFeatures() {
     if (PlotAgainst) PlotAgainst->Update();
   };
   CreateSetupCommands(*this, host);
+  TReportCommands::TSources report;
+  report.Panel = Data->AnalysisPanel;
+  report.Analyse = [this] { Data->UpdateAnalysis(); };
+  report.RunName = [this] { return DisplayName(); };
+  report.RunFile = [this] { return ProposedPath(); };
+  report.PlaceMarkers = [this] { Markers->Place(); };
+  report.Setup = [this]() -> TPrinterSetupDialog& { return *ConfigPrinter; };
+  Report = std::make_unique<TReportCommands>(
+      host, *Fichier1, Fichier1->findChild<QAction*>(QStringLiteral("N2")), std::move(report));
   TTextSized sized;
   sized.Readout = ReadoutWidgets();
   sized.Legend = &View->Legend;

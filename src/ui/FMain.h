@@ -9,6 +9,7 @@
 #include "ui/PlotAgainstCommands.h"
 #include "ui/QuantityCommands.h"
 #include "ui/RateCommands.h"
+#include "ui/ReportCommands.h"
 #include "ui/TableCommands.h"
 #include "ui/ReadoutLayout.h"
 #include "ui/SeriesCommands.h"
@@ -168,6 +169,7 @@ public:
   std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
   std::unique_ptr<TCurveCommands> Curves;        // each curve on or off
   std::unique_ptr<TPlotAgainstCommands> PlotAgainst; // the quantity on the horizontal axis
+  std::unique_ptr<TReportCommands> Report;       // File > Print report
 
   // True from the start of a run's loop to its end.
   bool IsRunning() const { return bInRun; }

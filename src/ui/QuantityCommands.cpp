@@ -47,6 +47,7 @@ void TQuantityCommands::Update() {
   if (FSet.Empty() || H.Recording()) {
     const bool bHad = !FValues.aColumns.empty();
     FValues = {};
+    ++nValuesVersion;
     nVersion = ~std::uint64_t{0};
     if (bHad && !FSet.Empty()) FOnChanged();
     return;
@@ -61,6 +62,7 @@ void TQuantityCommands::Update() {
   const std::span<const double> a1 = H.ShownAngle(0), a2 = H.ShownAngle(1);
   columns.SetSamples(a1.first(std::min(n, a1.size())), a2.first(std::min(n, a2.size())), dTimeStep);
   FValues = EvaluateQuantities(FSet, columns);
+  ++nValuesVersion;
 }
 
 const std::vector<double>& TQuantityCommands::Values(std::size_t k) const {

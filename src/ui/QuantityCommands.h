@@ -32,6 +32,8 @@ public:
   void Update();
   // The values of quantity k, NaN where there is none (empty when it has no value).
   const std::vector<double>& Values(std::size_t k) const;
+  // Changes whenever the set or its values do.
+  std::uint64_t ValuesVersion() const { return nValuesVersion; }
   // The columns of the quantities that have values, headed "name (unit)".
   std::vector<TDataColumn> Columns() const;
   // The colour of quantity k's curve.
@@ -47,4 +49,5 @@ private:
   TQuantitySet FSet;
   TQuantityValues FValues;
   std::uint64_t nVersion = ~std::uint64_t{0};
+  std::uint64_t nValuesVersion = 0;
 };

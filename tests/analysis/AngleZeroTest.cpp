@@ -1,26 +1,11 @@
 #include "analysis/AngleZero.h"
 
+#include "Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-namespace {
-
-// A swing 0 … 65° about a rest level of 32°.
-struct TSwing {
-  std::vector<double> a1, a2;
-  double dt = 0.01;
-  explicit TSwing(std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const double t = double(i) * dt;
-      a1.push_back(32.0 + 33.0 * std::cos(2 * M_PI * t / 1.37 + 0.3));
-      a2.push_back(0.7 * t - 5.1);
-    }
-  }
-};
-
-} // namespace
 
 TEST(AngleZero, HereAtRestAndRaw) {
   // 32° rest level, swinging 0 … 65° as a released pendulum does.

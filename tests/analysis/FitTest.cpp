@@ -49,7 +49,9 @@ TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
     double duration;
   } cases[] = {
       {TFitModel::fmDampedSine,
-       [](double t) { return 1.2 + 30 * std::exp(-t / 17.3) * std::sin(2 * PI * t / 1.5037 + 0.9); },
+       [](double t) {
+         return 1.2 + 30 * std::exp(-t / 17.3) * std::sin(2 * PI * t / 1.5037 + 0.9);
+       },
        {{"c", 1.2}, {"A", 30}, {"tau", 17.3}, {"T", 1.5037}, {"phi", 0.9}},
        20},
       {TFitModel::fmSine,

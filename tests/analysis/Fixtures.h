@@ -48,6 +48,20 @@ inline double Pendulum(double t, double dRest = 0, double dPeriod = 1.5) {
 // of the rest level falls at another place between two samples.
 inline constexpr double OFF_GRID_PERIODS[] = {0.7311, 1.5037, 2.0173};
 
+// Two angles as a calculation reads them, unrounded: angle 1 swings 0 … 65° about a rest level
+// of 32° with a period off the sample grid, angle 2 drifts slowly, both off any round value.
+struct TSwing {
+  std::vector<double> a1, a2;
+  double dt = 0.01;
+  explicit TSwing(std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const double t = double(i) * dt;
+      a1.push_back(32.0 + 33.0 * std::cos(2 * PI * t / 1.37 + 0.3));
+      a2.push_back(0.7 * t - 5.1);
+    }
+  }
+};
+
 // theta'' = -w0^2 theta - damping(theta'), from theta = A0 at rest, integrated
 // by fourth-order Runge-Kutta at 1 ms and sampled every 10 ms.
 inline std::vector<double> IntegrateMotion(const std::function<double(double)>& damping,

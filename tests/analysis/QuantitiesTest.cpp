@@ -2,25 +2,14 @@
 
 #include "analysis/Derivative.h"
 
+#include "Fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 namespace {
-
-// A swing about 32° with a slow drift on angle 2, off any round value.
-struct TSwing {
-  std::vector<double> a1, a2;
-  double dt = 0.01;
-  explicit TSwing(std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-      const double t = double(i) * dt;
-      a1.push_back(32.0 + 33.0 * std::cos(2 * M_PI * t / 1.37 + 0.3));
-      a2.push_back(0.7 * t - 5.1);
-    }
-  }
-};
 
 TQuantitySet SetOf(std::vector<TQuantityDef> q, std::vector<TConstantDef> c = {}) {
   TQuantitySet s;

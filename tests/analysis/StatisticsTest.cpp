@@ -1,4 +1,5 @@
 #include "analysis/Statistics.h"
+#include "analysis/OrderStatistics.h"
 
 #include "Fixtures.h"
 

@@ -334,6 +334,48 @@ TEST_F(RefreshTest, EachSettingChangedBetweenTwoRefreshesGivesTheFullRedrawsPixe
   }
 }
 
+// Each thing a cursor draws, changed between two refreshes with the cursors over the image: the
+// image shown after the refresh is the full redraw's (RunRefreshes checks it each time), and
+// differs from the one without the change.
+TEST_F(RefreshTest, EachCursorSettingChangedBetweenTwoRefreshesIsShown) {
+  struct TCase {
+    const char* szName;
+    std::function<void(TChart2D&)> Change;
+  };
+  const TCase cases[] = {
+      {"colour", [](TChart2D& c) { c.aCursor[1]->SetColor(clRed); }},
+      {"pen style", [](TChart2D& c) { c.aCursor[1]->SetStyle(psSolid); }},
+      {"thickness", [](TChart2D& c) { c.aCursor[1]->SetThickness(3); }},
+      {"orientation", [](TChart2D& c) { c.aCursor[1]->SetOrientation(HORIZONTAL); }},
+      {"position", [](TChart2D& c) { c.aCursor[1]->SetPosition(350); }},
+      {"off", [](TChart2D& c) { c.aCursor[1]->SetActive(false); }},
+      {"another switched on", [](TChart2D& c) { c.aCursor[2]->SetActive(true); }},
+      {"cursors made anew", [](TChart2D& c) { c.SetCursorNumber(6); }},
+  };
+  // Placed once the first drawing has set the work area they are clamped into.
+  auto cursorsOn = [](int i, TChart2D& c) {
+    if (i != 1) return;
+    c.aCursor[0]->SetActive(true);
+    c.aCursor[0]->SetPosition(120);
+    c.aCursor[1]->SetActive(true);
+    c.aCursor[1]->SetPosition(260);
+    c.aCursor[2]->SetPosition(200);
+  };
+  Make();
+  RunRefreshes(40, cursorsOn);
+  const QImage unchanged = Full().MyAuxBitmap.copy();
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.szName);
+    Make();
+    RunRefreshes(40, [&](int i, TChart2D& c) {
+      cursorsOn(i, c);
+      if (i == 30) t.Change(c);
+    });
+    ASSERT_EQ(Drawn.size(), 40u);
+    EXPECT_FALSE(Full().MyAuxBitmap == unchanged) << "the change shows in the image";
+  }
+}
+
 // A write into the bitmap between refreshes (the overview's clear) is never kept as drawn.
 TEST_F(RefreshTest, ABitmapWrittenSinceItWasDrawnIsDrawnAgainWhole) {
   RunRefreshes(20, [](int, TChart2D&) {});

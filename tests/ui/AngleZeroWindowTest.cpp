@@ -2,8 +2,7 @@
 // rest" and "Zero here" move the angle on the chart's pixels, in the table, Copy data, the
 // panel, a calculated quantity and the CSV, while the acquisition file and the text export
 // keep the recorded bytes; each run keeps its own zero; a set-up carries the rule.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -29,38 +28,8 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
-class AngleZeroWindowTest : public MainWindowTest {
+class AngleZeroWindowTest : public WindowFilesTest {
 protected:
-  // 4 s at 10 ms: angle 1 swings 0 … 65° about a rest level of 32.5°, angle 2 drifts.
-  void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 400; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(32.5 - 32.5 * std::cos(2 * std::numbers::pi * t / 1.3));
-      r.aAngle2.push_back(k < 400 ? 3 * t - 1 : 0);
-    }
-    r.dTotalTime = 4;
-    swing = Path("swing.vlx");
-    std::ofstream(swing, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(swing));
-  }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
   void SaveTo(const std::string& file) {
     auto d = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
     d->Type(file);
@@ -78,8 +47,6 @@ protected:
       if (b.pixel(x, y + dy) == Rgb(c)) return true;
     return false;
   }
-  QTemporaryDir dir;
-  std::string swing;
 };
 
 } // namespace

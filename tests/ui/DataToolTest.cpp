@@ -2,8 +2,7 @@
 // against the samples, the markers' rows, a row clicked, its copy; a quantity typed and
 // refused, a ready one accepted, its column against the formula computed here, on the second
 // axis, in Copy data and in the CSV after the other columns.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "ui/Markers.h"
 
@@ -38,38 +37,12 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 QString Number(double d) {
   return QString::fromStdString(CsvNumber(d)).replace('.', QLocale::system().decimalPoint());
 }
 
-class DataToolTest : public MainWindowTest {
+class DataToolTest : public WindowFilesTest {
 protected:
-  // 4 s at 10 ms: angle 1 swings 0 … 65° about 32°, angle 2 drifts.
-  void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 400; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(32.5 - 32.5 * std::cos(2 * std::numbers::pi * t / 1.3));
-      r.aAngle2.push_back(k < 400 ? 3 * t - 1 : 0);
-    }
-    r.dTotalTime = 4;
-    const std::string path = Path("swing.vlx");
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
-  }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
   // Opens View > Calculated quantities and lets Fill work on the dialog while it is shown.
   void WithQuantityDialog(const std::function<void(TQuantityDialog&)>& Fill) {
     bool bSeen = false;
@@ -89,7 +62,6 @@ protected:
     QTest::mouseClick(d.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok),
                       Qt::LeftButton);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace

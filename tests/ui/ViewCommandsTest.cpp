@@ -1,7 +1,6 @@
 // The view commands beyond the design, through the real window on the simulated board: fit to
 // data, Back and Forward, the wheel, the legend, and the window in French.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -23,28 +22,8 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
-class ViewCommandsTest : public MainWindowTest {
+class ViewCommandsTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
-    return ref;
-  }
   // Share of the work area's height between the highest and the lowest curve pixel.
   double CurveHeightShare() {
     const TChart2D& g = *Window->MainGraph;
@@ -68,7 +47,6 @@ protected:
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(g, &e);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace

@@ -373,7 +373,15 @@
     </message>
     <message>
         <source>the fit was stopped before its end</source>
-        <translation>l'ajustement a été arrêté avant sa fin</translation>
+        <translation>l&apos;ajustement a été arrêté avant sa fin</translation>
+    </message>
+    <message>
+        <source>The formula gives no value in the range</source>
+        <translation>La formule ne donne aucune valeur dans l&apos;intervalle</translation>
+    </message>
+    <message>
+        <source>The formula gives no value at %1 samples inside the range (a division by zero?)</source>
+        <translation>La formule ne donne pas de valeur en %1 échantillons à l&apos;intérieur de l&apos;intervalle (une division par zéro ?)</translation>
     </message>
 </context>
 <context>
@@ -828,6 +836,10 @@
         <source>%1 (updating…)</source>
         <translation>%1 (mise à jour…)</translation>
     </message>
+    <message>
+        <source>RMSE = %1 %2, chi2/nu with the samples&apos; scatter = %3</source>
+        <translation>RMSE = %1 %2, chi2/nu avec la dispersion des échantillons = %3</translation>
+    </message>
 </context>
 <context>
     <name>TAnalysisReport</name>
@@ -954,6 +966,18 @@
     <message>
         <source>Slope of 1/A = %1</source>
         <translation>Pente de 1/A = %1</translation>
+    </message>
+    <message>
+        <source>With a value from %1 s to %2 s (%3 points)</source>
+        <translation>Avec une valeur de %1 s à %2 s (%3 points)</translation>
+    </message>
+    <message>
+        <source>Mean = %1, s = %2</source>
+        <translation>Moyenne = %1, s = %2</translation>
+    </message>
+    <message>
+        <source>Min = %1, max = %2</source>
+        <translation>Min = %1, max = %2</translation>
     </message>
 </context>
 <context>
@@ -1595,22 +1619,6 @@ Voulez-vous le créer ?</translation>
         <translation>Mesure affichée</translation>
     </message>
     <message>
-        <source>C&amp;urves</source>
-        <translation>C&amp;ourbes</translation>
-    </message>
-    <message>
-        <source>Angle &amp;1</source>
-        <translation>Angle &amp;1</translation>
-    </message>
-    <message>
-        <source>Angle &amp;2</source>
-        <translation>Angle &amp;2</translation>
-    </message>
-    <message>
-        <source>&amp;Fitted curves</source>
-        <translation>Courbes &amp;ajustées</translation>
-    </message>
-    <message>
         <source> angle %1 zero at %2°</source>
         <translation> angle %1 : zéro à %2°</translation>
     </message>
@@ -1677,6 +1685,50 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>&amp;Time</source>
         <translation>&amp;Temps</translation>
+    </message>
+    <message>
+        <source>C&amp;urves</source>
+        <translation>C&amp;ourbes</translation>
+    </message>
+    <message>
+        <source>Angle &amp;1</source>
+        <translation>Angle &amp;1</translation>
+    </message>
+    <message>
+        <source>Angle &amp;2</source>
+        <translation>Angle &amp;2</translation>
+    </message>
+    <message>
+        <source>&amp;Fitted curves</source>
+        <translation>Courbes &amp;ajustées</translation>
+    </message>
+    <message>
+        <source>Print &amp;report…</source>
+        <translation>Imprimer un &amp;compte rendu…</translation>
+    </message>
+    <message>
+        <source>The report can be printed once the run has ended.</source>
+        <translation>Le compte rendu peut être imprimé une fois l&apos;acquisition terminée.</translation>
+    </message>
+    <message>
+        <source>Print report</source>
+        <translation>Imprimer un compte rendu</translation>
+    </message>
+    <message>
+        <source>Title of the report:</source>
+        <translation>Titre du compte rendu :</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Date : %1</translation>
+    </message>
+    <message>
+        <source>Run: %1, length %2 s, step %3 ms</source>
+        <translation>Acquisition : %1, durée %2 s, pas %3 ms</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucune</translation>
     </message>
 </context>
 </TS>

@@ -18,7 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "display-lost: $*" >&2; exit 1; }
-int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+. "$(dirname "$0")/window.sh"
 export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config
 recovery=$XDG_DATA_HOME/VORLINEX/recovery
 
@@ -34,15 +34,9 @@ export DISPLAY=:$(head -1 "$work/display")
 
 "$program" 2>"$work/stderr" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlinex$' | head -1)
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-menu=${SMOKE_MENU_HEIGHT:-23}
-xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
-xdotool key ctrl+a type 30
-xdotool key Return
-sleep 0.3
-xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+find_window
+type_total_time 30
+click_tool $run_button
 sleep 3
 kill -TERM "$xpid"
 wait "$xpid" 2>/dev/null || true

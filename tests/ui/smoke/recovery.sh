@@ -25,23 +25,15 @@ trap cleanup EXIT
 export XDG_DATA_HOME=$work/data
 recovery=$XDG_DATA_HOME/VORLINEX/recovery
 fail() { echo "recovery: $*" >&2; exit 1; }
-int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
+. "$(dirname "$0")/window.sh"
 
 "$program" &
 pid=$!
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlinex$' | head -1)
-sleep 1.5
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-menu=${SMOKE_MENU_HEIGHT:-23}
-# The total-time box sits at 503,53 in the client area, below the menu bar: 30 s.
-xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
-xdotool key ctrl+a type 30
-xdotool key Return
-sleep 0.3
-# The run button: after three buttons and a 19-pixel separator.
+find_window
+type_total_time 30
 # Timed from before the click: the run cannot start earlier, whatever the load delays.
 t0=$(date +%s.%N)
-xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+click_tool $run_button
 sleep "1$((RANDOM % 5)).$((RANDOM % 10))"
 t1=$(date +%s.%N)
 kill -9 "$pid"
@@ -96,13 +88,9 @@ kill -0 "$pid" || fail "the program ended"
 
 # Logout: SIGTERM 3 s into a new run ends the program at once, with that run's whole copy
 # written beside the recovered one and the session left for the next start.
-wid=$(xdotool search --onlyvisible --name 'Vorlinex$' | head -1)
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-xdotool mousemove $((X + 520)) $((Y + menu + 63)) click 1
-xdotool key ctrl+a type 30
-xdotool key Return
-sleep 0.3
-xdotool mousemove $((X + 2 + 3 * 28 + 19 + 14)) $((Y + menu + 15)) click 1
+find_window 'Vorlinex$'
+type_total_time 30
+click_tool $run_button
 sleep 3
 kill -TERM "$pid"
 for _ in $(seq 50); do

@@ -16,16 +16,12 @@ export VORLINA_UNPACED=1
 "$program" &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Vorlinex$' | head -1)
-sleep 1.5 # start-up sequence and first frame
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-# Tool bar buttons are 28 x 26 from the client's left edge, below the menu bar; the run button
-# comes after three buttons and a 19-pixel separator, the vertical markers after two more
-# buttons and a 20-pixel separator.
-menu=${SMOKE_MENU_HEIGHT:-23}
-click() { xdotool mousemove $((X + $1)) $((Y + menu + 15)) click 1; sleep 0.7; }
-click $((2 + 3 * 28 + 19 + 14))
-click $((2 + 5 * 28 + 19 + 20 + 14))
+. "$(dirname "$0")/window.sh"
+find_window
+click_tool $run_button
+sleep 0.7
+click_tool $markers_button
+sleep 0.7
 xdotool mousemove $((X + 500)) $((Y + 300))
 sleep 0.5
 "$shot" "$out"

@@ -1,0 +1,160 @@
+// Calculated quantities in the analysis panel through the real window: a quantity typed in its
+// dialog, the panel's statistics of it and a line fitted to it against the values computed here
+// from the samples, and a quantity of the rates whose edges have no value.
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "run/RunRecord.h"
+#include "ui/AnalysisPanel.h"
+#include "ui/QuantityDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace {
+
+class PanelQuantityTest : public MainWindowTest {
+protected:
+  // 5 s at 10 ms: angle 1 swings with a period of 1.37 s (off the sample grid) about 12°.
+  void OpenSwing() {
+    TRunRecord r;
+    r.dTimeStep = 0.01;
+    r.nSerialNumber = 4712;
+    for (int k = 0; k <= 500; ++k) {
+      const double t = k * 0.01;
+      r.aAngle1.push_back(12 + 30 * std::sin(2 * std::numbers::pi * t / 1.37 + 0.4));
+      r.aAngle2.push_back(k < 500 ? 2 * t - 1 : 0);
+    }
+    r.dTotalTime = 5;
+    const std::string path =
+        (std::filesystem::path(dir.path().toStdString()) / "swing.vlx").string();
+    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
+    Window->OpenFile(QString::fromStdString(path));
+  }
+  // Types the quantities (name, unit, formula) in View > Calculated quantities and presses OK.
+  void DefineQuantities(const std::vector<std::array<QString, 3>>& rows) {
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TQuantityDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      bSeen = true;
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        QTest::mouseClick(d->btnAddQuantity, Qt::LeftButton);
+        for (int c = 0; c < 3; ++c)
+          d->tblQuantities->item(int(r), c)->setText(rows[r][std::size_t(c)]);
+      }
+      QTest::mouseClick(d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok),
+                        Qt::LeftButton);
+    });
+    Window->findChild<QAction*>("Quantities1")->trigger();
+    ASSERT_TRUE(bSeen);
+  }
+  TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
+  StartUp();
+  OpenSwing();
+  DefineQuantities({{"q", "J", "2*theta1+3"}, {"w", "deg/s", "omega1"}, {"g", "", "1/theta2"}});
+  ASSERT_EQ(Window->Quantities->Values(0).size(), 500u);
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty() && !Panel().Pending(); }, 20000));
+
+  // The values the quantity has: the formula on the recorded samples, here.
+  std::vector<double> q;
+  for (std::size_t i = 0; i < 500; ++i)
+    q.push_back(2 * aDataAngle1[i] + 3);
+  const double n = double(q.size());
+  double sum = 0, lo = q[0], hi = q[0];
+  for (double v : q)
+    sum += v, lo = std::min(lo, v), hi = std::max(hi, v);
+  const double mean = sum / n;
+  double ss = 0;
+  for (double v : q)
+    ss += (v - mean) * (v - mean);
+  const double sd = std::sqrt(ss / (n - 1));
+
+  ASSERT_EQ(Panel().QuantityReports().size(), 3u);
+  const TStatistics& st = Panel().QuantityReports()[0].Statistics;
+  ASSERT_TRUE(st) << Panel().Text().toStdString();
+  EXPECT_EQ(st.N, 500u);
+  EXPECT_NEAR(st.Mean.dValue, mean, 1e-9);
+  EXPECT_NEAR(st.Mean.dUncertainty, sd / std::sqrt(n), 1e-9);
+  EXPECT_NEAR(st.dStdDev, sd, 1e-9);
+  EXPECT_DOUBLE_EQ(st.dMinimum, lo);
+  EXPECT_DOUBLE_EQ(st.dMaximum, hi);
+  const QString text = Panel().Text();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nq (J)\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("Mean = "))) << text.toStdString();
+
+  // ω1 has no value at the derivative's edges: its statistics are over the samples that have.
+  const std::vector<double>& w = Window->Quantities->Values(1);
+  ASSERT_TRUE(std::isnan(w.front()) && std::isnan(w.back()));
+  double wsum = 0;
+  std::size_t wn = 0;
+  for (double v : w)
+    if (std::isfinite(v)) wsum += v, ++wn;
+  const TStatistics& wst = Panel().QuantityReports()[1].Statistics;
+  ASSERT_TRUE(wst) << Panel().Text().toStdString();
+  EXPECT_EQ(wst.N, wn);
+  EXPECT_NEAR(wst.Mean.dValue, wsum / double(wn), 1e-9);
+  EXPECT_TRUE(text.contains(QStringLiteral("With a value from"))) << text.toStdString();
+  // 1/θ2 has none where θ2 is 0, at 0.5 s inside the run: no statistics, and why.
+  ASSERT_TRUE(std::isnan(Window->Quantities->Values(2)[50]));
+  EXPECT_FALSE(Panel().QuantityReports()[2].Statistics);
+  EXPECT_TRUE(text.contains(QStringLiteral("no value at 1 samples inside the range")))
+      << text.toStdString();
+
+  // A line fitted to q: the least-squares line through its values, t from the range's start.
+  Panel().cmbFit->setCurrentIndex(Panel().cmbFit->findText(QStringLiteral("Line")));
+  const int item = Panel().cmbFitAngle->findText(QStringLiteral("q (J)"));
+  ASSERT_GE(item, 0);
+  Panel().cmbFitAngle->setCurrentIndex(item);
+  ASSERT_TRUE(WaitForResult(Panel()));
+  double st_ = 0, sq = 0;
+  for (std::size_t i = 0; i < q.size(); ++i)
+    st_ += 0.01 * double(i), sq += q[i];
+  const double mt = st_ / n, mq = sq / n;
+  double stt = 0, stq = 0;
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    const double t = 0.01 * double(i);
+    stt += (t - mt) * (t - mt);
+    stq += (t - mt) * (q[i] - mq);
+  }
+  const double b = stq / stt, a = mq - b * mt;
+  const std::optional<TFitResult>& fit = Panel().QuantityReports()[0].Fit;
+  ASSERT_TRUE(fit && *fit) << Panel().Text().toStdString();
+  EXPECT_FALSE(Panel().Report().Angle[0].Fit) << "the angles are not fitted then";
+  const TFitParameter* pa = fit->Parameter("a");
+  const TFitParameter* pb = fit->Parameter("b");
+  ASSERT_TRUE(pa && pb);
+  EXPECT_NEAR(pa->Value.dValue, a, 1e-6 * std::abs(a) + 1e-9);
+  EXPECT_NEAR(pb->Value.dValue, b, 1e-6 * std::abs(b) + 1e-9);
+  EXPECT_EQ(pa->szUnit, "J");
+  EXPECT_EQ(pb->szUnit, "J/s");
+  // Its standard uncertainty from the residuals' scatter, s_b = sqrt(s² / Stt).
+  double rss = 0;
+  for (std::size_t i = 0; i < q.size(); ++i) {
+    const double r = q[i] - a - b * 0.01 * double(i);
+    rss += r * r;
+  }
+  EXPECT_NEAR(pb->Value.dUncertainty, std::sqrt(rss / (n - 2) / stt),
+              1e-3 * std::sqrt(rss / (n - 2) / stt));
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral("b = "))) << Panel().Text().toStdString();
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral(" J/s\n"))) << Panel().Text().toStdString();
+}

@@ -1,0 +1,188 @@
+// File > Print report through the real window: the title typed in its dialog, the page written
+// by the PDF writer, read back as text (the title, the date, the run, the panel's results as it
+// shows them, the fit) and as one A4 page.
+#include "UiTestSupport.h"
+
+#include "acquisition/Global.h"
+#include "files/Dialogs.h"
+#include "run/RunRecord.h"
+#include "ui/AnalysisPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QInputDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+
+namespace {
+
+class TPdfSetup : public TPrinterSetupDialog {
+public:
+  bool Execute(QPrinter& printer) override {
+    ++nShown;
+    orientation = printer.pageLayout().orientation();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(szPdf));
+    printer.setResolution(600);
+    return true;
+  }
+  std::string szPdf;
+  int nShown = 0;
+  QPageLayout::Orientation orientation = QPageLayout::Landscape;
+};
+
+// The output of a poppler tool on a file; empty when it is not installed.
+QString Tool(const char* szTool, const QStringList& args) {
+  QProcess p;
+  p.start(QString::fromLatin1(szTool), args);
+  if (!p.waitForFinished(20000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdftotext breaks and spaces lines as it reads the page: words compared one space apart.
+QString Words(const QString& s) {
+  return s.simplified();
+}
+
+class ReportTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+      GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
+  }
+  // 6 s at 10 ms of a swing of period 1.25 s about 10° (off the sample grid), saved and opened.
+  void OpenSwing() {
+    TRunRecord r;
+    r.dTimeStep = 0.01;
+    r.nSerialNumber = 4712;
+    for (int k = 0; k <= 600; ++k) {
+      const double t = k * 0.01;
+      r.aAngle1.push_back(10 +
+                          25 * std::exp(-t / 20) * std::sin(2 * std::numbers::pi * t / 1.25 + 0.3));
+      r.aAngle2.push_back(k < 600 ? 2 * t - 1 : 0);
+    }
+    r.dTotalTime = 6;
+    const std::string path = Path("swing.vlx");
+    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
+    Window->OpenFile(QString::fromStdString(path));
+  }
+  std::string Path(const std::string& name) {
+    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+  }
+  // File > Print report with the title typed in its dialog; the page written to szPdf.
+  void PrintReport(const QString& title, TPdfSetup& setup) {
+    bool bAsked = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      if (!d || d->objectName() != QStringLiteral("ReportTitle")) return;
+      bAsked = true;
+      d->setTextValue(title);
+      d->accept();
+    });
+    Window->findChild<QAction*>("PrintReport1")->trigger();
+    EXPECT_TRUE(bAsked);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(setup.szPdf); }, 20000));
+  }
+  QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ReportTest, ThePageHoldsTheTitleDateRunAndThePanelsResultsOnOneA4Page) {
+  StartUp();
+  OpenSwing();
+  auto owned = std::make_unique<TPdfSetup>();
+  TPdfSetup& setup = *owned;
+  setup.szPdf = Path("report.pdf");
+  Window->ConfigPrinter = std::move(owned);
+  TAnalysisPanel& panel = *Window->Data->AnalysisPanel;
+  ASSERT_FALSE(panel.isVisible());
+  TQuantitySet quantities;
+  quantities.aQuantities.push_back({"q", "J", "2*theta1+3"});
+  Window->Quantities->SetQuantities(quantities);
+
+  // With the panel hidden the report opens it and waits for its result.
+  PrintReport(QStringLiteral("Pendulum, group 4"), setup);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_EQ(setup.orientation, QPageLayout::Portrait) << "the set-up opens in portrait";
+  const QString info = Tool("pdfinfo", {QString::fromStdString(setup.szPdf)});
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+  const QString text = Words(Tool("pdftotext", {QString::fromStdString(setup.szPdf), "-"}));
+  EXPECT_TRUE(text.contains(QStringLiteral("Pendulum, group 4"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QDate::currentDate().toString(Qt::ISODate))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("swing.vlx, length 6 s, step 10 ms")))
+      << text.toStdString();
+
+  // The period with its uncertainty as the panel shows it; the panel's value is the swing's.
+  QString period;
+  for (const QString& line : panel.Text().split('\n'))
+    if (line.contains(QStringLiteral("Period T ="))) period = line.trimmed();
+  ASSERT_FALSE(period.isEmpty()) << panel.Text().toStdString();
+  EXPECT_TRUE(text.contains(Words(period))) << period.toStdString() << "\n" << text.toStdString();
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("T = ([0-9.,]+)")).match(period);
+  ASSERT_TRUE(m.hasMatch());
+  EXPECT_NEAR(m.captured(1).replace(',', '.').toDouble(), 1.25, 0.002);
+  // The calculated quantity's statistics, as the panel shows them.
+  QString mean;
+  bool bInQuantity = false;
+  for (const QString& line : panel.Text().split('\n')) {
+    if (line == QStringLiteral("q (J)")) bInQuantity = true;
+    if (bInQuantity && line.contains(QStringLiteral("Mean = "))) {
+      mean = line.trimmed();
+      break;
+    }
+  }
+  ASSERT_FALSE(mean.isEmpty()) << panel.Text().toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("q (J) ") + Words(mean))) << text.toStdString();
+
+  // With a fit chosen, its model and parameters follow; the next report is asked again.
+  panel.cmbFit->setCurrentIndex(panel.cmbFit->findText(QStringLiteral("Sine")));
+  ASSERT_TRUE(WaitForResult(panel));
+  std::filesystem::remove(setup.szPdf);
+  PrintReport(QStringLiteral("Pendulum, group 4, fitted"), setup);
+  EXPECT_EQ(setup.nShown, 2);
+  const QString fitted = Words(Tool("pdftotext", {QString::fromStdString(setup.szPdf), "-"}));
+  EXPECT_TRUE(fitted.contains(QStringLiteral("Fit: Sine"))) << fitted.toStdString();
+  QString fitPeriod;
+  for (const QString& line : panel.Text().split('\n'))
+    if (line.trimmed().startsWith(QStringLiteral("T = "))) fitPeriod = line.trimmed();
+  ASSERT_FALSE(fitPeriod.isEmpty()) << panel.Text().toStdString();
+  EXPECT_TRUE(fitted.contains(Words(fitPeriod))) << fitPeriod.toStdString();
+
+  // The Print command after it: still the chart's own page, in landscape.
+  setup.szPdf = Path("page.pdf");
+  Click(Window->btnImprimer);
+  EXPECT_EQ(setup.orientation, QPageLayout::Landscape);
+  const QString page = Tool("pdfinfo", {QString::fromStdString(setup.szPdf)});
+  EXPECT_TRUE(page.contains(QStringLiteral("Pages:           1"))) << page.toStdString();
+  EXPECT_TRUE(page.contains(QStringLiteral("842 x 595 pts (A4)"))) << page.toStdString();
+}
+
+TEST_F(ReportTest, ACancelledTitlePrintsNothing) {
+  StartUp();
+  OpenSwing();
+  auto owned = std::make_unique<TPdfSetup>();
+  TPdfSetup& setup = *owned;
+  setup.szPdf = Path("report.pdf");
+  Window->ConfigPrinter = std::move(owned);
+  QTimer::singleShot(0, [] {
+    if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) d->reject();
+  });
+  Window->findChild<QAction*>("PrintReport1")->trigger();
+  EXPECT_EQ(setup.nShown, 0);
+  EXPECT_FALSE(std::filesystem::exists(setup.szPdf));
+}
