@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -307,9 +308,94 @@ void Canvas::LineTo(std::int32_t x, std::int32_t y) {
   PenPos = {x, y};
 }
 
+namespace {
+
+// The pixels of every short 1-pixel line from (0, 0) as DirectLine writes them. A line whose
+// ends are inside the bounds is not clipped, and its walk depends on the ends' difference only,
+// so the same pattern serves wherever it starts: a curve of many short segments (a phase
+// portrait's 250 000) is then written without a division or a bounds test per segment.
+constexpr int kPatternReach = 24;
+constexpr int kPatternSide = 2 * kPatternReach + 1;
+
+struct TLinePatterns {
+  std::vector<std::uint32_t> aStart; // per (dx, dy): first offset, then the end of the last
+  std::vector<std::int8_t> aDx, aDy;
+  std::vector<bool> aUsable; // every pixel within the ends' box (else drawn the long way)
+  static std::size_t Index(int dx, int dy) {
+    return std::size_t((dy + kPatternReach) * kPatternSide + (dx + kPatternReach));
+  }
+};
+
+const TLinePatterns& LinePatterns() {
+  static const TLinePatterns patterns = [] {
+    TLinePatterns t;
+    const int size = kPatternSide + 2, o = kPatternReach + 1;
+    QImage img(size, size, QImage::Format_RGB32);
+    img.fill(0xFFFFFFFFu);
+    Canvas c(&img);
+    c.Pen.Color = clBlack;
+    t.aStart.reserve(std::size_t(kPatternSide) * kPatternSide + 1);
+    t.aUsable.assign(std::size_t(kPatternSide) * kPatternSide, true);
+    for (int dy = -kPatternReach; dy <= kPatternReach; ++dy)
+      for (int dx = -kPatternReach; dx <= kPatternReach; ++dx) {
+        t.aStart.push_back(std::uint32_t(t.aDx.size()));
+        c.MoveTo(o, o);
+        c.LineTo(o + dx, o + dy);
+        for (int y = 0; y < size; ++y) {
+          auto* row = reinterpret_cast<std::uint32_t*>(img.scanLine(y));
+          for (int x = 0; x < size; ++x) {
+            if (row[x] == 0xFFFFFFFFu) continue;
+            row[x] = 0xFFFFFFFFu;
+            const int px = x - o, py = y - o;
+            if (px < std::min(0, dx) || px > std::max(0, dx) || py < std::min(0, dy) ||
+                py > std::max(0, dy))
+              t.aUsable[TLinePatterns::Index(dx, dy)] = false;
+            t.aDx.push_back(std::int8_t(px));
+            t.aDy.push_back(std::int8_t(py));
+          }
+        }
+      }
+    t.aStart.push_back(std::uint32_t(t.aDx.size()));
+    return t;
+  }();
+  return patterns;
+}
+
+} // namespace
+
 void Canvas::Polyline(std::span<const TPoint> points) {
   // Each segment on its own, as consecutive LineTo: every segment leaves out
   // its end point, the last point of the polyline included.
+  if (points.size() >= 2 && Direct() && Pen.Width <= 1 &&
+      (Pen.Style == psSolid || Pen.Style == psInsideFrame)) {
+    // Straight into the image, the colour resolved once.
+    const std::uint32_t rgb = ColorToRgb(Pen.Color);
+    const TLinePatterns& pat = LinePatterns();
+    std::uint32_t* const bits = FBits;
+    const std::ptrdiff_t stride = FStride;
+    const std::int32_t L = FLeft, T = FTop, R = FRight, B = FBottom;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      const TPoint a = points[i - 1], b = points[i];
+      const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
+      if (dx == 0 && dy == 0) continue;
+      const bool inside = a.X >= L && a.X < R && b.X >= L && b.X < R && a.Y >= T && a.Y < B &&
+                          b.Y >= T && b.Y < B;
+      if (inside && dx >= -kPatternReach && dx <= kPatternReach && dy >= -kPatternReach &&
+          dy <= kPatternReach) {
+        const std::size_t k = TLinePatterns::Index(int(dx), int(dy));
+        if (pat.aUsable[k]) {
+          if (bBatching) Adopt(rgb);
+          std::uint32_t* const p = bits + a.Y * stride + a.X;
+          for (std::uint32_t j = pat.aStart[k]; j < pat.aStart[k + 1]; ++j)
+            p[pat.aDy[j] * stride + pat.aDx[j]] = rgb;
+          continue;
+        }
+      }
+      DirectLine(a.X, a.Y, b.X, b.Y, rgb);
+    }
+    PenPos = points.back();
+    return;
+  }
   for (std::size_t i = 1; i < points.size(); ++i)
     Line(points[i - 1].X, points[i - 1].Y, points[i].X, points[i].Y);
   if (!points.empty()) PenPos = points.back();

@@ -4,6 +4,7 @@
 #include "chart/ScaleChain.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 void TXYCurves::SetCurves(std::vector<TCurve> Curves) {
@@ -42,10 +43,13 @@ void TXYCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
   const TScaleMap map = MapOf(a, *Chart.Zoom(), *Chart.Signal(), false);
   if (map.RatioX == 0 || map.RatioY == 0) return;
   const std::int32_t dx = Chart.CmToPixelsX(Chart.OffsetX), dy = Chart.CmToPixelsY(Chart.OffsetY);
-  // One column per pixel of the work area: what the legend keeps clear of.
+  // One column per pixel of the work area: what the legend keeps clear of (Min > Max: none).
   const std::int32_t left = a.WorkOrigin.X, width = std::max(a.WorkWidth, 0);
   std::vector<CHART2D_TColumn> columns(static_cast<std::size_t>(width));
-  std::vector<bool> used(static_cast<std::size_t>(width), false);
+  for (CHART2D_TColumn& cc : columns) {
+    cc.Min = INT32_MAX;
+    cc.Max = INT32_MIN;
+  }
   c.Pen.Width = Chart.OnPaper() ? static_cast<std::int32_t>(Round(Chart.CoefX)) : 1;
   c.Pen.Style = psSolid;
   c.Brush.Style = bsClear;
@@ -58,8 +62,11 @@ void TXYCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
       FPoints.clear();
     };
     FPoints.clear();
+    if (FFrom < to) FPoints.reserve(to - FFrom);
+    const double* const px = curve.X.data();
+    const double* const py = curve.Y.data();
     for (std::size_t k = FFrom; k < to; ++k) {
-      const double x = curve.X[k], y = curve.Y[k];
+      const double x = px[k], y = py[k];
       if (!std::isfinite(x) || !std::isfinite(y)) {
         flush();
         continue;
@@ -72,20 +79,17 @@ void TXYCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
       const std::int64_t col = std::int64_t(p.X) - left;
       if (col >= 0 && col < width) {
         CHART2D_TColumn& cc = columns[std::size_t(col)];
-        if (!used[std::size_t(col)]) {
-          cc.Min = cc.Max = p.Y;
-          cc.Abscisse = p.X;
-          used[std::size_t(col)] = true;
-        } else {
-          cc.Min = std::min(cc.Min, p.Y);
-          cc.Max = std::max(cc.Max, p.Y);
-        }
+        cc.Min = std::min(cc.Min, p.Y);
+        cc.Max = std::max(cc.Max, p.Y);
       }
     }
     flush();
   }
   for (std::size_t k = 0; k < columns.size(); ++k)
-    if (used[k]) FColumns.push_back(columns[k]);
+    if (columns[k].Min <= columns[k].Max) {
+      columns[k].Abscisse = left + std::int32_t(k);
+      FColumns.push_back(columns[k]);
+    }
 }
 
 void TXYCurves::LegendEntries(std::vector<TLegendEntry>& Entries) const {

@@ -34,17 +34,19 @@ TCurveCommands::TCurveCommands(TWindowHost& Host, QMenu& View, TLegend& Legend,
 
 void TCurveCommands::ApplyAngles() {
   TSignal& s = *H.Chart().Signal();
-  s.SetCurveState(0, Angle1Curve->isChecked());
-  s.SetCurveState(1, Angle2Curve->isChecked());
+  s.SetCurveState(0, bTimeCurves && Angle1Curve->isChecked());
+  s.SetCurveState(1, bTimeCurves && Angle2Curve->isChecked());
+  FFits.SetHidden(!bTimeCurves || !FitCurves->isChecked());
 }
 
 void TCurveCommands::AnglesExecute() {
   ApplyAngles();
+  if (OnAnglesChanged) OnAnglesChanged();
   H.Chart().Paint2D();
 }
 
 void TCurveCommands::FitsExecute() {
-  FFits.SetHidden(!FitCurves->isChecked());
+  ApplyAngles();
   H.Chart().Paint2D();
 }
 

@@ -36,8 +36,14 @@ public:
   QAction* QuantityItem(const std::string& szName) const;
   bool QuantityShown(const std::string& szName) const;
   void SetQuantityShown(const std::string& szName, bool bShown);
-  // The chart's curve states from the items (after each copy of the series into the curves).
+  // The chart's curve states from the items (after each copy of the series into the curves),
+  // and the fits'.
   void ApplyAngles();
+  // False while the horizontal axis is not time: the chart's time curves and the fits are off
+  // whatever the items say.
+  bool bTimeCurves = true;
+  // An angle's item changed (what draws against another quantity follows).
+  std::function<void()> OnAnglesChanged;
   // Hides the curve named so in the legend; false when there is none.
   bool HideNamed(const std::string& szLegendName);
 

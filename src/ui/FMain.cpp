@@ -589,6 +589,7 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     if (const std::optional<TFitModel> fit = w.Data->AnalysisPanel->FitModel())
       for (const auto& [name, model] : kFits)
         if (model == int(*fit)) s.szFit = name;
+    s.szPlotAgainst = w.PlotAgainst->Against();
     s.nTextSize = int(w.TextSize->TextSize());
     s.Zero[0] = w.Zero->Rule(0);
     s.Zero[1] = w.Zero->Rule(1);
@@ -612,6 +613,7 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     w.Quantities->SetQuantities(s.Quantities);
     w.Rates->RatesExecute();
     w.Zero->SetRules(s.Zero[0], s.Zero[1]);
+    w.PlotAgainst->Choose(s.szPlotAgainst);
     int nFit = -1;
     for (const auto& [name, model] : kFits)
       if (s.szFit == name) nFit = model;
@@ -643,6 +645,7 @@ void TfrmMain::CreateFeatures() {
         legend.push_back(ColumnHeader(q.szName, q.szUnit));
       }
       Curves->SetQuantities(names, legend);
+      if (PlotAgainst) PlotAgainst->SetQuantities(names);
     }
     Rates->RatesExecute();
     if (Table) Table->Update();
@@ -678,8 +681,19 @@ void TfrmMain::CreateFeatures() {
       if (Curves->QuantityShown(defs[k].szName)) columns.push_back(std::move(quantities[k]));
     return columns;
   });
+  PlotAgainst = std::make_unique<TPlotAgainstCommands>(
+      host, *View->View1, *Markers, [this] { return PlotQuantities(); }, [this] {
+        // Time came or went: the time curves, the fits and the second axis on or off.
+        const bool bTime = PlotAgainst->AgainstTime();
+        Curves->bTimeCurves = bTime;
+        Curves->ApplyAngles();
+        Rates->bAgainstTime = bTime;
+        Rates->RatesExecute();
+      });
+  Curves->OnAnglesChanged = [this] { PlotAgainst->Update(); };
   Rates->OnChosenChanged = [this] {
     if (Table) Table->Update();
+    if (PlotAgainst) PlotAgainst->Update();
   };
   CreateSetupCommands(*this, host);
   TReportCommands::TSources report;
@@ -702,13 +716,46 @@ void TfrmMain::CreateFeatures() {
   TextSize = std::make_unique<TTextSizeCommands>(host, *View->View1, sized);
 }
 
+std::vector<TPlotAgainstCommands::TQuantity> TfrmMain::PlotQuantities() const {
+  std::vector<TPlotAgainstCommands::TQuantity> all;
+  const TSignal& s = *MainGraph->Signal();
+  const std::size_t n = std::size_t(std::max(s.NbSamples(), 0));
+  const QAction* angles[2] = {Curves->Angle1Curve, Curves->Angle2Curve};
+  for (int k = 0; k < 2; ++k) {
+    const std::span<const double> v = ShownAngle(k);
+    all.push_back({k ? "theta2" : "theta1", AngleName(k), AngleName(k), "deg",
+                   s.Color[std::size_t(k)], v.first(std::min(n, v.size())),
+                   angles[k]->isChecked()});
+  }
+  // A rate's values are computed only when it is on an axis.
+  static const char* kKeys[4] = {"omega1", "omega2", "alpha1", "alpha2"};
+  for (int k = 0; k < 4; ++k) {
+    const bool bShown = Rates->RateChosen(k);
+    std::span<const double> v;
+    if (bShown || PlotAgainst->Against() == kKeys[k]) v = Rates->Rate(k);
+    all.push_back({kKeys[k], TRateCommands::RateName(k), TRateCommands::RateName(k),
+                   TRateCommands::RateUnit(k), TRateCommands::RateColor(k), v, bShown});
+  }
+  const std::vector<TQuantityDef>& defs = Quantities->Quantities().aQuantities;
+  for (std::size_t k = 0; k < defs.size(); ++k)
+    all.push_back({defs[k].szName, ColumnHeader(defs[k].szName, defs[k].szUnit), defs[k].szName,
+                   defs[k].szUnit, TQuantityCommands::Color(k), Quantities->Values(k),
+                   Curves->QuantityShown(defs[k].szName)});
+  return all;
+}
+
 void TfrmMain::SetTimeMarker(int k, double dTime) {
+  if (PlotAgainst && PlotAgainst->SetTimeMarker(k, dTime)) {
+    if (Table) Table->MarkersMoved();
+    return;
+  }
   if (!Markers->PairOn(true)) return;
   Markers->SetValue(k, dTime);
   MainGraph->Paint2D();
 }
 
 std::optional<std::pair<double, double>> TfrmMain::TimeMarkers() const {
+  if (PlotAgainst && !PlotAgainst->AgainstTime()) return PlotAgainst->TimeMarkers();
   if (!Markers || !Markers->PairOn(true)) return std::nullopt;
   return std::make_pair(Markers->Value(0), Markers->Value(1));
 }
@@ -741,6 +788,7 @@ void TfrmMain::ZeroChanged() {
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();
   if (Table) Table->Update();
+  if (PlotAgainst) PlotAgainst->Update();
 }
 
 void TfrmMain::AfterRefresh() {
@@ -750,6 +798,7 @@ void TfrmMain::AfterRefresh() {
   if (Rates) Rates->Update();
   if (Data) Data->AfterRefresh();
   if (Table) Table->Update();
+  if (PlotAgainst) PlotAgainst->Update();
 }
 
 int TfrmMain::DockSpace() const {
@@ -815,6 +864,8 @@ void TfrmMain::SetAcqNbPointsExecute() {
 
 void TfrmMain::StartRealTimeExecute() {
   if (bInRun) return; // a run never starts inside a run
+  // A run is drawn against time as it records.
+  if (PlotAgainst) PlotAgainst->Choose("t");
   bInRun = true;
   QPointer<TfrmMain> self(this);
   auto finish = [this] {
@@ -964,7 +1015,9 @@ void TfrmMain::MainGraphCursorMove() {
   }
   if (m.PairOn(false)) {
     const std::int32_t n = rules->DigitsY();
-    const QString deg = QStringLiteral("deg");
+    // Degrees on the time axis; the vertical quantities' unit against another quantity.
+    const QString deg = PlotAgainst && !PlotAgainst->AgainstTime() ? Text(rules->VUnitText())
+                                                                    : QStringLiteral("deg");
     SetCaption(lblCursY1, QStringLiteral("Y1=%1%2").arg(fixed(m.Value(2), n), QString()) + deg);
     SetCaption(lblCursY2, QStringLiteral("Y2=%1%2").arg(fixed(m.Value(3), n), QString()) + deg);
     SetCaption(lblDeltaY, QStringLiteral("Y2-Y1=%1%2")
@@ -1095,17 +1148,25 @@ void TfrmMain::PrintDisplayGraphExecute() {
 }
 
 void TfrmMain::FichierText1Click() {
+  // The columns are time and angles whatever the horizontal axis shows.
+  const TPlotAgainstCommands::TTimeTexts time(*PlotAgainst);
   ExportData(*SaveDialog, EXPORT_TEXT, *MainGraph);
 }
 void TfrmMain::ImageBitmap1Click() {
   ExportData(*SaveDialog, EXPORT_BITMAP, *MainGraph);
 }
 void TfrmMain::Regressi1Click() {
+  // The columns are time and angles whatever the horizontal axis shows.
+  const TPlotAgainstCommands::TTimeTexts time(*PlotAgainst);
   ExportData(*SaveDialog, EXPORT_REGRESSI, *MainGraph);
 }
 void TfrmMain::Synchronie1Click() {
+  // The columns are time and angles whatever the horizontal axis shows.
+  const TPlotAgainstCommands::TTimeTexts time(*PlotAgainst);
   ExportData(*SaveDialog, EXPORT_SYNCHRONIE, *MainGraph);
 }
 void TfrmMain::Excel1Click() {
+  // The columns are time and angles whatever the horizontal axis shows.
+  const TPlotAgainstCommands::TTimeTexts time(*PlotAgainst);
   ExportData(*SaveDialog, EXPORT_EXCEL, *MainGraph);
 }

@@ -6,6 +6,7 @@
 #include "files/QtFileNames.h"
 #include "ui/CurveCommands.h"
 #include "ui/DataCommands.h"
+#include "ui/PlotAgainstCommands.h"
 #include "ui/QuantityCommands.h"
 #include "ui/RateCommands.h"
 #include "ui/ReportCommands.h"
@@ -167,6 +168,7 @@ public:
   std::unique_ptr<TTableCommands> Table;         // the data table dock
   std::unique_ptr<TZeroCommands> Zero;           // each angle's zero
   std::unique_ptr<TCurveCommands> Curves;        // each curve on or off
+  std::unique_ptr<TPlotAgainstCommands> PlotAgainst; // the quantity on the horizontal axis
   std::unique_ptr<TReportCommands> Report;       // File > Print report
 
   // True from the start of a run's loop to its end.
@@ -236,6 +238,8 @@ private:
   void CreateFeatures();
   // After each refresh of the curves: the controllers follow the new series.
   void AfterRefresh();
+  // Every quantity the axes may show, for View > Plot against.
+  std::vector<TPlotAgainstCommands::TQuantity> PlotQuantities() const;
   // Width the docks take from the window.
   int DockSpace() const;
   void CreateSeriesCommands();

@@ -79,6 +79,10 @@ std::vector<TDataColumn> TQuantityCommands::Columns() const {
   return cols;
 }
 
+TColor TQuantityCommands::Color(std::size_t k) {
+  return kColors[k % std::size(kColors)];
+}
+
 std::vector<TSecondAxisCurves::TCurve> TQuantityCommands::Curves() const {
   std::vector<TSecondAxisCurves::TCurve> curves;
   for (std::size_t k = 0; k < FSet.aQuantities.size() && k < FValues.aColumns.size(); ++k) {
@@ -87,7 +91,7 @@ std::vector<TSecondAxisCurves::TCurve> TQuantityCommands::Curves() const {
     if (CurveShown && !CurveShown(q.szName)) continue;
     TSecondAxisCurves::TCurve c;
     c.szName = ColumnHeader(q.szName, q.szUnit);
-    c.Color = kColors[k % std::size(kColors)];
+    c.Color = Color(k);
     c.Y = FValues.aColumns[k];
     c.dTimeStep = dTimeStep;
     curves.push_back(std::move(c));

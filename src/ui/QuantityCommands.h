@@ -36,6 +36,8 @@ public:
   std::uint64_t ValuesVersion() const { return nValuesVersion; }
   // The columns of the quantities that have values, headed "name (unit)".
   std::vector<TDataColumn> Columns() const;
+  // The colour of quantity k's curve.
+  static TColor Color(std::size_t k);
   // Whether a quantity's curve is drawn (all by default).
   std::function<bool(const std::string&)> CurveShown;
   // Their curves for the second axis, named as the legend shows them; those not shown left out.

@@ -89,6 +89,10 @@ const char* TRateCommands::RateUnit(int k) {
   return kRates[k].bAcceleration ? "deg/s\u00B2" : "deg/s";
 }
 
+TColor TRateCommands::RateColor(int k) {
+  return kRates[k].Color;
+}
+
 std::vector<TDataColumn> TRateCommands::Columns() const {
   std::vector<TDataColumn> columns;
   if (H.Recording()) return columns;

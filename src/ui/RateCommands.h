@@ -52,6 +52,7 @@ public:
   // Its name as the legend shows it ("ω1") and its unit.
   static const char* RateName(int k);
   static const char* RateUnit(int k);
+  static TColor RateColor(int k);
   // The columns of the rates chosen, headed "ω1 (deg/s)", from the curves' derivative.
   std::vector<TDataColumn> Columns() const;
 

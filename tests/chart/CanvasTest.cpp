@@ -143,6 +143,37 @@ TEST_F(CanvasTest, DirectLinesMatchQPainterPixelForPixel) {
   }
 }
 
+// Polylines of short segments in every direction (a phase portrait's), some with ends on the
+// border or outside, some longer than a pattern reaches, clipped or not, batched or not: the
+// direct path writes exactly the pixels QPainter draws segment by segment.
+TEST_F(CanvasTest, ShortSegmentPolylinesMatchQPainterPixelForPixel) {
+  std::mt19937 rng(11);
+  const int W = 83, H = 67;
+  for (int trial = 0; trial < 400; ++trial) {
+    const int step = trial < 200 ? 4 : 30;
+    std::vector<TPoint> pts{{int(rng() % W), int(rng() % H)}};
+    for (int k = 0; k < 60; ++k) {
+      std::uniform_int_distribution<int> d(-step, step);
+      pts.push_back({std::clamp(pts.back().X + d(rng), -3, W + 2),
+                     std::clamp(pts.back().Y + d(rng), -3, H + 2)});
+    }
+    const bool bClip = trial % 3 == 1, bBatch = trial % 4 == 2;
+    QImage a = White(W, H), b = White(W, H);
+    for (auto [im, direct] : {std::pair{&a, true}, std::pair{&b, false}}) {
+      Canvas c(im);
+      c.SetDirectPixels(direct);
+      if (bClip) c.SetClip({9, 7, W - 11, H - 5});
+      if (bBatch) c.BeginBatch();
+      c.Pen.Color = 150;
+      c.Polyline(pts);
+      c.Pen.Color = clBlack;
+      c.Polyline(std::span<const TPoint>(pts).subspan(20, 10));
+      if (bBatch) c.EndBatch();
+    }
+    ASSERT_EQ(a, b) << trial;
+  }
+}
+
 // Batches of vertical runs, taller than the image and short, side by side in
 // one group of columns, repeated, out of order and partly outside: the direct
 // path inks exactly what one QPainter line per run does.

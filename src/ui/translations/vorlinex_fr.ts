@@ -1706,6 +1706,30 @@ Voulez-vous le créer ?</translation>
         <translation>La taille du texte est appliquée pour cette session, mais elle ne sera pas conservée pour la suivante.</translation>
     </message>
     <message>
+        <source>Angular velocity ω1</source>
+        <translation>Vitesse angulaire ω1</translation>
+    </message>
+    <message>
+        <source>Angular velocity ω2</source>
+        <translation>Vitesse angulaire ω2</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α1</source>
+        <translation>Accélération angulaire α1</translation>
+    </message>
+    <message>
+        <source>Angular acceleration α2</source>
+        <translation>Accélération angulaire α2</translation>
+    </message>
+    <message>
+        <source>&amp;Plot against</source>
+        <translation>Tracer en fonction &amp;de</translation>
+    </message>
+    <message>
+        <source>&amp;Time</source>
+        <translation>&amp;Temps</translation>
+    </message>
+    <message>
         <source>C&amp;urves</source>
         <translation>C&amp;ourbes</translation>
     </message>
