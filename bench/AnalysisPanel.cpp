@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -67,18 +68,6 @@ double ProcessSeconds() {
   timespec ts{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
-}
-
-// Times a release: the wall clock as the iteration's time, the processor time into cpu_ms
-// (averaged over the iterations).
-template <class F> void TimeRelease(benchmark::State& state, double& dCpuSum, F&& Release) {
-  const auto t0 = std::chrono::steady_clock::now();
-  const double c0 = ProcessSeconds();
-  Release();
-  dCpuSum += ProcessSeconds() - c0;
-  state.SetIterationTime(
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  state.counters["cpu_ms"] = benchmark::Counter(1e3 * dCpuSum, benchmark::Counter::kAvgIterations);
 }
 
 // Runs the window's event loop for that long (idle waiting costs the thread no time).
@@ -129,23 +118,35 @@ void MarkerMove(benchmark::State& state) {
 }
 BENCHMARK(MarkerMove)->DenseRange(0, 5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void ResultAfterRelease(benchmark::State& state) {
-  TPanel p(int(state.range(0)));
-  std::uint64_t k = 0;
-  double cpu = 0;
+// The release cases' iterations: a drag of 20 moves from move k on, then the release on the
+// range of move nReleaseMove (the next move when none), timed until its result is shown: the
+// wall clock as the iteration's time, the processor time into cpu_ms (averaged over the
+// iterations); fit_ok and evaluations of angle nAngle's fit (0 or 1).
+void DragsAndReleases(benchmark::State& state, TPanel& p, std::uint64_t k, int nAngle,
+                      std::optional<std::uint64_t> nReleaseMove) {
+  double cpuSum = 0;
   for (auto _ : state) {
     for (int i = 0; i < 20; ++i) {
       p.Update(k++);
       RunEvents(16);
     }
-    TimeRelease(state, cpu, [&] {
-      p.Update(k++);
-      WaitForResult(p.panel);
-    });
-    const std::optional<TFitResult>& f = p.panel.Report().Angle[0].Fit;
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = ProcessSeconds();
+    p.Update(nReleaseMove ? *nReleaseMove : k++);
+    WaitForResult(p.panel);
+    cpuSum += ProcessSeconds() - c0;
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    state.counters["cpu_ms"] = benchmark::Counter(1e3 * cpuSum, benchmark::Counter::kAvgIterations);
+    const std::optional<TFitResult>& f = p.panel.Report().Angle[nAngle].Fit;
     state.counters["fit_ok"] = f && *f ? 1 : 0;
     state.counters["evaluations"] = f ? f->nEvaluations : 0;
   }
+}
+
+void ResultAfterRelease(benchmark::State& state) {
+  TPanel p(int(state.range(0)));
+  DragsAndReleases(state, p, 0, 0, std::nullopt);
 }
 BENCHMARK(ResultAfterRelease)
     ->DenseRange(0, 5)
@@ -156,21 +157,9 @@ BENCHMARK(ResultAfterRelease)
 void NonConvergingFitAfterRelease(benchmark::State& state) {
   TPanel p(5); // exponential
   p.panel.cmbFitAngle->setCurrentIndex(p.panel.cmbFitAngle->findData(int(state.range(0))));
-  std::uint64_t k = 1; // never back to 0 (the release's range) in five drags of 20 moves
-  double cpu = 0;
-  for (auto _ : state) {
-    for (int i = 0; i < 20; ++i) {
-      p.Update(k++);
-      RunEvents(16);
-    }
-    TimeRelease(state, cpu, [&] {
-      p.Update(0); // the range 3 s to the run's end
-      WaitForResult(p.panel);
-    });
-    const std::optional<TFitResult>& f = p.panel.Report().Angle[1].Fit;
-    state.counters["fit_ok"] = f && *f ? 1 : 0;
-    state.counters["evaluations"] = f ? f->nEvaluations : 0;
-  }
+  // Released on the range 3 s to the run's end, move 0, which the drags never come back to in
+  // five times 20 moves.
+  DragsAndReleases(state, p, 1, 1, 0);
 }
 BENCHMARK(NonConvergingFitAfterRelease)
     ->Arg(faAngle2)

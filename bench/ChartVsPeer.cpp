@@ -245,22 +245,30 @@ void TouchFirstSamples(TChart2D& chart) {
     s.SetYData(c, 0, s.YData[c][0]);
 }
 
+// A full refresh of n points a curve, Refresh() each iteration, once the side's first drawing
+// (nInked pixels) is known to hold a curve: a side that drew nothing measures nothing.
+template <class F>
+void TimeRefresh(benchmark::State& state, int n, std::int64_t nInked, const char* szNoCurve,
+                 F&& Refresh) {
+  if (nInked < kWidth) {
+    state.SkipWithError(szNoCurve);
+    return;
+  }
+  for (auto _ : state)
+    Refresh();
+  state.SetItemsProcessed(state.iterations() * n * 2);
+  state.counters["inked_px"] = static_cast<double>(nInked);
+}
+
 // A full refresh: every column of both curves found again, then drawn. This is
 // the case compared with the peers.
 void BM_Chart2D_Paint2D(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   TChart2D& chart = Chart(n);
-  const std::int64_t inked = InkedPixels(chart.MyBitmap);
-  if (inked < kWidth) {
-    state.SkipWithError("the chart drew no curve");
-    return;
-  }
-  for (auto _ : state) {
+  TimeRefresh(state, n, InkedPixels(chart.MyBitmap), "the chart drew no curve", [&] {
     TouchFirstSamples(chart);
     chart.Paint2D();
-  }
-  state.SetItemsProcessed(state.iterations() * n * 2);
-  state.counters["inked_px"] = static_cast<double>(inked);
+  });
 }
 
 // Paint2D on unchanged data and view: the columns kept from the last build are
@@ -277,29 +285,15 @@ void BM_Chart2D_CachedRedraw(benchmark::State& state) {
 void BM_QCustomPlot_Replot(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   QCustomPlot& plot = Peer(n);
-  const std::int64_t inked = InkedPixels(plot.toPixmap(kWidth, kHeight).toImage());
-  if (inked < kWidth) {
-    state.SkipWithError("the peer drew no curve");
-    return;
-  }
-  for (auto _ : state)
-    plot.replot(QCustomPlot::rpImmediateRefresh);
-  state.SetItemsProcessed(state.iterations() * n * 2);
-  state.counters["inked_px"] = static_cast<double>(inked);
+  TimeRefresh(state, n, InkedPixels(plot.toPixmap(kWidth, kHeight).toImage()),
+              "the peer drew no curve", [&] { plot.replot(QCustomPlot::rpImmediateRefresh); });
 }
 
 void BM_QtCharts_ReplaceAndRender(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   TQtChartsPeer& peer = QtChartsPeer(n);
-  const std::int64_t inked = InkedPixels(peer.Image);
-  if (inked < kWidth) {
-    state.SkipWithError("Qt Charts drew no curve");
-    return;
-  }
-  for (auto _ : state)
-    QtChartsRefresh(peer);
-  state.SetItemsProcessed(state.iterations() * n * 2);
-  state.counters["inked_px"] = static_cast<double>(inked);
+  TimeRefresh(state, n, InkedPixels(peer.Image), "Qt Charts drew no curve",
+              [&] { QtChartsRefresh(peer); });
 }
 
 constexpr int kShort = 250004;

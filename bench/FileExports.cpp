@@ -51,25 +51,25 @@ std::string Scratch(const char* szName) {
   return QDir(dir.path()).filePath(szName).toStdString();
 }
 
+// The run saved as an acquisition file at Path.
+void SaveRun(const std::string& Path, TChart2D& Chart) {
+  TAcqFile file = TAcqFile::ForWriting(Path);
+  TransferAcqFile(file, Chart, true);
+  file.Commit();
+}
+
 void BM_SaveAcqFile(benchmark::State& state) {
   TChart2D& chart = Chart(int32_t(state.range(0)));
   const std::string path = Scratch("run.vlx");
-  for (auto _ : state) {
-    TAcqFile file = TAcqFile::ForWriting(path);
-    TransferAcqFile(file, chart, true);
-    file.Commit();
-  }
+  for (auto _ : state)
+    SaveRun(path, chart);
   state.SetBytesProcessed(int64_t(state.iterations()) * (28 + 16 * state.range(0)));
 }
 
 void BM_OpenAcqFile(benchmark::State& state) {
   TChart2D& chart = Chart(int32_t(state.range(0)));
   const std::string path = Scratch("run.vlx");
-  {
-    TAcqFile file = TAcqFile::ForWriting(path);
-    TransferAcqFile(file, chart, true);
-    file.Commit();
-  }
+  SaveRun(path, chart);
   for (auto _ : state) {
     TAcqFile file = TAcqFile::ForReading(path);
     TransferAcqFile(file, chart, false);
@@ -77,28 +77,26 @@ void BM_OpenAcqFile(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * (28 + 16 * state.range(0)));
 }
 
-void BM_TextExport(benchmark::State& state) {
+// An export of the run into a scratch file of that name, its rows counted.
+void TimeExport(benchmark::State& state, const char* szName,
+                void (*Write)(const std::string&, TChart2D&)) {
   TChart2D& chart = Chart(int32_t(state.range(0)));
-  const std::string path = Scratch("data.txt");
+  const std::string path = Scratch(szName);
   for (auto _ : state)
-    WriteTextExport(path, chart);
+    Write(path, chart);
   state.SetItemsProcessed(int64_t(state.iterations()) * (state.range(0) - 1));
+}
+
+void BM_TextExport(benchmark::State& state) {
+  TimeExport(state, "data.txt", WriteTextExport);
 }
 
 void BM_RegressiExport(benchmark::State& state) {
-  TChart2D& chart = Chart(int32_t(state.range(0)));
-  const std::string path = Scratch("data.rw3");
-  for (auto _ : state)
-    WriteRegressiExport(path, chart);
-  state.SetItemsProcessed(int64_t(state.iterations()) * (state.range(0) - 1));
+  TimeExport(state, "data.rw3", WriteRegressiExport);
 }
 
 void BM_ExcelExport(benchmark::State& state) {
-  TChart2D& chart = Chart(int32_t(state.range(0)));
-  const std::string path = Scratch("data.xls");
-  for (auto _ : state)
-    WriteExcelExport(path, chart);
-  state.SetItemsProcessed(int64_t(state.iterations()) * (state.range(0) - 1));
+  TimeExport(state, "data.xls", WriteExcelExport);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "analysis/Noise.h"
 #include "analysis/Oscillation.h"
 #include "analysis/Turns.h"
+#include "base/NumberText.h"
 
 #include <Eigen/Dense>
 

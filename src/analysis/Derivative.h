@@ -1,6 +1,7 @@
 #pragma once
 // Angular velocity and acceleration of a series.
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cstddef>

@@ -1,6 +1,7 @@
 #include "analysis/Envelope.h"
 
 #include "analysis/LineFit.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

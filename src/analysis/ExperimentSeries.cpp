@@ -1,5 +1,8 @@
 #include "analysis/ExperimentSeries.h"
 
+#include "analysis/TimeRange.h"
+#include "base/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 

@@ -7,6 +7,7 @@
 #include "analysis/PolynomialFit.h"
 #include "analysis/Spectrum.h"
 #include "analysis/ScratchBuffer.h"
+#include "base/NumberText.h"
 
 #include <Eigen/Dense>
 #include <unsupported/Eigen/LevenbergMarquardt>

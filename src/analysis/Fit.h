@@ -1,6 +1,7 @@
 #pragma once
 // Least-squares curve fits on a range of samples.
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <atomic>

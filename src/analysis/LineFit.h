@@ -3,6 +3,7 @@
 // statistics of a range, the crossing times of an oscillation, the damping
 // laws and the fits through a series' points all use.
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cmath>

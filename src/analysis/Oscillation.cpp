@@ -5,6 +5,7 @@
 #include "analysis/OrderStatistics.h"
 #include "analysis/PolynomialFit.h"
 #include "analysis/Turns.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,6 +2,7 @@
 // The landmarks of an oscillation that the period and the envelope share: its
 // rest level, the times it crosses that level and the extremes between them.
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cstddef>

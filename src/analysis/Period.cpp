@@ -1,6 +1,7 @@
 #include "analysis/Period.h"
 
 #include "analysis/OrderStatistics.h"
+#include "base/NumberText.h"
 
 #include <Eigen/Dense>
 

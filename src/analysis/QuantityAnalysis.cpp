@@ -4,6 +4,7 @@
 #include "analysis/Noise.h"
 #include "analysis/Oscillation.h"
 #include "analysis/Period.h"
+#include "analysis/TimeRange.h"
 
 #include <algorithm>
 #include <cmath>

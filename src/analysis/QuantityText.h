@@ -1,6 +1,7 @@
 #pragma once
 // A measured quantity as a teacher reads it: "1.501 ± 0.012".
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <string>

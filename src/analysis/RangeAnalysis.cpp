@@ -1,6 +1,7 @@
 #include "analysis/RangeAnalysis.h"
 
 #include "analysis/Analysis.h"
+#include "analysis/TimeRange.h"
 
 #include <algorithm>
 

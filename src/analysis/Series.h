@@ -1,12 +1,8 @@
 #pragma once
 // What every analysis works on: one angle series sampled at a fixed time
-// step, the range of it an analysis is asked for, and whether it can be
-// analysed. Plain C++: no Qt here.
+// step, and whether it can be analysed. Plain C++: no Qt here.
 
-#include "analysis/Result.h"
 #include "base/Message.h"
-// FormatNumber, which every analysis writes the numbers of its method with.
-#include "base/NumberText.h"
 
 #include <cmath>
 #include <cstddef>
@@ -32,10 +28,8 @@ struct TSeries {
   double EndTime() const { return Values.empty() ? dStartTime : Time(Values.size() - 1); }
 };
 
-// The samples of S whose time lies in [dFrom, dTo] seconds (a NaN bound is
-// open). Returns an empty message on success, otherwise why the range selects
-// nothing (outside the run, reversed, not a number).
-TMessage SelectTimeRange(const TSeries& S, double dFrom, double dTo, TSeries& Out);
+// Empty when dTimeStep is a positive number, otherwise why not.
+TMessage CheckTimeStep(double dTimeStep);
 
 // Empty when S can be analysed, otherwise why not: fewer than nMinimum
 // samples, a time step that is not a positive number, a sample that is not a

@@ -1,6 +1,7 @@
 #include "analysis/SeriesFit.h"
 
 #include "analysis/LineFit.h"
+#include "base/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,6 +3,7 @@
 // transformations a teacher puts on an axis, and a straight line or a power law
 // fitted through the points, each weighted by its uncertainty (1/u^2).
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cstddef>

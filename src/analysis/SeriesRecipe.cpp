@@ -1,5 +1,7 @@
 #include "analysis/SeriesRecipe.h"
 
+#include "base/NumberText.h"
+
 #include <cmath>
 #include <numbers>
 

@@ -2,6 +2,7 @@
 
 #include "analysis/Fit.h"
 #include "analysis/ScratchBuffer.h"
+#include "base/NumberText.h"
 
 #include <Eigen/Dense>
 #include <kissfft/kissfft.hh>

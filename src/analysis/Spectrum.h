@@ -2,6 +2,7 @@
 // Amplitude spectrum of a range of samples, its strongest peaks and the beat
 // of two close ones.
 
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cstddef>

@@ -1,5 +1,7 @@
 #include "analysis/Statistics.h"
 
+#include "base/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 

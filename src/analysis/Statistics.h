@@ -2,6 +2,7 @@
 // Statistics of a range of samples.
 
 #include "analysis/LineFit.h"
+#include "analysis/Result.h"
 #include "analysis/Series.h"
 
 #include <cstddef>

@@ -23,6 +23,23 @@ double HoldInDecades(double x, double lo, double hi, double& held) {
   return c;
 }
 
+// The row of a horizontal cursor at x on a vertical axis showing [dOffset, dOffset + dHeight]
+// at dRatio pixels per unit (the main axis or the second one): x is held inside the axis and
+// the value kept written to Held.
+std::int32_t RowOf(const TCursorFrame& f, double x, double dOffset, double dHeight, double dRatio,
+                   double& Held) {
+  const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
+  const double lo = dOffset, hi = dOffset + dHeight;
+  if (f.bLogY) {
+    const double l = HoldInDecades(x, lo, hi, Held);
+    const std::int64_t p = b1 - Round((l - lo) * dRatio);
+    return ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginY, b1));
+  }
+  x = ClampUpperFirst(x, lo, hi);
+  Held = x;
+  return ClampPixel(b1 - Round((x - lo) * dRatio));
+}
+
 } // namespace
 
 TUCursor::TUCursor(TChart2D* AOwner) : TUCursor([AOwner] { return CursorFrameOf(*AOwner); }) {
@@ -57,7 +74,6 @@ void TUCursor::SetPosition(std::int32_t p) {
 
 void TUCursor::SetValue(double x) {
   const TCursorFrame f = FFrame();
-  const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
   if (MyOrientation == VERTICAL) {
     const double lo = f.dOffsetX, hi = f.dOffsetX + f.dWidth;
     if (f.bLogX) {
@@ -71,31 +87,12 @@ void TUCursor::SetValue(double x) {
       MyPosition = ClampPixel(f.nOriginX + Round((x - lo) * f.dRatioX));
     }
   } else {
-    const double lo = f.dOffsetY, hi = f.dOffsetY + f.dHeight;
-    if (f.bLogY) {
-      const double l = HoldInDecades(x, lo, hi, MyValue);
-      const std::int64_t p = b1 - Round((l - lo) * f.dRatioY);
-      MyPosition = ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginY, b1));
-    } else {
-      x = ClampUpperFirst(x, lo, hi);
-      MyValue = x;
-      MyPosition = ClampPixel(b1 - Round((x - lo) * f.dRatioY));
-    }
+    MyPosition = RowOf(f, x, f.dOffsetY, f.dHeight, f.dRatioY, MyValue);
   }
 }
 
 void TUCursor::SetSubValue(double x) {
   if (MyOrientation == VERTICAL) return;
   const TCursorFrame f = FFrame();
-  const std::int32_t b1 = f.nOriginY + f.nWorkHeight - 1;
-  const double lo = f.dOffsetY2, hi = f.dOffsetY2 + f.dHeight2;
-  if (f.bLogY) {
-    const double l = HoldInDecades(x, lo, hi, MySubValue);
-    const std::int64_t p = b1 - Round((l - lo) * f.dRatioY2);
-    MyPosition = ClampPixel(ClampUpperFirst<std::int64_t>(p, f.nOriginY, b1));
-  } else {
-    x = ClampUpperFirst(x, lo, hi);
-    MySubValue = x;
-    MyPosition = ClampPixel(b1 - Round((x - lo) * f.dRatioY2));
-  }
+  MyPosition = RowOf(f, x, f.dOffsetY2, f.dHeight2, f.dRatioY2, MySubValue);
 }

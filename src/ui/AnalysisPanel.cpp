@@ -1,6 +1,7 @@
 #include "ui/AnalysisPanel.h"
 
 #include "base/Message.h"
+#include "base/NumberText.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,6 @@
 #include "ui/SeriesDock.h"
 
+#include "base/NumberText.h"
 #include "chart/FloatFormat.h"
 #include "run/SeriesFile.h"
 #include "analysis/QuantityText.h"

@@ -10,6 +10,16 @@ namespace {
 
 constexpr const char* kFilter = "Set-up (*.json)|*.json";
 
+// Asks for a set-up file in d, open or save alike; false when the user cancels.
+bool AskSetupFile(TFileDialog& d) {
+  d.Options = FILE_DIALOG_OPTIONS;
+  d.FilterIndex = 1;
+  d.DefaultExt = "json";
+  d.Filter = kFilter;
+  d.FileName = "*.json";
+  return d.Execute();
+}
+
 } // namespace
 
 TSetupCommands::TSetupCommands(TWindowHost& Host, QMenu& File, QAction* Before,
@@ -29,23 +39,13 @@ TSetupCommands::TSetupCommands(TWindowHost& Host, QMenu& File, QAction* Before,
 
 void TSetupCommands::SaveSetupExecute() {
   TFileDialog& d = H.SaveFileDialog();
-  d.Options = FILE_DIALOG_OPTIONS;
-  d.FilterIndex = 1;
-  d.DefaultExt = "json";
-  d.Filter = kFilter;
-  d.FileName = "*.json";
-  if (!d.Execute()) return;
+  if (!AskSetupFile(d)) return;
   WriteSetup(d.FileName, FGather());
 }
 
 void TSetupCommands::OpenSetupExecute() {
   TFileDialog& d = FOpen();
-  d.Options = FILE_DIALOG_OPTIONS;
-  d.FilterIndex = 1;
-  d.DefaultExt = "json";
-  d.Filter = kFilter;
-  d.FileName = "*.json";
-  if (!d.Execute()) return;
+  if (!AskSetupFile(d)) return;
   OpenSetup(d.FileName);
 }
 

@@ -6,10 +6,12 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "analysis/Analysis.h"
+#include "analysis/TimeRange.h"
 #include "base/CheckedFile.h"
 #include "chart/Chart2D.h"
 #include "files/ExportCsv.h"
 #include "run/MainGraphSetup.h"
+#include "vlxtool/OutputFields.h"
 
 #include <sstream>
 
@@ -53,62 +55,6 @@ const char* const kAnalyzeHelp =
     "\n"
     "A damaged file is reported and the others are still analysed; the exit code\n"
     "is then 1.\n";
-
-// A CSV field: quoted when it holds a comma, a quote or a line end.
-std::string CsvField(const std::string& sz) {
-  if (sz.find_first_of(",\"\r\n") == std::string::npos) return sz;
-  std::string out = "\"";
-  for (char c : sz)
-    out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
-std::string JsonString(const std::string& sz) {
-  std::string out = "\"";
-  for (unsigned char c : sz) {
-    switch (c) {
-    case '"':
-      out += "\\\"";
-      break;
-    case '\\':
-      out += "\\\\";
-      break;
-    case '\n':
-      out += "\\n";
-      break;
-    case '\r':
-      out += "\\r";
-      break;
-    case '\t':
-      out += "\\t";
-      break;
-    default:
-      if (c < 0x20) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out += buf;
-      } else {
-        out += char(c);
-      }
-    }
-  }
-  return out + "\"";
-}
-
-std::string Number(double d) {
-  return std::isfinite(d) ? CsvNumber(d, 10) : std::string();
-}
-
-std::string JsonNumber(double d) {
-  return std::isfinite(d) ? CsvNumber(d, 10) : std::string("null");
-}
-
-std::string JsonQuantity(const TQuantity& q, const char* szUnit) {
-  std::string s = "{\"value\": " + JsonNumber(q.dValue) + ", \"u\": " + JsonNumber(q.dUncertainty);
-  if (szUnit && *szUnit) s += ", \"unit\": " + JsonString(szUnit);
-  if (!q.Known()) s += ", \"why\": " + JsonString(q.WhyNot.Str());
-  return s + "}";
-}
 
 struct TRow {
   std::string szFile;
@@ -159,35 +105,35 @@ std::string CsvTable(const std::vector<TRow>& rows, const std::optional<TFitMode
     const TPeriodResult& P = r.A.Period;
     const TEnvelopeResult& E = r.A.Envelope;
     out += CsvField(r.szFile) + "," + std::to_string(r.nAngle) + "," +
-           std::to_string(r.Series.Size()) + "," + Number(P.Period.dValue) + "," +
-           Number(P.Period.dUncertainty) + "," + Number(P.Frequency.dValue) + "," +
-           Number(E.StartAmplitude.dValue) + "," + Number(E.Tau.dValue) + "," +
-           Number(E.Tau.dUncertainty) + "," + Number(E.LogDecrement.dValue) + "," +
-           Number(E.QualityFactor.dValue) + "," + DampingLawName(E.BestLaw);
+           std::to_string(r.Series.Size()) + "," + CsvValue(P.Period.dValue) + "," +
+           CsvValue(P.Period.dUncertainty) + "," + CsvValue(P.Frequency.dValue) + "," +
+           CsvValue(E.StartAmplitude.dValue) + "," + CsvValue(E.Tau.dValue) + "," +
+           CsvValue(E.Tau.dUncertainty) + "," + CsvValue(E.LogDecrement.dValue) + "," +
+           CsvValue(E.QualityFactor.dValue) + "," + DampingLawName(E.BestLaw);
     // The spectrum's peaks, the strongest first, and the beat of the two.
     const TSpectrumResult& Sp = r.A.Spectrum;
     for (std::size_t k = 0; k < 2; ++k) {
       const TSpectrumPeak* pk = k < Sp.aPeaks.size() ? &Sp.aPeaks[k] : nullptr;
-      out += "," + (pk ? Number(pk->Frequency.dValue) : "") + "," +
-             (pk ? Number(pk->Frequency.dUncertainty) : "") + "," +
-             (pk ? Number(pk->dAmplitude) : "");
+      out += "," + (pk ? CsvValue(pk->Frequency.dValue) : "") + "," +
+             (pk ? CsvValue(pk->Frequency.dUncertainty) : "") + "," +
+             (pk ? CsvValue(pk->dAmplitude) : "");
     }
-    out += "," + Number(Sp.BeatPeriod.dValue) + "," + Number(Sp.BeatPeriod.dUncertainty);
+    out += "," + CsvValue(Sp.BeatPeriod.dValue) + "," + CsvValue(Sp.BeatPeriod.dUncertainty);
     if (Fit) {
       out += std::string(",") + FitModelName(*Fit);
       for (const std::string& n : names) {
         const TFitParameter* p = r.A.Fit ? r.A.Fit->Parameter(n) : nullptr;
-        out += "," + (p ? Number(p->Value.dValue) : "") + "," +
-               (p ? Number(p->Value.dUncertainty) : "");
+        out += "," + (p ? CsvValue(p->Value.dValue) : "") + "," +
+               (p ? CsvValue(p->Value.dUncertainty) : "");
       }
       const TFitResult& F = *r.A.Fit;
-      out += "," + Number(F.dRmse) + "," + Number(F.dChi2PerDof) + "," +
+      out += "," + CsvValue(F.dRmse) + "," + CsvValue(F.dChi2PerDof) + "," +
              (F ? (F.bDescribesData ? "yes" : "no") : "");
     }
     out += "," + CsvField(Note(r));
     for (const TQuantity* q : {&P.StartPeriod, &P.EndPeriod, &P.ZeroAmplitudePeriod,
                                &E.FallPerSecond, &E.FallPerPeriod, &E.InverseAmplitudeSlope})
-      out += "," + Number(q->dValue) + "," + Number(q->dUncertainty);
+      out += "," + CsvValue(q->dValue) + "," + CsvValue(q->dUncertainty);
     out += "\n";
   }
   return out;
@@ -233,7 +179,7 @@ std::string JsonTable(const std::vector<TRow>& rows) {
              ", \"time_origin_s\": " + JsonNumber(F.dTimeOrigin) + ", \"parameters\": {";
       for (std::size_t k = 0; k < F.aParameters.size(); ++k)
         out += std::string(k ? ", " : "") + JsonString(F.aParameters[k].szName) + ": " +
-               JsonQuantity(F.aParameters[k].Value, F.aParameters[k].szUnit.c_str());
+               JsonQuantity(F.aParameters[k].Value, F.aParameters[k].szUnit);
       out += "}, \"rmse\": " + JsonNumber(F.dRmse) +
              ", \"chi2_per_dof\": " + JsonNumber(F.dChi2PerDof) +
              ", \"describes_data\": " + (F ? (F.bDescribesData ? "true" : "false") : "null") +

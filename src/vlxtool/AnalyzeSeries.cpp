@@ -5,81 +5,40 @@
 
 #include "base/CheckedFile.h"
 #include "base/FileNames.h"
-#include "files/ExportCsv.h"
 #include "run/SeriesFile.h"
-
-#include <cmath>
+#include "vlxtool/OutputFields.h"
 
 namespace {
-
-std::string Field(const std::string& sz) {
-  if (sz.find_first_of(",\"\r\n") == std::string::npos) return sz;
-  std::string out = "\"";
-  for (char c : sz)
-    out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
-
-std::string Number(double d) {
-  return std::isfinite(d) ? CsvNumber(d, 10) : std::string();
-}
-std::string JsonNumber(double d) {
-  return std::isfinite(d) ? CsvNumber(d, 10) : "null";
-}
-
-std::string JsonString(const std::string& sz) {
-  std::string out = "\"";
-  for (unsigned char c : sz) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += char(c);
-    } else if (c < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += char(c);
-    }
-  }
-  return out + "\"";
-}
-
-std::string JsonQuantity(const TQuantity& q, const std::string& szUnit) {
-  std::string s = "{\"value\": " + JsonNumber(q.dValue) + ", \"u\": " + JsonNumber(q.dUncertainty);
-  if (!szUnit.empty()) s += ", \"unit\": " + JsonString(szUnit);
-  if (!q.Known() && !q.WhyNot.Empty()) s += ", \"why\": " + JsonString(q.WhyNot.Str());
-  return s + "}";
-}
 
 // The fit and the constant below the table: one line each.
 std::string CsvOutcome(const TSeriesOutcome& o, const TSeriesGraph& g) {
   std::string out = "\nquantity,value,u,unit,note\n";
-  out += "x,,,," + Field(o.szXName + (o.szXUnit.empty() ? "" : " (" + o.szXUnit + ")")) + "\n";
-  out += "y,,,," + Field(o.szYName + (o.szYUnit.empty() ? "" : " (" + o.szYUnit + ")")) + "\n";
+  out += "x,,,," + CsvField(o.szXName + (o.szXUnit.empty() ? "" : " (" + o.szXUnit + ")")) + "\n";
+  out += "y,,,," + CsvField(o.szYName + (o.szYUnit.empty() ? "" : " (" + o.szYUnit + ")")) + "\n";
   const TSeriesFit& F = o.Fit;
   const bool bPower = F.Model == TSeriesModel::smPowerLaw;
   if (F) {
-    out += std::string(bPower ? "exponent n," : "slope,") + Number(F.Slope.dValue) + "," +
-           Number(F.Slope.dUncertainty) + ",," + Field(F.szMethod) + "\n";
+    out += std::string(bPower ? "exponent n," : "slope,") + CsvValue(F.Slope.dValue) + "," +
+           CsvValue(F.Slope.dUncertainty) + ",," + CsvField(F.szMethod) + "\n";
     if (bPower)
-      out += "prefactor K," + Number(F.Prefactor.dValue) + "," + Number(F.Prefactor.dUncertainty) +
-             ",,\n";
+      out += "prefactor K," + CsvValue(F.Prefactor.dValue) + "," +
+             CsvValue(F.Prefactor.dUncertainty) + ",,\n";
     else
-      out += "intercept," + Number(F.Intercept.dValue) + "," + Number(F.Intercept.dUncertainty) +
-             ",,\n";
+      out += "intercept," + CsvValue(F.Intercept.dValue) + "," +
+             CsvValue(F.Intercept.dUncertainty) + ",,\n";
     out +=
-        "chi2_per_dof," + Number(F.dChi2PerDof) + ",,," + std::to_string(F.nPoints) + " points\n";
+        "chi2_per_dof," + CsvValue(F.dChi2PerDof) + ",,," + std::to_string(F.nPoints) + " points\n";
   } else {
-    out += "fit,,,," + Field(F.Reason.Str()) + "\n";
+    out += "fit,,,," + CsvField(F.Reason.Str()) + "\n";
   }
   if (g.Recipe != TRecipe::rcNone) {
     if (o.Constant)
       for (const TConstant& c : o.Constant.aConstants)
-        out += Field(c.szSymbol) + "," + Number(c.Value.dValue) + "," +
-               Number(c.Value.dUncertainty) + "," + Field(c.szUnit) + "," +
-               Field(c.szFormula + (c.Value.Known() ? "" : ": " + c.Value.WhyNot.Str())) + "\n";
+        out += CsvField(c.szSymbol) + "," + CsvValue(c.Value.dValue) + "," +
+               CsvValue(c.Value.dUncertainty) + "," + CsvField(c.szUnit) + "," +
+               CsvField(c.szFormula + (c.Value.Known() ? "" : ": " + c.Value.WhyNot.Str())) + "\n";
     else
-      out += std::string(RecipeName(g.Recipe)) + ",,,," + Field(o.Constant.Reason.Str()) + "\n";
+      out += std::string(RecipeName(g.Recipe)) + ",,,," + CsvField(o.Constant.Reason.Str()) + "\n";
   }
   return out;
 }

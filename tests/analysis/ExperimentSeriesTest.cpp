@@ -2,6 +2,9 @@
 // text it copies as, and the graph a free choice of columns gives.
 
 #include "analysis/ExperimentSeries.h"
+#include "analysis/TimeRange.h"
+#include "base/NumberText.h"
+
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "base/Message.h"
 #include "analysis/Envelope.h"
 #include "analysis/Series.h"
+#include "analysis/TimeRange.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "analysis/Statistics.h"
 #include "analysis/OrderStatistics.h"
+#include "analysis/TimeRange.h"
 
 #include "Fixtures.h"
 
