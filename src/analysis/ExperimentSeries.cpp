@@ -10,8 +10,18 @@ struct TResultInfo {
   const char* szUnit;
 };
 
-const TResultInfo kResults[] = {{"T", "s"},   {"f", "Hz"},   {"A0", "deg"},
-                                {"tau", "s"}, {"delta", ""}, {"Q", ""}};
+// The viscous law's tau, delta and Q, then the law named and the dry and quadratic laws' own
+// parameters: the amplitude's fall per second and per period, the slope of 1/A.
+const TResultInfo kResults[] = {
+    {"T", "s"}, {"f", "Hz"}, {"A0", "deg"},     {"tau", "s"},     {"delta", ""},
+    {"Q", ""},  {"law", ""}, {"fall", "deg/s"}, {"fallT", "deg"}, {"invA", "1/(deg s)"}};
+
+// The column's name without its angle: the words the table's header shows.
+std::string ResultTitle(const std::string& szResult) {
+  if (szResult == "fallT") return "fall/T";
+  if (szResult == "invA") return "1/A slope";
+  return szResult;
+}
 
 std::string ResultName(const std::string& szResult, int nAngle) {
   const std::string n = std::to_string(nAngle);
@@ -65,10 +75,11 @@ std::vector<TSeriesColumn> TExperimentSeries::Columns() const {
       TSeriesColumn c;
       c.szResult = r.szResult;
       c.szKey = std::to_string(k) + ":" + c.szResult;
-      c.szName = ResultName(c.szResult, k);
+      c.szName = ResultName(ResultTitle(c.szResult), k);
       c.szUnit = r.szUnit;
       c.nAngle = k;
-      c.bUncertain = true;
+      c.bText = c.szResult == "law";
+      c.bUncertain = !c.bText;
       out.push_back(c);
     }
     if (!RunFit) continue;
@@ -116,12 +127,22 @@ TQuantity TExperimentSeries::Cell(const TSeriesRun& Run, const TSeriesColumn& Co
   if (r == "tau") return A.Envelope.Tau;
   if (r == "delta") return A.Envelope.LogDecrement;
   if (r == "Q") return A.Envelope.QualityFactor;
+  if (r == "fall") return A.Envelope.FallPerSecond;
+  if (r == "fallT") return A.Envelope.FallPerPeriod;
+  if (r == "invA") return A.Envelope.InverseAmplitudeSlope;
+  if (Column.bText) return TQuantity::None(CellText(Run, Column));
   if (r.rfind("fit:", 0) == 0) {
     if (!A.Fit) return TQuantity::None(TMessage(QT_TRANSLATE_NOOP("Analysis", "no fit chosen")));
     if (!*A.Fit) return TQuantity::None(A.Fit->Reason);
     if (const TFitParameter* p = A.Fit->Parameter(r.substr(4))) return p->Value;
   }
   return TQuantity::None({});
+}
+
+TMessage TExperimentSeries::CellText(const TSeriesRun& Run, const TSeriesColumn& Column) const {
+  if (!Column.bText || Column.nAngle < 1 || Column.nAngle > 2 || !Run.bAnalysed) return {};
+  const TEnvelopeResult& E = Run.aAngles[std::size_t(Column.nAngle - 1)].Envelope;
+  return TMessage(DampingLawName(E.BestLaw));
 }
 
 TSeriesOutcome TExperimentSeries::Evaluate() const {
@@ -139,7 +160,7 @@ TSeriesOutcome TExperimentSeries::Evaluate() const {
     if (G.nAmplitudeRun >= 0 && std::size_t(G.nAmplitudeRun) < Runs.size() &&
         Runs[std::size_t(G.nAmplitudeRun)].bAnalysed) {
       out.aPoints = HalfPeriodPoints(
-          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Oscillation);
+          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Period);
       out.aRuns.assign(out.aPoints.size(), -1);
     }
     out.Fit = FitSeries(out.aPoints, rg.Model);
@@ -286,6 +307,11 @@ std::string SeriesTableText(const TExperimentSeries& Series, const std::string& 
         word(r.bIncluded ? QT_TRANSLATE_NOOP("Analysis", "yes")
                          : QT_TRANSLATE_NOOP("Analysis", "no"))};
     for (const TSeriesColumn& c : columns) {
+      if (c.bText) {
+        const TMessage m = Series.CellText(r, c);
+        cells.push_back(bTranslate ? m.Text(szDecimal) : m.Str());
+        continue;
+      }
       const TQuantity q = Series.Cell(r, c);
       cells.push_back(Value(q.dValue, szDecimal));
       if (c.bUncertain) cells.push_back(Value(q.dUncertainty, szDecimal));

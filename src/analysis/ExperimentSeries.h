@@ -40,8 +40,11 @@ struct TSeriesColumn {
   std::string szUnit;
   int nParameter = -1;     // the parameter's index, or -1 for a result
   int nAngle = 0;          // 1 or 2 for a result
-  std::string szResult;    // "T", "f", "A0", "tau", "delta", "Q", or "fit:" and the parameter
+  // "T", "f", "A0", "tau", "delta", "Q", the damping law named ("law") and the dry and quadratic
+  // laws' own parameters ("fall", "fallT", "invA"), or "fit:" and the parameter
+  std::string szResult;
   bool bUncertain = false; // the value has an uncertainty of its own
+  bool bText = false;      // a word, not a number (the law): CellText, and on no graph axis
 };
 
 // The graph of one column against another and what it measures.
@@ -83,6 +86,8 @@ public:
   std::optional<TSeriesColumn> Column(const std::string& szKey) const;
   // The run's value in the column: a parameter (exact, u = 0) or a result.
   TQuantity Cell(const TSeriesRun& Run, const TSeriesColumn& Column) const;
+  // The word of a text column (the damping law named: "viscous", "dry", ...), empty for others.
+  TMessage CellText(const TSeriesRun& Run, const TSeriesColumn& Column) const;
 
   // The graph's points, fit and constant.
   TSeriesOutcome Evaluate() const;

@@ -291,6 +291,17 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
                                                      "range (%1 crossings of the rest level)"))
             .Arg(C.Size()));
 
+  const std::vector<double> amplitudes = HalfPeriodAmplitudes(C, Oscillation);
+  for (std::size_t i = 0; i + 1 < C.Size() && !amplitudes.empty(); ++i) {
+    if (C.n[i + 1] - C.n[i] != 1) continue;
+    THalfPeriod h;
+    h.dTime = C.t0 + 0.5 * (C.t[i] + C.t[i + 1]);
+    h.dPeriod = 2 * (C.t[i + 1] - C.t[i]);
+    h.dUncertainty = 2 * std::hypot(C.u[i], C.u[i + 1]);
+    h.dAmplitude = amplitudes[std::size_t(C.n[i] - C.n.front())];
+    r.aSwings.push_back(h);
+  }
+
   const unsigned level = LevelColumn(C.Size());
   const TLinearFit line = FitTimes(C, 0, C.Size(), level);
   if (!line.bOk || !(line.p(1) > 0))

@@ -6,6 +6,16 @@
 
 #include <vector>
 
+// One half period, between two successive crossings of the rest level: the period it stands
+// for (twice its duration), that period's uncertainty, and the amplitude of its swing, the
+// one the period at zero amplitude is extrapolated from.
+struct THalfPeriod {
+  double dTime = NO_VALUE;        // its middle, s
+  double dPeriod = NO_VALUE;      // s
+  double dUncertainty = NO_VALUE; // of dPeriod, s
+  double dAmplitude = NO_VALUE;   // rad
+};
+
 struct TPeriodResult : TAnalysisResult {
   TQuantity Period;    // s, the mean over the range
   TQuantity Frequency; // Hz
@@ -13,6 +23,8 @@ struct TPeriodResult : TAnalysisResult {
   int nFullPeriods = 0;               // whole periods between the first and last crossings
   std::vector<double> aCrossingTimes; // the times the line was fitted to, s
   std::vector<int> aHalfPeriods;      // the number of each, in half periods from the first
+  // Each half period whose two crossings were both found, with the amplitude of its swing.
+  std::vector<THalfPeriod> aSwings;
 
   // A period that changes over the range beyond the scatter of the crossing
   // times (a large swing slowing less as it decays, a slip, a drifting rest

@@ -133,23 +133,13 @@ TSeriesPoint RecipePoint(TRecipe Recipe, double dX, const TQuantity& Y, TAxisTra
   return p;
 }
 
-std::vector<TSeriesPoint> HalfPeriodPoints(const TOscillation& Oscillation) {
+std::vector<TSeriesPoint> HalfPeriodPoints(const TPeriodResult& Period) {
   std::vector<TSeriesPoint> out;
-  if (!Oscillation) return out;
-  const auto& c = Oscillation.aCrossings;
-  std::size_t e = 0;
-  for (std::size_t i = 0; i + 1 < c.size(); ++i) {
-    // The extreme of this half period is the first one after its start.
-    while (e < Oscillation.aExtremes.size() && Oscillation.aExtremes[e].dTime < c[i].dTime)
-      ++e;
-    if (e == Oscillation.aExtremes.size()) break;
-    const TExtreme& x = Oscillation.aExtremes[e];
-    if (x.dTime > c[i + 1].dTime) continue;
-    const double A = std::abs(x.dValue - Oscillation.dRestLevel) * std::numbers::pi / 180;
+  for (const THalfPeriod& h : Period.aSwings) {
     TSeriesPoint p;
-    p.dX = A * A;
-    p.dY = 2 * (c[i + 1].dTime - c[i].dTime);
-    p.dUncertaintyY = 2 * std::hypot(c[i].dUncertainty, c[i + 1].dUncertainty);
+    p.dX = h.dAmplitude * h.dAmplitude;
+    p.dY = h.dPeriod;
+    p.dUncertaintyY = h.dUncertainty;
     out.push_back(p);
   }
   return out;

@@ -3,7 +3,7 @@
 // against what, which fit it makes, and how the constant and its uncertainty
 // follow from the fit's slope and intercept.
 
-#include "analysis/Oscillation.h"
+#include "analysis/Period.h"
 #include "analysis/SeriesFit.h"
 
 #include <optional>
@@ -51,12 +51,12 @@ TRecipeGraph RecipeGraph(TRecipe Recipe, const std::string& szParameter,
 TSeriesPoint RecipePoint(TRecipe Recipe, double dX, const TQuantity& Y, TAxisTransform Xt,
                          TAxisTransform Yt);
 
-// The amplitude dependence of one run: each half period (twice the time
-// between two successive crossings of the rest level) against the square of
-// the amplitude of the extreme between them, in rad^2. Half periods next to
-// each other share a crossing, so their errors are not independent; the fit's
-// chi2/nu stays a fair guide as long as the crossings' own errors are small.
-std::vector<TSeriesPoint> HalfPeriodPoints(const TOscillation& Oscillation);
+// The amplitude dependence of one run: the period each half period of the
+// analysis stands for against the square of its swing's amplitude, in rad^2.
+// Half periods next to each other share a crossing, so their errors are not
+// independent; the fit's chi2/nu stays a fair guide as long as the crossings'
+// own errors are small.
+std::vector<TSeriesPoint> HalfPeriodPoints(const TPeriodResult& Period);
 
 struct TConstant {
   std::string szSymbol; // "g", "k", "I0", ...

@@ -231,6 +231,7 @@ TLeftovers ScanRecoveryFolder(const std::string& szFolder, const std::string& sz
       }
     }
     if (copies.empty()) {
+      if (bWritable) RemoveOrphanParameters(dir.string());
       lock->Release(bWritable && !bJustMade);
       std::error_code rm;
       if (!bJustMade) fs::remove(dir, rm); // only when empty

@@ -3,6 +3,7 @@
 // folder (files/RecoveryFolder), and the lock that tells a running program's
 // session from a dead one.
 
+#include "run/RunParameters.h"
 #include "run/RunRecord.h"
 
 #include <QDateTime>
@@ -49,6 +50,8 @@ struct TRecoveryCopy {
   double dRequested = 0;
   // Read by Recover (the scan checks the header and the length only).
   std::shared_ptr<const TRunRecord> Record;
+  // The values the user gave the run, from the file beside the copy (read by Recover).
+  TRunParameters aParameters;
   bool Partial() const { return dRequested > 0; }
 };
 

@@ -202,6 +202,13 @@ TRecoveryStore::RecoverCopy(const TRecoveryCopy& Copy, int32_t nRun, const std::
     Errors.push_back(e.what());
     return std::nullopt;
   }
+  try {
+    run.aParameters = ReadParametersBeside(Copy.szPath);
+  } catch (const std::exception& e) {
+    Errors.push_back(
+        Message(QT_TRANSLATE_NOOP("Messages", "%1 The run is recovered without its parameters."),
+                {e.what()}));
+  }
   run.nRun = nRun;
   run.dLength = run.Record->dTotalTime;
   const bool bGrowing = Copy.Partial();
@@ -213,6 +220,7 @@ TRecoveryStore::RecoverCopy(const TRecoveryCopy& Copy, int32_t nRun, const std::
   if (!bGrowing) fs::rename(Copy.szPath, to, ec);
   if (!bGrowing && !ec) {
     run.szPath = to.string();
+    MoveParameters(Copy.szPath, run.szPath, run.aParameters, Errors);
     return recovered;
   }
   // A copy made while its run recorded becomes the run's file; one that cannot
@@ -227,6 +235,7 @@ TRecoveryStore::RecoverCopy(const TRecoveryCopy& Copy, int32_t nRun, const std::
   } catch (const std::exception&) {
     recovered.bOnDisk = false;
   }
+  MoveParameters(Copy.szPath, run.szPath, run.aParameters, Errors);
   return recovered;
 }
 
@@ -279,9 +288,24 @@ void TRecoveryStore::HoldRecoveryAt(size_t nCopy) {
   FScanGate.notify_all();
 }
 
+void TRecoveryStore::MoveParameters(const std::string& szFrom, const std::string& szTo,
+                                    const TRunParameters& Parameters,
+                                    std::vector<std::string>& Errors) {
+  if (Parameters.empty() || szTo.empty() || szTo == szFrom) return;
+  const std::string from = ParametersPathOf(szFrom);
+  std::error_code ec;
+  try {
+    WriteFileAtomic(ParametersPathOf(szTo), RunParametersBytes(Parameters));
+    fs::remove(from, ec);
+  } catch (const std::exception& e) {
+    Errors.push_back(e.what());
+  }
+}
+
 void TRecoveryStore::DiscardLeftovers(TLeftovers& Leftovers) {
   for (const TRecoveryCopy& c : Leftovers.Copies) {
     std::error_code ec;
+    fs::remove(ParametersPathOf(c.szPath), ec);
     const fs::path aside = fs::path(FFolder) / recovery::DISCARDED;
     fs::create_directories(aside, ec);
     fs::rename(c.szPath, recovery::AsidePath(aside, c.szPath), ec);
@@ -304,6 +328,7 @@ void TRecoveryStore::Release(TLeftovers& Leftovers) {
     lock->Release(false);
   // Sessions whose copies all went are removed; the others stay, unlocked.
   for (const std::string& dir : Leftovers.Sessions) {
+    RemoveOrphanParameters(dir);
     std::error_code ec;
     size_t nLeft = 0;
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
@@ -343,9 +368,27 @@ bool TRecoveryStore::Append(int32_t nRun, const QDateTime& tStart,
   return true;
 }
 
+void TRecoveryStore::WriteParameters(int32_t nRun, const TRunParameters& Parameters) {
+  auto it = FPaths.find(nRun);
+  if (it == FPaths.end()) return;
+  const std::string path = ParametersPathOf(it->second);
+  try {
+    if (Parameters.empty()) {
+      std::error_code ec;
+      fs::remove(path, ec);
+    } else {
+      WriteFileAtomic(path, RunParametersBytes(Parameters));
+    }
+  } catch (const std::exception& e) {
+    FErrors.push_back(e.what());
+  }
+}
+
 void TRecoveryStore::Remove(int32_t nRun) {
   auto it = FPaths.find(nRun);
   if (it == FPaths.end()) return;
+  std::error_code ec;
+  fs::remove(ParametersPathOf(it->second), ec);
   FQueue->Remove(nRun, it->second);
   FPaths.erase(it);
 }
@@ -353,6 +396,8 @@ void TRecoveryStore::Remove(int32_t nRun) {
 void TRecoveryStore::Discard(int32_t nRun) {
   auto it = FPaths.find(nRun);
   if (it == FPaths.end()) return;
+  std::error_code ec;
+  fs::remove(ParametersPathOf(it->second), ec);
   FQueue->Discard(nRun, it->second);
   FPaths.erase(it);
 }

@@ -87,6 +87,9 @@ public:
   // there is no session to write them in (they are to be handed again).
   bool Append(int32_t nRun, const QDateTime& tStart, const recovery::TGrowingHeader& Header,
               int32_t nFirst, std::vector<double> aAngle1, std::vector<double> aAngle2);
+  // The values the user gave a run beside its copy (none: the file goes); a run without a copy
+  // (saved, or no folder) keeps them in memory only.
+  void WriteParameters(int32_t nRun, const TRunParameters& Parameters);
   // The run was saved: its copy is not needed any more.
   void Remove(int32_t nRun);
   // The run was discarded: its copy goes to discarded/.
@@ -110,6 +113,10 @@ public:
   void Hold(bool bHeld) { FQueue->Hold(bHeld); }
 
 private:
+  // The parameters beside a recovered copy follow it to its new path (what is left at the old
+  // one goes with the old session's folder).
+  static void MoveParameters(const std::string& szFrom, const std::string& szTo,
+                             const TRunParameters& Parameters, std::vector<std::string>& Errors);
   // The session's folder and lock, made now or, after a failure, at the
   // first copy past the pause; false while there is none.
   bool Session();

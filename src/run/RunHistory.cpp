@@ -48,6 +48,11 @@ void TRunHistory::MarkSaved(int32_t nNumber, const std::string& szFileName) {
     if (r.nNumber == nNumber) r.szSavedAs = szFileName;
 }
 
+void TRunHistory::SetParameters(int32_t nNumber, TRunParameters Parameters) {
+  for (TKeptRun& r : FRuns)
+    if (r.nNumber == nNumber) r.aParameters = std::move(Parameters);
+}
+
 void TRunHistory::Replace(int32_t nNumber, std::shared_ptr<const TRunRecord> Record) {
   for (TKeptRun& r : FRuns)
     if (r.nNumber == nNumber) {

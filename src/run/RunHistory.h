@@ -5,6 +5,7 @@
 // leaves the list; a run not saved never does: once its recovery copy is on
 // disk its series leave memory and are read again from the copy when needed.
 
+#include "run/RunParameters.h"
 #include "run/RunRecord.h"
 
 #include <QDateTime>
@@ -24,6 +25,7 @@ struct TKeptRun {
   double dLength = 0;      // seconds, kept when the series leave memory
   std::string szSavedAs;   // the file it was last saved as; empty while not saved
   bool bRecovered = false; // taken over from a copy an earlier session left
+  TRunParameters aParameters; // the values the user gave it (L = 0.5 m, ...)
 
   bool Saved() const { return !szSavedAs.empty(); }
   // Seconds from the first sample to the last.
@@ -56,6 +58,7 @@ public:
   size_t Bytes() const;
 
   void MarkSaved(int32_t nNumber, const std::string& szFileName);
+  void SetParameters(int32_t nNumber, TRunParameters Parameters);
   // A newer state of the same run (its end, after it was kept while recording).
   void Replace(int32_t nNumber, std::shared_ptr<const TRunRecord> Record);
   // The series read back from its copy, in memory again.

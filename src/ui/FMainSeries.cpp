@@ -34,6 +34,10 @@ void TfrmMain::CreateSeriesCommands() {
       s.szName = tr("Run %1").arg(Runs->ShownRun()).toStdString();
     else
       s.szName = tr("Run shown").toStdString();
+    if (const TRunParameters* p = Runs->ParametersOf(Runs->ShownRun())) {
+      s.nRun = Runs->ShownRun();
+      s.aParameters = *p;
+    }
     // The range the analysis panel shows: between the vertical markers when they are on.
     const TUCursor& c0 = *MainGraph->aCursor[0];
     const TUCursor& c1 = *MainGraph->aCursor[1];
@@ -44,4 +48,13 @@ void TfrmMain::CreateSeriesCommands() {
     return s;
   };
   Series = std::make_unique<TSeriesCommands>(std::move(w));
+  // A run's values are one: typed in the dock or in the Runs menu, each shows them.
+  Series->Dock->ParameterTyped = [this](int32_t nRun, const TRunParameter& p) {
+    Runs->SetParameter(nRun, p);
+  };
+  Runs->SuggestedParameters = [this] { return Series->Dock->Parameters(); };
+  Runs->ParametersEdited = [this](int32_t nRun) {
+    if (const TRunParameters* p = Runs->ParametersOf(nRun))
+      Series->Dock->RunParametersChanged(nRun, *p);
+  };
 }

@@ -1,13 +1,15 @@
 #include "ui/RunsMenu.h"
 
 #include "acquisition/Global.h"
+#include "base/CheckedFile.h"
+#include "base/NumberText.h"
 #include "chart/Chart2D.h"
 #include "chart/FloatFormat.h"
 #include "run/RunRecord.h"
-#include "base/CheckedFile.h"
 #include "ui/ErrorHandler.h"
 #include "ui/FMain.h"
 #include "ui/MessageBox.h"
+#include "ui/RunParametersDialog.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -17,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -31,6 +34,19 @@ QString Seconds(double dValue) {
 
 std::string Utf8(const QString& s) {
   return s.toUtf8().toStdString();
+}
+
+// "L = 0,5 m, m = 0,2 kg" with the program's decimal separator.
+QString ParametersText(const TRunParameters& Parameters) {
+  QStringList items;
+  for (const TRunParameter& p : Parameters) {
+    QString v = QString::fromStdString(FormatNumber(p.dValue, 10))
+                    .replace('.', QString::fromStdString(GetFormatSettings().DecimalSeparator));
+    items << QString::fromStdString(p.szName) + QStringLiteral(" = ") + v +
+                 (p.szUnit.empty() ? QString()
+                                   : QStringLiteral(" ") + QString::fromStdString(p.szUnit));
+  }
+  return items.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -354,6 +370,7 @@ void TRunsMenu::RecoveryProgress() {
     run.tStart = c.tStart;
     run.Record = std::move(c.Record);
     run.bRecovered = true;
+    run.aParameters = std::move(c.aParameters);
     nLastRecovered = run.nNumber;
     History.Add(std::move(run));
   }
@@ -422,6 +439,43 @@ void TRunsMenu::CompareWith(int32_t nRun) {
 
 // ---------------------------------------------------------------------------------------------
 
+const TRunParameters* TRunsMenu::ParametersOf(int32_t nRun) const {
+  const TKeptRun* run = History.Find(nRun);
+  return run ? &run->aParameters : nullptr;
+}
+
+void TRunsMenu::SetParameters(int32_t nRun, TRunParameters Parameters) {
+  const TKeptRun* run = History.Find(nRun);
+  if (!run) return;
+  // A saved run has no copy: its values stay in memory, and in a series file.
+  if (!run->Saved()) Store->WriteParameters(nRun, Parameters);
+  History.SetParameters(nRun, std::move(Parameters));
+  Rebuild();
+  ReportErrors();
+}
+
+void TRunsMenu::SetParameter(int32_t nRun, const TRunParameter& Parameter) {
+  const TRunParameters* now = ParametersOf(nRun);
+  if (!now) return;
+  TRunParameters values = *now;
+  if (std::isfinite(Parameter.dValue))
+    ::SetParameter(values, Parameter);
+  else
+    std::erase_if(values, [&](const TRunParameter& p) { return p.szName == Parameter.szName; });
+  SetParameters(nRun, std::move(values));
+}
+
+void TRunsMenu::EditParametersExecute() {
+  const int32_t n = nShown;
+  const TRunParameters* now = ParametersOf(n);
+  if (bRunOn || !now) return;
+  TRunParametersDialog dialog(tr("Parameters of run %1").arg(n), *now,
+                              SuggestedParameters ? SuggestedParameters() : TRunParameters(), &W);
+  if (dialog.exec() != QDialog::Accepted) return;
+  SetParameters(n, dialog.Typed());
+  if (ParametersEdited) ParametersEdited(n);
+}
+
 std::shared_ptr<const TRunRecord> TRunsMenu::RecordOf(int32_t nRun) {
   const TKeptRun* run = History.Find(nRun);
   if (!run) return nullptr;
@@ -472,6 +526,7 @@ QString TRunsMenu::Label(const TKeptRun& Run) const {
              tr("saved as %1").arg(QFileInfo(QString::fromStdString(Run.szSavedAs)).fileName());
   else if (Run.bRecovered)
     label += QStringLiteral("   ") + tr("recovered");
+  if (!Run.aParameters.empty()) label += QStringLiteral("   ") + ParametersText(Run.aParameters);
   return label;
 }
 
@@ -515,6 +570,11 @@ void TRunsMenu::Rebuild() {
   }
   Menu->addSeparator();
   Menu->addMenu(CompareMenu);
+  RunParameters1 = Menu->addAction(tr("&Parameters of the run shown ..."));
+  RunParameters1->setObjectName(QStringLiteral("RunParameters1"));
+  RunParameters1->setEnabled(!bRunning && History.Find(nShown));
+  connect(RunParameters1, &QAction::triggered, this,
+          [this] { RunCommand(&W, [this] { EditParametersExecute(); }); });
 
   auto* group = new QActionGroup(CompareMenu);
   auto addCompare = [&](QMenu* menu, const QString& text, int32_t n) {

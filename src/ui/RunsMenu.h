@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,6 +71,19 @@ public:
   // or nothing).
   int32_t DisplayedRun() const { return bRunOn ? nRunNumber : nShown; }
   int32_t ComparedRun() const { return nCompared; }
+
+  // The values the user gave a kept run (null for no such run), kept beside its recovery copy.
+  const TRunParameters* ParametersOf(int32_t nRun) const;
+  void SetParameters(int32_t nRun, TRunParameters Parameters);
+  // One value; NaN takes the parameter off the run.
+  void SetParameter(int32_t nRun, const TRunParameter& Parameter);
+  // "Parameters of the run shown ...": the dialog for the run shown.
+  void EditParametersExecute();
+  QAction* RunParameters1 = nullptr;
+  // Set by the window: the parameters the dialog offers besides the run's own (the series').
+  std::function<TRunParameters()> SuggestedParameters;
+  // Set by the window: called after the dialog changed a run's values.
+  std::function<void(int32_t)> ParametersEdited;
 
 private:
   void KeepRun();

@@ -37,7 +37,8 @@ TSeriesCommands::TSeriesCommands(TWindow Window) : QObject(Window.Window), W(std
   SaveSeries1->setObjectName("SaveSeries1");
   OpenSeries1 = new QAction(tr("Open series ..."), this);
   OpenSeries1->setObjectName("OpenSeries1");
-  // In the dock, not in the File menu, whose items stay those of the design.
+  // In the File menu, before its print items, and as buttons above the dock's table.
+  if (W.File) W.File->insertActions(W.FileBefore, {OpenSeries1, SaveSeries1});
   Dock->AddFileButtons(OpenSeries1, SaveSeries1);
 
   connect(Dock, &QDockWidget::visibilityChanged, this,

@@ -1,6 +1,6 @@
 #pragma once
-// The experiment series in the window: View > Series shows the Series dock, whose Save series
-// and Open series buttons write and read its file. With the dock hidden the window looks as without it.
+// The experiment series in the window: View > Series shows the Series dock; File > Open series
+// and Save series (also buttons of the dock) read and write its file.
 #include "ui/SeriesDock.h"
 
 #include <QObject>
@@ -31,8 +31,8 @@ public:
   explicit TSeriesCommands(TWindow Window);
 
   QAction* Series1;     // View > Series
-  QAction* SaveSeries1; // the dock's "Save series ..."
-  QAction* OpenSeries1; // the dock's "Open series ..."
+  QAction* SaveSeries1; // File > "Save series ...", and the dock's button
+  QAction* OpenSeries1; // File > "Open series ...", and the dock's button
   TSeriesDock* Dock;
 
   void SeriesExecute();

@@ -212,7 +212,38 @@ void TSeriesDock::AddRun(const TRunSource& Source) {
   FSeries.Runs.push_back(std::move(run));
   FSeries.Normalise();
   FRecords.push_back(Source.Record);
+  FRunNumbers.push_back(Source.nRun);
+  // The values the run has already: parameters the series has not yet come with them.
+  for (const TRunParameter& p : Source.aParameters) {
+    if (FSeries.ParameterIndex(p.szName) < 0) FSeries.AddParameter({p.szName, p.szUnit});
+    if (FSeries.Graph.szX.rfind("p:", 0) != 0) FSeries.Graph.szX = "p:" + p.szName;
+    FSeries.Runs.back().aValues[std::size_t(FSeries.ParameterIndex(p.szName))] = p.dValue;
+  }
   Rebuild();
+}
+
+void TSeriesDock::RunParametersChanged(int32_t nRun, const TRunParameters& Parameters) {
+  if (nRun == 0) return;
+  bool bAny = false;
+  for (std::size_t i = 0; i < FSeries.Runs.size(); ++i) {
+    if (FRunNumbers[i] != nRun) continue;
+    for (const TRunParameter& p : Parameters)
+      if (FSeries.ParameterIndex(p.szName) < 0) FSeries.AddParameter({p.szName, p.szUnit});
+    TSeriesRun& r = FSeries.Runs[i];
+    for (std::size_t k = 0; k < FSeries.Parameters.size(); ++k) {
+      const TRunParameter* p = FindParameter(Parameters, FSeries.Parameters[k].szName);
+      r.aValues[k] = p ? p->dValue : NO_VALUE;
+    }
+    bAny = true;
+  }
+  if (bAny) Rebuild();
+}
+
+TRunParameters TSeriesDock::Parameters() const {
+  TRunParameters out;
+  for (const TSeriesParameter& p : FSeries.Parameters)
+    out.push_back({p.szName, p.szUnit, NO_VALUE});
+  return out;
 }
 
 void TSeriesDock::AddShownRun() {
@@ -227,6 +258,7 @@ void TSeriesDock::RemoveRun() {
   if (r < 0 || std::size_t(r) >= FSeries.Runs.size()) return;
   FSeries.Runs.erase(FSeries.Runs.begin() + r);
   FRecords.erase(FRecords.begin() + r);
+  FRunNumbers.erase(FRunNumbers.begin() + r);
   Rebuild();
 }
 
@@ -296,6 +328,11 @@ void TSeriesDock::CellEdited(int nRow, int nColumn) {
       throw std::runtime_error(tr("\"%1\" is not a number.").arg(typed).toStdString());
     }
     run.aValues[std::size_t(p)] = *v;
+    // The session's run keeps it too (its recovery copy, the Runs menu).
+    if (ParameterTyped && FRunNumbers[std::size_t(nRow)] != 0) {
+      const TSeriesParameter& sp = FSeries.Parameters[std::size_t(p)];
+      ParameterTyped(FRunNumbers[std::size_t(nRow)], {sp.szName, sp.szUnit, *v});
+    }
   } else {
     return;
   }
@@ -341,8 +378,9 @@ void TSeriesDock::FillColumnChoices() {
   auto fill = [&](QComboBox* c, const std::string& szKey) {
     c->clear();
     for (const TSeriesColumn& col : columns)
-      c->addItem(Q(col.szUnit.empty() ? col.szName : col.szName + " (" + col.szUnit + ")"),
-                 Q(col.szKey));
+      if (!col.bText)
+        c->addItem(Q(col.szUnit.empty() ? col.szName : col.szName + " (" + col.szUnit + ")"),
+                   Q(col.szKey));
     c->setCurrentIndex(std::max(0, c->findData(Q(szKey))));
   };
   fill(cmbX, FSeries.Graph.szX);
@@ -399,6 +437,8 @@ void TSeriesDock::Rebuild() {
         QString text = std::isfinite(v) ? Q(FormatNumber(v, 10)) : QString();
         text.replace('.', Q(Decimal()));
         tblRuns->setItem(int(i), int(k) + kFixedColumns, new QTableWidgetItem(text));
+      } else if (columns[k].bText) {
+        fixed(int(k) + kFixedColumns, Q(FSeries.CellText(r, columns[k]).Text(Decimal())));
       } else {
         QTableWidgetItem* item = fixed(int(k) + kFixedColumns, q.Known() ? Number(q) : QString());
         if (!q.Known()) item->setToolTip(Q(q.WhyNot.Text(Decimal())));
@@ -467,6 +507,7 @@ std::vector<std::string> TSeriesDock::OpenSeries(const std::string& szFileName) 
   TLoadedSeries loaded = OpenSeriesFile(szFileName);
   FSeries = std::move(loaded.Series);
   FRecords = std::move(loaded.aRecords);
+  FRunNumbers.assign(FSeries.Runs.size(), 0);
   Rebuild();
   return loaded.aProblems;
 }

@@ -6,6 +6,7 @@
 // their window.
 #include "analysis/ExperimentSeries.h"
 #include "chart/PointsPlot.h"
+#include "run/RunParameters.h"
 #include "run/RunRecord.h"
 
 #include <QDockWidget>
@@ -52,11 +53,19 @@ public:
     std::shared_ptr<const TRunRecord> Record;
     double dFrom = NO_VALUE; // the markers' range, NaN for the whole run
     double dTo = NO_VALUE;
+    int32_t nRun = 0;           // the session's run it is (the Runs menu's), 0 for a file
+    TRunParameters aParameters; // the values that run has already
   };
   // Set by the window: the run shown, or none.
   std::function<std::optional<TRunSource>()> ShownRun;
   // Set by the window: runs a command under its error handler.
   std::function<void(const std::function<void()>&)> RunCommand;
+  // Set by the window: a value typed for a run of the session (NaN: cleared), which keeps it.
+  std::function<void(int32_t nRun, const TRunParameter&)> ParameterTyped;
+  // The session's run nRun has new values (from the Runs menu): its rows take them.
+  void RunParametersChanged(int32_t nRun, const TRunParameters& Parameters);
+  // The series' parameters, without values.
+  TRunParameters Parameters() const;
 
   // Buttons for the series file's commands, above the table.
   void AddFileButtons(QAction* Open, QAction* Save);
@@ -115,6 +124,7 @@ private:
 
   TExperimentSeries FSeries;
   std::vector<std::shared_ptr<const TRunRecord>> FRecords; // one per run of the series
+  std::vector<int32_t> FRunNumbers; // one per run of the series: the session's run, or 0
   TSeriesOutcome FOutcome;
   bool bFilling = false;
 };

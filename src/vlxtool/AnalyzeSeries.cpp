@@ -101,7 +101,8 @@ std::string JsonSeries(const std::string& szSeries, const TLoadedSeries& L, cons
            ", \"included\": " + (r.bIncluded ? "true" : "false") + ",\n   \"columns\": {";
     for (std::size_t k = 0; k < columns.size(); ++k)
       out += std::string(k ? ", " : "") + JsonString(columns[k].szKey) + ": " +
-             JsonQuantity(S.Cell(r, columns[k]), columns[k].szUnit);
+             (columns[k].bText ? JsonString(S.CellText(r, columns[k]).Str())
+                               : JsonQuantity(S.Cell(r, columns[k]), columns[k].szUnit));
     out += "}}";
   }
   out += "\n ],\n \"left_out\": [";

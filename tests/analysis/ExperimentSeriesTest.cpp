@@ -110,7 +110,51 @@ TEST(ExperimentSeries, TableTextHasTheRegionalSeparatorAndQuotesItsCells) {
       << lines[2];
   EXPECT_EQ(lines[3].rfind("run 3\twhole run\tno\t0,3\t" + comma(2) + "\t", 0), 0u) << lines[3];
   EXPECT_NEAR(std::stod(comma(2).replace(1, 1, ".")), 1.8, 1e-3);
-  // Every row as many cells as the header: 3, the parameter, 6 results with u for 2 angles.
+  // Every row as many cells as the header: 3, the parameter, and for each of 2 angles 9 results
+  // with their u and the damping law's word.
   for (const std::string& l : lines)
-    EXPECT_EQ(std::count(l.begin(), l.end(), '\t'), 3 + 1 + 24 - 1 + (l[0] == '"')) << l;
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\t'), 3 + 1 + 38 - 1 + (l[0] == '"')) << l;
+}
+
+// A friction of mu = 0.375 w0^2 takes 2 mu/w0^2 = 0.75 deg each half period: the dry law is
+// named, its fall is 1 deg/s and 1.5 deg per period, and the table says so.
+TEST(ExperimentSeries, TheDampingLawNamedAndItsOwnParameterAreColumns) {
+  const double w0 = 2 * PI / 1.5;
+  const std::vector<double> v = IntegrateMotion(
+      [&](double s) { return s > 0   ? 0.375 * w0 * w0
+                             : s < 0 ? -0.375 * w0 * w0
+                                     : 0; }, 20, 0.05,
+      5);
+  TExperimentSeries series;
+  series.Runs.resize(1);
+  series.Runs[0].szName = "dry";
+  const TSeries s = SeriesOf(v);
+  AnalyseSeriesRun(series.Runs[0], s, s, std::nullopt);
+  const auto law = series.Column("1:law"), fall = series.Column("1:fall"),
+             fallT = series.Column("1:fallT"), invA = series.Column("1:invA");
+  ASSERT_TRUE(law && fall && fallT && invA);
+  EXPECT_TRUE(law->bText);
+  EXPECT_EQ(series.CellText(series.Runs[0], *law).Str(), "dry");
+  EXPECT_EQ(fall->szUnit, "deg/s");
+  EXPECT_EQ(fallT->szName, "fall/T1");
+  EXPECT_EQ(invA->szUnit, "1/(deg s)");
+  const TQuantity perSecond = series.Cell(series.Runs[0], *fall);
+  const TQuantity perPeriod = series.Cell(series.Runs[0], *fallT);
+  EXPECT_NEAR(perSecond.dValue, 1.0, 3 * perSecond.dUncertainty + 0.01);
+  EXPECT_NEAR(perPeriod.dValue, 1.5, 3 * perPeriod.dUncertainty + 0.015);
+  EXPECT_TRUE(series.Cell(series.Runs[0], *invA).Known())
+      << "each law's parameter, whichever is named";
+  EXPECT_FALSE(series.Cell(series.Runs[0], *law).Known()) << "a word has no value";
+
+  const std::string text = SeriesTableText(series, ",", ".", false);
+  const std::string header = text.substr(0, text.find('\n'));
+  EXPECT_NE(header.find(",law1,fall1 (deg/s),u(fall1) (deg/s),fall/T1 (deg),u(fall/T1) (deg),"
+                        "1/A slope1 (1/(deg s)),u(1/A slope1) (1/(deg s)),"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(text.find(",dry," + FormatNumber(perSecond.dValue, 10) + "," +
+                      FormatNumber(perSecond.dUncertainty, 10) + "," +
+                      FormatNumber(perPeriod.dValue, 10) + ","),
+            std::string::npos)
+      << text;
 }

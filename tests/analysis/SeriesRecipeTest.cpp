@@ -146,37 +146,60 @@ TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
   EXPECT_EQ(r.Reason.Str(), "no fit");
 }
 
-// A pendulum of large amplitude, theta'' = -(g/L) sin theta, decaying from
-// 40 degrees: its half periods against A^2 give the small-amplitude period
-// 2 pi sqrt(L/g) as the intercept and T0/16 per rad^2 as the slope.
+// A pendulum of large amplitude, theta'' = -w0^2 sin theta - theta'/tau, decaying from 40
+// degrees over 60 s, over seeds: the analysis' half periods against A^2 have the small-angle
+// period T0 as their intercept, within its stated uncertainty, and as their slope the exact
+// law's, T = T0 2 K(sin(A/2)) / pi fitted at the same amplitudes with the same weights, which is
+// T0/16 per rad^2 but for its next term.
 TEST(SeriesRecipe, AmplitudeDependenceOfOneRunGivesTheZeroAmplitudePeriod) {
-  const double L = 0.5, w2 = G_TRUE / L, h = 0.0005, gamma = 0.04;
-  double x = 40 * PI / 180, v = 0;
-  std::vector<double> samples;
-  for (int i = 0; i < 6000; ++i) {
-    samples.push_back(Quantise(x * 180 / PI));
-    for (int k = 0; k < 20; ++k) {
-      auto acc = [&](double a, double b) { return -w2 * std::sin(a) - gamma * b; };
-      const double k1x = v, k1v = acc(x, v);
-      const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
-      const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
-      const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
-      x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
-      v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+  const double T0 = 1.5;
+  std::vector<std::pair<double, double>> intercepts, slopes;
+  for (uint32_t seed = 1; seed <= 12; ++seed) {
+    const std::vector<double> v = IntegratePendulum(T0, 40, 25, 60, 0.05, seed);
+    TExperimentSeries series;
+    series.Runs.resize(1);
+    const TSeries s = SeriesOf(v);
+    AnalyseSeriesRun(series.Runs[0], s, s, std::nullopt);
+    series.Graph.Recipe = TRecipe::rcAmplitude;
+    series.Graph.szY = "1:T";
+    const TSeriesOutcome o = series.Evaluate();
+    ASSERT_TRUE(o.Constant) << o.Constant.Reason.Str();
+    // The points are the analysis' own half periods.
+    const std::vector<THalfPeriod>& swings = series.Runs[0].aAngles[0].Period.aSwings;
+    ASSERT_EQ(o.aPoints.size(), swings.size());
+    ASSERT_GT(swings.size(), 70u);
+    double S = 0, Sx = 0, Sy = 0, Sxx = 0, Sxy = 0;
+    for (std::size_t i = 0; i < swings.size(); ++i) {
+      const double A = swings[i].dAmplitude, x = A * A;
+      EXPECT_EQ(o.aPoints[i].dX, x);
+      EXPECT_EQ(o.aPoints[i].dY, swings[i].dPeriod);
+      const double y = T0 * 2 * std::comp_ellint_1(std::sin(A / 2)) / PI;
+      const double w = 1 / (swings[i].dUncertainty * swings[i].dUncertainty);
+      S += w;
+      Sx += w * x;
+      Sy += w * y;
+      Sxx += w * x * x;
+      Sxy += w * x * y;
     }
+    const double exactSlope = (S * Sxy - Sx * Sy) / (S * Sxx - Sx * Sx);
+    EXPECT_NEAR(exactSlope, T0 / 16, 0.05 * T0 / 16);
+    const TQuantity& t0 = o.Constant.aConstants[0].Value;
+    EXPECT_EQ(o.Constant.aConstants[0].szSymbol, "T0");
+    EXPECT_EQ(t0.dValue, o.Fit.Intercept.dValue);
+    intercepts.push_back({t0.dValue, t0.dUncertainty});
+    slopes.push_back({o.Fit.Slope.dValue - exactSlope, o.Fit.Slope.dUncertainty});
+    EXPECT_NEAR(o.Constant.aConstants[1].Value.dValue, 1.0 / 16, 0.1 / 16);
   }
-  TExperimentSeries series;
-  TSeriesRun run;
-  const TSeries s = SeriesOf(samples);
-  AnalyseSeriesRun(run, s, s, std::nullopt);
-  series.Runs.push_back(run);
-  series.Graph.Recipe = TRecipe::rcAmplitude;
-  series.Graph.szY = "1:T";
-  const TSeriesOutcome o = series.Evaluate();
-  EXPECT_GT(o.aPoints.size(), 60u);
-  ASSERT_TRUE(o.Constant) << o.Constant.Reason.Str();
-  const double T0 = 2 * PI * std::sqrt(L / G_TRUE);
-  const TQuantity& t0 = o.Constant.aConstants[0].Value;
-  EXPECT_NEAR(t0.dValue, T0, 3e-4 * T0);
-  EXPECT_NEAR(o.Constant.aConstants[1].Value.dValue, 1.0 / 16, 0.005);
+  // The half periods next to each other share a crossing, and a rest level slightly off makes
+  // them alternately long and short: the fit through them states more than the spread over
+  // seeds (about 5 times for T0, 3 times for the slope). It is held here to stay on the safe
+  // side, never narrower than the spread.
+  const TSeedSpread t0 = SpreadOver(intercepts, T0);
+  EXPECT_GE(t0.nWithin2u, 11) << "T0 " << t0.dMean << " spread " << t0.dSpread << " u "
+                              << t0.dStatedU;
+  EXPECT_GT(t0.dStatedU, 0.5 * t0.dSpread);
+  const TSeedSpread slope = SpreadOver(slopes, 0);
+  EXPECT_GE(slope.nWithin2u, 11) << "slope off by " << slope.dMean << " spread " << slope.dSpread
+                                 << " u " << slope.dStatedU;
+  EXPECT_GT(slope.dStatedU, 0.5 * slope.dSpread);
 }

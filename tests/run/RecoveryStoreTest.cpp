@@ -815,3 +815,48 @@ TEST(RecoveryFolderName, ADataFolderNotInUtf8IsTheFolderItNames) {
     nEntries += !e.path().empty();
   EXPECT_EQ(nEntries, 1u) << "no sibling folder";
 }
+
+TEST_F(RecoveryStoreTest, ARunsParametersLiveBesideItsCopyAndFollowItsFate) {
+  auto crashed = std::make_unique<TRecoveryStore>(Folder());
+  for (int32_t n = 1; n <= 4; ++n)
+    crashed->Write(n, tStart.addSecs(60 * n), Record(100 + n, n));
+  crashed->WriteParameters(1, {{"L", "m", 0.5}, {"m", "kg", 0.25}});
+  crashed->WriteParameters(2, {{"d", "cm", 3}});
+  crashed->WriteParameters(3, {{"L", "m", 0.7}});
+  crashed->WriteParameters(4, {{"L", "m", 0.9}});
+  // Run 3 saved and run 4 discarded: their values go with their copy.
+  const std::string saved = crashed->PathOf(3), discarded = crashed->PathOf(4);
+  crashed->Remove(3);
+  crashed->Discard(4);
+  crashed->Flush();
+  EXPECT_FALSE(fs::exists(ParametersPathOf(saved)));
+  EXPECT_FALSE(fs::exists(ParametersPathOf(discarded)));
+  EXPECT_EQ(FileBytes(crashed->PathOf(1)), AcqFileBytes(*Record(101, 1)))
+      << "the copy stays the run's acquisition file";
+  // Run 2's values damaged on disk, and values left without their copy.
+  const std::string session = crashed->SessionFolder();
+  WriteBytes(ParametersPathOf(crashed->PathOf(2)), "{\"format\": \"vorlinex-run-parameters\"");
+  WriteBytes((fs::path(session) / "run-9-20261215-100000.parameters.json").string(),
+             RunParametersBytes({{"L", "m", 1}}));
+  Kill(crashed);
+
+  TRecoveryStore store(Folder());
+  TLeftovers found = store.FindLeftovers();
+  ASSERT_EQ(found.Copies.size(), 2u);
+  const std::vector<TRecoveryCopy> runs = store.Recover(found, 1);
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs[0].aParameters.size(), 2u);
+  EXPECT_EQ(runs[0].aParameters[0].szName, "L");
+  EXPECT_EQ(runs[0].aParameters[0].szUnit, "m");
+  EXPECT_EQ(runs[0].aParameters[0].dValue, 0.5);
+  EXPECT_EQ(runs[0].aParameters[1].dValue, 0.25);
+  EXPECT_EQ(ReadParametersBeside(runs[0].szPath).size(), 2u) << "moved with its copy";
+  // The damaged values are said, naming their file; the run comes back without them.
+  EXPECT_TRUE(runs[1].aParameters.empty());
+  const std::vector<std::string> errors = store.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("run-2-"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(".parameters.json"), std::string::npos) << errors[0];
+  // Nothing keeps the dead session's folder.
+  EXPECT_FALSE(fs::exists(session));
+}

@@ -105,11 +105,12 @@ TEST_F(MainWindowTest, LayoutFollowsTheDesign) {
   QStringList file;
   for (QAction* a : w.Fichier1->actions())
     file << (a->isSeparator() ? QStringLiteral("|") : a->text());
-  // The design's items, with the experiment set-ups after the exports and the report after
-  // Print.
+  // The design's items, with the experiment set-ups and the series file after the exports and
+  // the report after Print.
   EXPECT_EQ(file, QStringList({"&Open", "&Save ...", "&Export ...",
                                QString::fromUtf8("Open set-up\u2026"),
-                               QString::fromUtf8("Save set-up\u2026"), "|", "&Print",
+                               QString::fromUtf8("Save set-up\u2026"), "Open series ...",
+                               "Save series ...", "|", "&Print",
                                QString::fromUtf8("Print &report\u2026"), "|", "&Quit"}));
   QStringList exports, visible;
   for (QAction* a : w.Exporter1->actions()) {

@@ -7,13 +7,20 @@
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
+#include "chart/FloatFormat.h"
 #include "run/RecoveryStore.h"
 #include "run/RunRecord.h"
+#include "ui/FMain.h"
+#include "ui/RunParametersDialog.h"
 #include "ui/RunsMenu.h"
+#include "ui/SeriesDock.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -514,4 +521,73 @@ TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf("25.41 s"), -1);
   EXPECT_EQ(CopiesIn(Runs().Store->SessionFolder()), 1u);
   EXPECT_FALSE(fs::exists(session));
+}
+
+TEST_F(RunsTest, ARunsParametersStayWithItAndComeBackWithItsRecoveredCopy) {
+  StartUp();
+  RunFor("1");
+  QAction* edit = Item(Runs().Menu, "RunParameters1");
+  ASSERT_TRUE(edit && edit->isEnabled());
+  // L = 0.5 m typed in the dialog of the Runs menu, with a decimal comma.
+  bool bSeen = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TRunParametersDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    bSeen = true;
+    QTableWidget* t = d->tblParameters;
+    t->item(0, 0)->setText("L");
+    t->item(0, 1)->setText("m");
+    t->item(0, 2)->setText("0,5");
+    EXPECT_EQ(t->rowCount(), 2) << "a new empty row for the next parameter";
+    QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  edit->trigger();
+  ASSERT_TRUE(bSeen);
+  const std::string decimal = GetFormatSettings().DecimalSeparator;
+  const QString shown = QString::fromStdString("L = 0" + decimal + "5 m");
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf(shown), -1)
+      << Item(Runs().Menu, "Run1")->text().toStdString();
+
+  // Beside its copy, which stays the acquisition file a Save writes.
+  Runs().Store->Flush();
+  const std::string copy = Runs().Store->PathOf(1);
+  const TRunRecord record = *Runs().History.Find(1)->Record;
+  EXPECT_EQ(Bytes(copy), AcqFileBytes(record));
+  ASSERT_TRUE(fs::exists(ParametersPathOf(copy)));
+
+  // The program killed: its session folder is left as it stood, nobody holding it.
+  const fs::path dead = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  fs::create_directories(dead);
+  for (const auto& e : fs::directory_iterator(Runs().Store->SessionFolder()))
+    if (e.path().filename() != "session.lock") fs::copy_file(e.path(), dead / e.path().filename());
+  Boxes.Answers = {mbDiscard};
+  Window->close();
+  Window.reset();
+
+  Boxes.Shown.clear();
+  Boxes.Answers = {mbRecover};
+  StartUp();
+  ASSERT_TRUE(WaitFor([&] { return Runs().ShownRun() != 0; }));
+  const TKeptRun& back = Runs().History.Runs().front();
+  ASSERT_EQ(back.aParameters.size(), 1u);
+  EXPECT_EQ(back.aParameters[0].szName, "L");
+  EXPECT_EQ(back.aParameters[0].szUnit, "m");
+  EXPECT_EQ(back.aParameters[0].dValue, 0.5);
+  EXPECT_NE(Item(Runs().Menu, "Run1")->text().indexOf(shown), -1);
+  // It moved with its copy into this session, and the dead session is gone.
+  EXPECT_TRUE(fs::exists(ParametersPathOf(Runs().Store->PathOf(back.nNumber))));
+  EXPECT_FALSE(fs::exists(dead));
+
+  // The Series dock takes the value with the run, and a value typed there goes back to it.
+  Window->Series->Series1->trigger();
+  TSeriesDock& dock = *Window->Series->Dock;
+  Click(dock.btnAddRun);
+  ASSERT_EQ(dock.Series().Parameters.size(), 1u);
+  EXPECT_EQ(dock.Series().Runs[0].aValues[0], 0.5);
+  dock.tblRuns->item(0, 3)->setText("0.75");
+  QApplication::processEvents();
+  ASSERT_NE(Runs().ParametersOf(back.nNumber), nullptr);
+  EXPECT_EQ(Runs().ParametersOf(back.nNumber)->front().dValue, 0.75);
+  Runs().Store->Flush();
+  EXPECT_EQ(ReadParametersBeside(Runs().Store->PathOf(back.nNumber)).front().dValue, 0.75);
 }

@@ -1,7 +1,7 @@
 // The Series dock through the real window: five pendulum runs opened and added, L typed in the
 // table, g from the recipe; the table against each file's analysis, the fit's slope against a
-// hand computation, the copied table, and the series file saved, moved with its runs and opened
-// again, its table the batch tool's.
+// hand computation, the copied table, and the series file saved and opened again through the
+// File menu, moved with its runs in between, its table the batch tool's.
 #include "../fakes/ScriptedDialogs.h"
 #include "../support/PendulumSeries.h"
 #include "UiTestSupport.h"
@@ -44,6 +44,15 @@ protected:
       Window->OpenFile(file);
       Click(Dock().btnAddRun);
     }
+  }
+  // An item of the File menu, as the user picks it there.
+  void FileMenu(const char* name) {
+    QAction* item = nullptr;
+    for (QAction* a : Window->Fichier1->actions())
+      if (a->objectName() == QLatin1String(name)) item = a;
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(item->isVisible() && item->isEnabled());
+    item->trigger();
   }
   void TypeCell(int nRow, int nColumn, const QString& text) {
     QTableWidget& t = *Dock().tblRuns;
@@ -152,7 +161,7 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   save->Type(Path("class/pendulum"));
   TScriptedFileDialog& saved = *save;
   Window->SaveDialog = std::move(save);
-  Window->Series->SaveSeries1->trigger();
+  FileMenu("SaveSeries1");
   ASSERT_EQ(saved.Shown.size(), 1u);
   EXPECT_EQ(saved.Shown[0].DefaultExt, "json");
   ASSERT_TRUE(std::filesystem::exists(Path("class/pendulum.json")));
@@ -163,7 +172,7 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
   open->Type(Path("elsewhere/class/pendulum.json"));
   Window->OpenDialog = std::move(open);
-  Window->Series->OpenSeries1->trigger();
+  FileMenu("OpenSeries1");
   EXPECT_EQ(Dock().tblRuns->rowCount(), 5);
   EXPECT_EQ(Dock().Series().Parameters.size(), 1u);
   EXPECT_EQ(Dock().Series().Runs[0].szFile, Path("elsewhere/class/L20cm.vlx"));
@@ -183,7 +192,7 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   auto again = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
   again->Type(Path("elsewhere/class/pendulum.json"));
   Window->OpenDialog = std::move(again);
-  Window->Series->OpenSeries1->trigger();
+  FileMenu("OpenSeries1");
   EXPECT_EQ(Dock().tblRuns->rowCount(), 4);
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_NE(Boxes.Shown.back().Text.find("L80cm.vlx"), std::string::npos)

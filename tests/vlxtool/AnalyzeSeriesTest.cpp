@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -86,6 +87,16 @@ TEST_F(AnalyzeSeriesTest, JsonAndARunLeftOut) {
   ASSERT_EQ(runs.size(), 4);
   EXPECT_EQ(runs[2].toObject()["name"].toString(), "L80cm.vlx");
   EXPECT_EQ(runs[2].toObject()["columns"].toObject()["p:L"].toObject()["value"].toDouble(), 0.8);
+  // The damping law named, a word, and each law's own parameter with its unit.
+  const QJsonObject columns = runs[2].toObject()["columns"].toObject();
+  const TLoadedSeries loaded = OpenSeriesFile(szSeries);
+  const TSeriesRun& r80 = loaded.Series.Runs[2];
+  EXPECT_EQ(columns["1:law"].toString().toStdString(),
+            loaded.Series.CellText(r80, *loaded.Series.Column("1:law")).Str());
+  EXPECT_FALSE(columns["1:law"].toString().isEmpty());
+  EXPECT_EQ(columns["1:fallT"].toObject()["unit"].toString(), "deg");
+  const double invA = loaded.Series.Cell(r80, *loaded.Series.Column("1:invA")).dValue;
+  EXPECT_NEAR(columns["1:invA"].toObject()["value"].toDouble(), invA, 1e-9 * std::abs(invA));
   EXPECT_EQ(root["left_out"].toArray().size(), 1);
   const QJsonObject g = root["constants"].toArray()[0].toObject();
   EXPECT_EQ(g["symbol"].toString(), "g");

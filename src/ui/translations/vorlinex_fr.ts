@@ -730,6 +730,14 @@
         <source>The settings file %1 cannot be written.</source>
         <translation>Le fichier de réglages %1 ne peut pas être écrit.</translation>
     </message>
+    <message>
+        <source>%1 The run is recovered without its parameters.</source>
+        <translation>%1 La mesure est récupérée sans ses paramètres.</translation>
+    </message>
+    <message>
+        <source>The file %1 does not hold a run&apos;s parameters.</source>
+        <translation>Le fichier %1 ne contient pas les paramètres d&apos;une mesure.</translation>
+    </message>
 </context>
 <context>
     <name>Quantities</name>
@@ -1095,6 +1103,33 @@ Voulez-vous le créer ?</translation>
     </message>
 </context>
 <context>
+    <name>TRunParametersDialog</name>
+    <message>
+        <source>The values stay with the run for the session and in its recovery copy; the Series dock takes them when the run is added. A row without a value is left out.</source>
+        <translation>Les valeurs restent avec la mesure pendant la session et dans sa copie de secours ; le panneau Série les reprend quand la mesure y est ajoutée. Une ligne sans valeur est ignorée.</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Paramètre</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>The value of %1, &quot;%2&quot;, is not a number.</source>
+        <translation>La valeur de %1, « %2 », n&apos;est pas un nombre.</translation>
+    </message>
+    <message>
+        <source>The parameter %1 is named twice.</source>
+        <translation>Le paramètre %1 est nommé deux fois.</translation>
+    </message>
+</context>
+<context>
     <name>TRunsMenu</name>
     <message>
         <source>Save run %1</source>
@@ -1185,6 +1220,14 @@ Voulez-vous le créer ?</translation>
             <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
             <numerusform>Mesures &amp;plus anciennes (%n)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Parameters of run %1</source>
+        <translation>Paramètres de la mesure %1</translation>
+    </message>
+    <message>
+        <source>&amp;Parameters of the run shown ...</source>
+        <translation>&amp;Paramètres de la mesure affichée ...</translation>
     </message>
     <message>
         <source>Recovering the runs not saved…</source>
