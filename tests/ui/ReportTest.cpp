@@ -1,7 +1,7 @@
 // File > Print report through the real window: the title typed in its dialog, the page written
 // by the PDF writer, read back as text (the title, the date, the run, the panel's results as it
 // shows them, the fit) and as one A4 page.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "files/Dialogs.h"
@@ -27,21 +27,6 @@
 
 namespace {
 
-class TPdfSetup : public TPrinterSetupDialog {
-public:
-  bool Execute(QPrinter& printer) override {
-    ++nShown;
-    orientation = printer.pageLayout().orientation();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(szPdf));
-    printer.setResolution(600);
-    return true;
-  }
-  std::string szPdf;
-  int nShown = 0;
-  QPageLayout::Orientation orientation = QPageLayout::Landscape;
-};
-
 // The output of a poppler tool on a file; empty when it is not installed.
 QString Tool(const char* szTool, const QStringList& args) {
   QProcess p;
@@ -55,32 +40,25 @@ QString Words(const QString& s) {
   return s.simplified();
 }
 
-class ReportTest : public MainWindowTest {
+class ReportTest : public WindowFilesTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    WindowFilesTest::SetUp();
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
       GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
   }
   // 6 s at 10 ms of a swing of period 1.25 s about 10° (off the sample grid), saved and opened.
   void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 600; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(10 +
-                          25 * std::exp(-t / 20) * std::sin(2 * std::numbers::pi * t / 1.25 + 0.3));
-      r.aAngle2.push_back(k < 600 ? 2 * t - 1 : 0);
-    }
-    r.dTotalTime = 6;
-    const std::string path = Path("swing.vlx");
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
-  }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+    OpenRecord(SampledRun(
+                   600,
+                   [](int k) {
+                     const double t = k * 0.01;
+                     return 10 + 25 * std::exp(-t / 20) *
+                                     std::sin(2 * std::numbers::pi * t / 1.25 + 0.3);
+                   },
+                   [](int k) { return k < 600 ? 2 * (k * 0.01) - 1 : 0; }),
+               "swing.vlx");
   }
   // File > Print report with the title typed in its dialog; the page written to szPdf.
   void PrintReport(const QString& title, TPdfSetup& setup) {
@@ -96,7 +74,6 @@ protected:
     EXPECT_TRUE(bAsked);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(setup.szPdf); }, 20000));
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
