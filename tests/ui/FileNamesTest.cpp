@@ -1,7 +1,6 @@
 // Names that are not UTF-8 and files that are not files, through the real window.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 
@@ -19,11 +18,8 @@
 
 namespace {
 
-class FileNamesTest : public MainWindowTest {
+class FileNamesTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
   void Drop(const std::string& path) {
     QMimeData data;
     data.setUrls(
@@ -36,21 +32,15 @@ protected:
     QApplication::sendEvent(Window.get(), &drop);
     QTest::qWait(50);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
 
 TEST_F(FileNamesTest, NameThatIsNotUtf8IsSavedOpenedAndNamed) {
   StartUp();
-  EnterTotalTime("1");
-  Click(Window->btnTpsReel);
-  ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  ASSERT_NO_FATAL_FAILURE(Run("1"));
   const std::string name = Path("r\xe9sum\xe9.vlx"); // Latin-1 "résumé"
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(name);
-  Window->SaveDialog = std::move(save);
+  ScriptedSave().Type(name);
   Click(Window->btnEnregistrer);
   ASSERT_TRUE(std::filesystem::exists(name));
   const int32_t nPts = Window->MainGraph->Signal()->NbPts();
