@@ -227,3 +227,38 @@ TEST_F(PanelQuantityTest, AQuantitysFitIsDrawnOverItsCurveOnTheSecondAxis) {
   ASSERT_TRUE(WaitFor([&] { return onFit() == 7; }));
   EXPECT_TRUE(Window->Data->FitLayer.DataExtentY(true).bValid);
 }
+
+TEST_F(PanelQuantityTest, HidingAQuantityTakesItOutOfThePanelAtOnceAndShowingItBringsItBack) {
+  StartUp();
+  OpenSwing();
+  DefineQuantities({{"q", "J", "2*theta1+3"}, {"w", "deg/s", "omega1"}});
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty() && !Panel().Pending(); }, 20000));
+  auto names = [&] {
+    std::string s;
+    for (const TQuantityReport& r : Panel().QuantityReports())
+      s += r.szName + ";";
+    return s;
+  };
+  auto toggle = [&](const char* item) {
+    Window->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    EXPECT_TRUE(WaitForResult(Panel()));
+  };
+  ASSERT_EQ(names(), "q;w;");
+  // Each step's panel against the quantities then shown; the third has as many as the second
+  // but another one.
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "q;");
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("w (deg/s)"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_q");
+  EXPECT_EQ(names(), "");
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("q (J)"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "w;");
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral("\nw (deg/s)\n"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_q");
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "q;");
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral("\nq (J)\n"))) << Panel().Text().toStdString();
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("w (deg/s)"))) << Panel().Text().toStdString();
+}

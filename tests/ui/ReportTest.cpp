@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QInputDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -162,4 +164,74 @@ TEST_F(ReportTest, ACancelledTitlePrintsNothing) {
   Window->findChild<QAction*>("PrintReport1")->trigger();
   EXPECT_EQ(setup.nShown, 0);
   EXPECT_FALSE(std::filesystem::exists(setup.szPdf));
+}
+
+namespace {
+
+// Rendered at 20 dpi, the rightmost column of page 1 that is not white in the band a fifth of
+// the way down, where the graph is, as a share of the page's width.
+double GraphRightEdge(const std::string& szPdf, const QString& szPng) {
+  Tool("pdftoppm", {"-r", "20", "-f", "1", "-l", "1", "-singlefile", "-png",
+                    QString::fromStdString(szPdf), szPng});
+  const QImage page(szPng + ".png");
+  if (page.isNull()) return -1;
+  int right = 0;
+  for (int y = page.height() * 18 / 100; y < page.height() * 22 / 100; ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 200) right = std::max(right, x);
+  return double(right) / page.width();
+}
+
+} // namespace
+
+TEST_F(ReportTest, ALongTextKeepsEveryResultOnASmallerGraphThenOverMorePages) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  StartUp();
+  OpenSwing();
+  auto owned = std::make_unique<TPdfSetup>();
+  TPdfSetup& setup = *owned;
+  Window->ConfigPrinter = std::move(owned);
+  struct TCase {
+    int nQuantities;
+    bool bOnePage, bNarrowGraph;
+  };
+  // A short text as before; one that fits only beside a smaller graph; one too long for a page.
+  for (const TCase& c : {TCase{1, true, false}, TCase{44, true, true}, TCase{90, false, false}}) {
+    SCOPED_TRACE(c.nQuantities);
+    TQuantitySet quantities;
+    for (int k = 1; k <= c.nQuantities; ++k)
+      quantities.aQuantities.push_back({"q" + std::to_string(k), "J", "theta1+" + std::to_string(k)});
+    Window->Quantities->SetQuantities(quantities);
+    setup.szPdf = Path("report" + std::to_string(c.nQuantities) + ".pdf");
+    PrintReport(QStringLiteral("Many quantities"), setup);
+    const QString pdf = QString::fromStdString(setup.szPdf);
+
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(Tool("pdfinfo", {pdf}));
+    ASSERT_TRUE(pages.hasMatch());
+    const int nPages = pages.captured(1).toInt();
+    if (c.bOnePage)
+      EXPECT_EQ(nPages, 1);
+    else
+      EXPECT_GE(nPages, 2);
+    // Every quantity's statistics are there, the last one's included, in the panel's words.
+    const QString text = Words(Tool("pdftotext", {pdf, "-"}));
+    for (int k = 1; k <= c.nQuantities; ++k)
+      ASSERT_TRUE(text.contains(QStringLiteral("q%1 (J)").arg(k))) << k << " " << text.toStdString();
+    QString lastMean;
+    for (const QString& line : Window->Data->AnalysisPanel->Text().split('\n'))
+      if (line.contains(QStringLiteral("Mean = "))) lastMean = line.trimmed();
+    EXPECT_TRUE(text.contains(Words(lastMean))) << lastMean.toStdString();
+    if (!c.bOnePage)
+      EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(nPages))) << text.toStdString();
+    else
+      EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of"))) << text.toStdString();
+
+    const double right = GraphRightEdge(setup.szPdf, QString::fromStdString(Path("page")));
+    if (c.bNarrowGraph)
+      EXPECT_LT(right, 0.75) << "a smaller graph";
+    else
+      EXPECT_GT(right, 0.8) << "the graph across the page";
+  }
 }
