@@ -1,8 +1,10 @@
 #include "analysis/Fit.h"
 
 #include "analysis/Envelope.h"
+#include "analysis/LineFit.h"
 #include "analysis/Oscillation.h"
 #include "analysis/Period.h"
+#include "analysis/PolynomialFit.h"
 #include "analysis/Spectrum.h"
 #include "analysis/ScratchBuffer.h"
 
@@ -715,30 +717,18 @@ TFitResult Fit(const TSeries& S, TFitModel Model, const TFitLandmarks* pLandmark
   Eigen::VectorXd x(k);
   std::string szHow;
   if (bLinear) {
-    // Straight least squares in u = 2 t / D - 1, which runs over [-1, 1] whatever the range's
-    // duration D, so the normal equations of its powers keep their digits; one pass over the
-    // samples, no matrix of a row per sample.
-    const double D = std::max(S.EndTime() - S.dStartTime, S.dTimeStep);
-    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(k, k);
-    Eigen::VectorXd b = Eigen::VectorXd::Zero(k);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double u = 2 * double(i) * S.dTimeStep / D - 1;
-      const double row[3] = {1, u, u * u};
-      for (int r = 0; r < k; ++r) {
-        b[r] += row[r] * S.Values[i];
-        for (int c = 0; c <= r; ++c)
-          A(r, c) += row[r] * row[c];
-      }
+    // Straight least squares, in the time from the range's start.
+    auto t = [&](std::size_t i) { return double(i) * S.dTimeStep; };
+    auto y = [&](std::size_t i) { return S.Values[i]; };
+    if (Model == TFitModel::fmLine) {
+      const TLineFit line = FitLineOf(n, t, y, [](std::size_t) { return 1.0; });
+      x[0] = line.a;
+      x[1] = line.b;
+    } else {
+      const TPolynomialFit<2> parabola = FitPolynomialOf<2>(n, t, y);
+      for (int c = 0; c < k; ++c)
+        x[c] = parabola.c[c];
     }
-    for (int r = 0; r < k; ++r)
-      for (int c = r + 1; c < k; ++c)
-        A(r, c) = A(c, r);
-    const Eigen::VectorXd s = A.ldlt().solve(b);
-    // Back to powers of t: u = 2 t / D - 1.
-    const double s2 = k > 2 ? s[2] : 0.0;
-    x[0] = s[0] - s[1] + s2;
-    x[1] = 2 * s[1] / D - 4 * s2 / D;
-    if (k > 2) x[2] = 4 * s2 / (D * D);
     szHow = "linear least squares";
   } else {
     TMessage whyNot;

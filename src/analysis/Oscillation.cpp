@@ -3,9 +3,8 @@
 #include "analysis/LineFit.h"
 #include "analysis/Noise.h"
 #include "analysis/OrderStatistics.h"
+#include "analysis/PolynomialFit.h"
 #include "analysis/Turns.h"
-
-#include <Eigen/Dense>
 
 #include <algorithm>
 #include <cmath>
@@ -178,28 +177,16 @@ private:
     const std::size_t first = k >= std::size_t(nHalf) ? k - std::size_t(nHalf) : 0;
     const std::size_t last = std::min(n - 1, k + std::size_t(nHalf));
     if (last - first + 1 < 5) return e;
-    // y = a0 + a1 x + a2 x^2 with x in samples from k, by its normal
-    // equations: the sums of x^0..x^4 and of y, x y, x^2 y.
-    double sx[5] = {}, sy[3] = {};
-    for (std::size_t i = first; i <= last; ++i) {
-      const double x = double(i) - double(k), y = S.Values[i];
-      const double x2 = x * x;
-      sx[0] += 1, sx[1] += x, sx[2] += x2, sx[3] += x2 * x, sx[4] += x2 * x2;
-      sy[0] += y, sy[1] += x * y, sy[2] += x2 * y;
-    }
-    Eigen::Matrix3d XtX;
-    XtX << sx[0], sx[1], sx[2], sx[1], sx[2], sx[3], sx[2], sx[3], sx[4];
-    // A 3 x 3 inverse by cofactors costs less than a factorisation, and the
-    // uncertainty below needs it anyway.
-    const Eigen::Matrix3d inverse = XtX.inverse();
-    const Eigen::Vector3d a = inverse * Eigen::Vector3d(sy[0], sy[1], sy[2]);
-    if (!(bMax ? a(2) < 0 : a(2) > 0)) return e;
-    const double xv = -a(1) / (2 * a(2));
+    // y = a0 + a1 x + a2 x^2 with x in samples from k.
+    const TPolynomialFit<2> a = FitPolynomialOf<2>(
+        last - first + 1, [&](std::size_t i) { return double(first + i) - double(k); },
+        [&](std::size_t i) { return S.Values[first + i]; });
+    if (!a.bOk || !(bMax ? a.c[2] < 0 : a.c[2] > 0)) return e;
+    const double xv = -a.c[1] / (2 * a.c[2]);
     if (std::abs(xv) > double(nHalf) * 0.5 + 1) return e;
     e.dTime = S.dStartTime + (double(k) + xv) * S.dTimeStep;
-    e.dValue = a(0) + a(1) * xv + a(2) * xv * xv;
-    const Eigen::Vector3d g(1, xv, xv * xv);
-    e.dUncertainty = sigma * std::sqrt(g.dot(inverse * g));
+    e.dValue = a(xv);
+    e.dUncertainty = sigma * std::sqrt(a.VarianceFactorAt(xv));
     return e;
   }
 
@@ -265,9 +252,8 @@ TOscillation FindOscillation(const TSeries& S) {
     osc.aCrossings.clear();
     osc.aExtremes.clear();
     osc.dRoughPeriod = NO_VALUE;
-    osc.Fail(
-        TMessage(QT_TRANSLATE_NOOP("Analysis", "no oscillation: the angle turns (%1 turns)"))
-            .Number(turns, 3));
+    osc.Fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "no oscillation: the angle turns (%1 turns)"))
+                 .Number(turns, 3));
     return osc;
   }
   if (osc.aCrossings.empty()) {

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace {
 
 bool SameRange(const TAnalysisRange& a, const TAnalysisRange& b) {
@@ -29,6 +31,38 @@ constexpr int kAngleItems = 3;
 QString QuantityCaption(const std::string& szName, const std::string& szUnit) {
   const QString name = QString::fromStdString(szName);
   return szUnit.empty() ? name : QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(szUnit));
+}
+
+// A number of a fit's lines: four significant digits, the locale's decimal point.
+QString PanelNumber(double d, const std::string& szPoint) {
+  return QString::fromStdString(FormatNumber(d, 4))
+      .replace(QLatin1Char('.'), QString::fromStdString(szPoint));
+}
+
+// One line of the results, indented under its heading.
+QString ResultLine(const QString& szLine) {
+  return QStringLiteral("  ") + szLine + QLatin1Char('\n');
+}
+
+// A fit's lines under their heading (an angle or a quantity): why there is no fit, or where t
+// starts and the parameters, then what Closing adds of the residuals, whose unit and noise
+// differ between the two.
+QString FitLines(const QString& szHeading, const std::optional<TFitResult>& Fit,
+                 const TMessage& WhyNot, const std::string& szPoint,
+                 const std::function<QString(const TFitResult&)>& Closing) {
+  QString t = QLatin1Char('\n') + szHeading + QLatin1Char('\n');
+  if (!Fit) return t + ResultLine(QString::fromStdString(WhyNot.Text(szPoint)));
+  const TFitResult& f = *Fit;
+  if (!f)
+    return t + ResultLine(TAnalysisPanel::tr("No fit: %1")
+                              .arg(QString::fromStdString(f.Reason.Text(szPoint))));
+  t += ResultLine(TAnalysisPanel::tr("t from %1 s").arg(PanelNumber(f.dTimeOrigin, szPoint)));
+  for (const TFitParameter& p : f.aParameters)
+    t += ResultLine(QStringLiteral("%1 = %2 %3")
+                        .arg(QString::fromStdString(p.szName),
+                             QString::fromStdString(ValueWithUncertainty(p.Value, szPoint)),
+                             QString::fromStdString(p.szUnit)));
+  return t + Closing(f);
 }
 
 } // namespace
@@ -285,10 +319,6 @@ std::optional<TFitModel> TAnalysisPanel::FitModel() const {
 QString TAnalysisPanel::FitText() const {
   if (!FReport.FitModel) return {};
   const std::string point = QLocale::system().decimalPoint().toStdString();
-  auto number = [&](double d) {
-    return QString::fromStdString(FormatNumber(d, 4))
-        .replace(QLatin1Char('.'), QString::fromStdString(point));
-  };
   QString t =
       QLatin1Char('\n') +
       tr("Fit: %1, %2")
@@ -297,54 +327,23 @@ QString TAnalysisPanel::FitText() const {
   for (int k = 0; k < 2; ++k) {
     const TAngleReport& a = FReport.Angle[k];
     if (!(FReport.nFitAngles & (1 << k))) continue;
-    t += QLatin1Char('\n') + tr("Angle %1").arg(k + 1) + QLatin1Char('\n');
-    if (!a.Fit) {
-      t += QStringLiteral("  ") + QString::fromStdString(a.WhyNot.Text(point)) + QLatin1Char('\n');
-      continue;
-    }
-    const TFitResult& f = *a.Fit;
-    if (!f) {
-      t += QStringLiteral("  ") +
-           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) + QLatin1Char('\n');
-      continue;
-    }
-    t += QStringLiteral("  ") + tr("t from %1 s").arg(number(f.dTimeOrigin)) + QLatin1Char('\n');
-    for (const TFitParameter& p : f.aParameters)
-      t += QStringLiteral("  %1 = %2 %3\n")
-               .arg(QString::fromStdString(p.szName),
-                    QString::fromStdString(ValueWithUncertainty(p.Value, point)),
-                    QString::fromStdString(p.szUnit));
-    t += QStringLiteral("  ") +
-         tr("RMSE = %1 deg, chi2/nu = %2").arg(number(f.dRmse), number(f.dChi2PerDof)) +
-         QLatin1Char('\n');
-    if (!f.bDescribesData)
-      t += QStringLiteral("  ") + QString::fromStdString(f.Misfit.Text(point)) + QLatin1Char('\n');
+    t += FitLines(tr("Angle %1").arg(k + 1), a.Fit, a.WhyNot, point, [&](const TFitResult& f) {
+      QString end =
+          ResultLine(tr("RMSE = %1 deg, chi2/nu = %2")
+                         .arg(PanelNumber(f.dRmse, point), PanelNumber(f.dChi2PerDof, point)));
+      if (!f.bDescribesData) end += ResultLine(QString::fromStdString(f.Misfit.Text(point)));
+      return end;
+    });
   }
   for (std::size_t k = 0; k < FQuantityReports.size(); ++k) {
     const TQuantityReport& q = FQuantityReports[k];
     if (int(k) != nShownFitQuantity) continue;
-    const QString unit = QString::fromStdString(q.szUnit);
-    t += QLatin1Char('\n') + QuantityCaption(q.szName, q.szUnit) + QLatin1Char('\n');
-    if (!q.Fit) {
-      t += QStringLiteral("  ") + QString::fromStdString(q.WhyNot.Text(point)) + QLatin1Char('\n');
-      continue;
-    }
-    const TFitResult& f = *q.Fit;
-    if (!f) {
-      t += QStringLiteral("  ") +
-           tr("No fit: %1").arg(QString::fromStdString(f.Reason.Text(point))) + QLatin1Char('\n');
-      continue;
-    }
-    t += QStringLiteral("  ") + tr("t from %1 s").arg(number(f.dTimeOrigin)) + QLatin1Char('\n');
-    for (const TFitParameter& p : f.aParameters)
-      t += QStringLiteral("  %1 = %2 %3\n")
-               .arg(QString::fromStdString(p.szName),
-                    QString::fromStdString(ValueWithUncertainty(p.Value, point)),
-                    QString::fromStdString(p.szUnit));
-    t += QStringLiteral("  ") +
-         tr("RMSE = %1 %2, chi2/nu with the samples' scatter = %3")
-             .arg(number(f.dRmse), unit, number(f.dChi2PerDof)) +
-         QLatin1Char('\n');
+    t += FitLines(
+        QuantityCaption(q.szName, q.szUnit), q.Fit, q.WhyNot, point, [&](const TFitResult& f) {
+          return ResultLine(tr("RMSE = %1 %2, chi2/nu with the samples' scatter = %3")
+                                .arg(PanelNumber(f.dRmse, point), QString::fromStdString(q.szUnit),
+                                     PanelNumber(f.dChi2PerDof, point)));
+        });
   }
   return t;
 }
