@@ -44,6 +44,7 @@ void BM_PhasePortrait(benchmark::State& state) {
   xy.SetCurves({std::move(c)});
   chart->AddLayer(&xy);
   chart->show();
+  chart->Paint2D(); // the first drawing sets the full view
   chart->FitToData();
   chart->Paint2D();
   for (auto _ : state) chart->Paint2D();

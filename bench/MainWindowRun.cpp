@@ -12,6 +12,7 @@
 #include "acquisition/Global.h"
 #include "acquisition/VorlinaUSB.h"
 #include "chart/Chart2D.h"
+#include "ui/DataTable.h"
 #include "ui/FMain.h"
 #include "ui/RunsMenu.h"
 
@@ -118,6 +119,51 @@ double MsToFirstFrame(TfrmMain& w, const QElapsedTimer& timer) {
   w.MainGraph->removeEventFilter(&filter);
   return dMs;
 }
+
+// The same run with the data table open beside the chart, which gains the new rows at each
+// refresh and keeps the last in view, alternately with it closed (four of each); per sample,
+// the least of each kept, so that another process' moment of load on a shared machine does
+// not count. The goal: with the table, at most 5 % more a sample (counter with_over_without).
+void BM_LongestRunWithTable(benchmark::State& state) {
+  TfrmMain w;
+  TfrmAngleDisplay angle;
+  frmAngleDisplay = &angle;
+  PrepareLongestRun(w);
+  double dBest[2] = {1e300, 1e300};
+  std::size_t nRows = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 8; ++k) {
+      const bool bTable = k % 2 == 1;
+      state.PauseTiming();
+      if (w.Table->Table1->isChecked() != bTable) w.Table->Table1->trigger();
+      while (w.Table->Shown() != bTable)
+        QCoreApplication::processEvents();
+      state.ResumeTiming();
+      aSampleTimes.clear();
+      aSampleTimes.reserve(260000);
+      w.btnTpsReel->setChecked(true);
+      w.StartRealTimeExecute();
+      const std::size_t n = aSampleTimes.size();
+      const double dUs =
+          std::chrono::duration<double, std::micro>(aSampleTimes[n - 1] - aSampleTimes[0]).count() /
+          static_cast<double>(n - 1);
+      dBest[bTable] = std::min(dBest[bTable], dUs);
+      if (bTable) nRows = std::size_t(w.Table->Table->Model()->rowCount());
+      state.PauseTiming();
+      w.Runs->Store->Flush();
+      state.ResumeTiming();
+    }
+  }
+  state.counters["without_us"] = dBest[0];
+  state.counters["with_table_us"] = dBest[1];
+  state.counters["with_over_without"] = dBest[1] / dBest[0];
+  state.counters["table_rows"] = double(nRows);
+  std::printf("Whole run, per sample (least of four): %.3f us without the table, %.3f us with "
+              "it (%zu rows); with over without %.3f (goal at most 1.05)\n",
+              dBest[0], dBest[1], nRows, dBest[1] / dBest[0]);
+  frmAngleDisplay = nullptr;
+}
+BENCHMARK(BM_LongestRunWithTable)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // From creating the window to its first painted frame after start-up; the start-up's fixed
 // 200 ms wait for the board is taken out. A start after a clean exit: the runs the run's

@@ -326,6 +326,40 @@ struct TLinePatterns {
   }
 };
 
+// The patterns' pixels as offsets in an image of the given stride, each pattern padded with its
+// first pixel to whole groups of kGroup (a pixel written twice is the same pixel), so that it is
+// written in a few groups of straight stores. Per pattern, its first offset << 8 | its groups,
+// 0 for none (nothing to draw, or drawn the long way). Kept for the last few strides drawn on.
+constexpr std::size_t kGroup = 4;
+struct TPatternOffsets {
+  std::ptrdiff_t nStride = 0;
+  std::vector<std::int32_t> aOffset;
+  std::vector<std::uint32_t> aEntry;
+};
+
+const TPatternOffsets& PatternOffsets(const TLinePatterns& pat, std::ptrdiff_t stride) {
+  thread_local TPatternOffsets cache[2];
+  thread_local std::size_t nNext = 0;
+  for (const TPatternOffsets& e : cache)
+    if (e.nStride == stride) return e;
+  TPatternOffsets& e = cache[nNext];
+  nNext = (nNext + 1) % std::size(cache);
+  e.nStride = stride;
+  e.aOffset.clear();
+  e.aEntry.clear();
+  for (std::size_t k = 0; k + 1 < pat.aStart.size(); ++k) {
+    const std::size_t first = e.aOffset.size(), n = pat.aStart[k + 1] - pat.aStart[k];
+    const std::size_t groups = pat.aUsable[k] ? (n + kGroup - 1) / kGroup : 0;
+    e.aEntry.push_back(std::uint32_t(first << 8 | groups));
+    if (groups == 0) continue;
+    for (std::size_t j = pat.aStart[k]; j < pat.aStart[k + 1]; ++j)
+      e.aOffset.push_back(std::int32_t(pat.aDy[j] * stride + pat.aDx[j]));
+    for (std::size_t j = n; j < groups * kGroup; ++j)
+      e.aOffset.push_back(e.aOffset[first]);
+  }
+  return e;
+}
+
 const TLinePatterns& LinePatterns() {
   static const TLinePatterns patterns = [] {
     TLinePatterns t;
@@ -361,6 +395,68 @@ const TLinePatterns& LinePatterns() {
   return patterns;
 }
 
+// DirectLine's walk for a slanted line whose ends are both inside the bounds, with nothing to
+// test per pixel: its pixels then all lie within the ends' box (the walk starts and stops on
+// them), hence inside too, and the one pixel a backward line leaves out, its end, can only be
+// the first the walk visits.
+void InsideLine(std::uint32_t* bits, std::ptrdiff_t stride, std::int32_t X1, std::int32_t Y1,
+                std::int32_t X2, std::int32_t Y2, std::uint32_t rgb) {
+  const std::int32_t adx = std::abs(X2 - X1), ady = std::abs(Y2 - Y1);
+  if (adx < ady) {
+    const bool forward = Y1 < Y2;
+    int x1 = X1 * 64, y1 = Y1 * 64, x2 = X2 * 64, y2 = Y2 * 64;
+    if (!forward) {
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+    }
+    const int xinc = FixedDiv(x2 - x1, y2 - y1);
+    int x = x1 * (1 << 10);
+    if (!forward) {
+      y1 -= 32;
+      x -= xinc >> 1;
+      y2 += 32;
+    }
+    int y = (y1 + 32) >> 6;
+    const int ys = (y2 + 32) >> 6;
+    const int round = xinc > 0 ? 32 : 0;
+    if (y == ys) return;
+    x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
+    std::uint32_t* row = bits + y * stride;
+    if (!forward && (x >> 16) == X2) { // the end, which a line leaves out
+      x += xinc;
+      row += stride;
+      ++y;
+    }
+    for (; y < ys; ++y, row += stride, x += xinc)
+      row[x >> 16] = rgb;
+  } else {
+    const bool forward = X1 < X2;
+    int x1 = X1 * 64, y1 = Y1 * 64, x2 = X2 * 64, y2 = Y2 * 64;
+    if (!forward) {
+      std::swap(y1, y2);
+      std::swap(x1, x2);
+    }
+    const int yinc = FixedDiv(y2 - y1, x2 - x1);
+    int y = y1 * (1 << 10);
+    if (!forward) {
+      x1 -= 32;
+      y -= yinc >> 1;
+      x2 += 32;
+    }
+    int x = (x1 + 32) >> 6;
+    const int xs = (x2 + 32) >> 6;
+    const int round = yinc > 0 ? 32 : 0;
+    if (x == xs) return;
+    y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
+    if (!forward && (y >> 16) == Y2) {
+      y += yinc;
+      ++x;
+    }
+    for (; x < xs; ++x, y += yinc)
+      bits[(y >> 16) * stride + x] = rgb;
+  }
+}
+
 } // namespace
 
 void Canvas::Polyline(std::span<const TPoint> points) {
@@ -373,25 +469,45 @@ void Canvas::Polyline(std::span<const TPoint> points) {
     const TLinePatterns& pat = LinePatterns();
     std::uint32_t* const bits = FBits;
     const std::ptrdiff_t stride = FStride;
+    const TPatternOffsets& po = PatternOffsets(pat, stride);
+    const std::int32_t* const offsets = po.aOffset.data();
+    const std::uint32_t* const entries = po.aEntry.data();
     const std::int32_t L = FLeft, T = FTop, R = FRight, B = FBottom;
+    if (bBatching) Adopt(rgb);
+    auto in = [=](TPoint p) {
+      return std::uint32_t(p.X - L) < std::uint32_t(R - L) &&
+             std::uint32_t(p.Y - T) < std::uint32_t(B - T);
+    };
+    TPoint a = points[0];
+    bool aIn = R > L && B > T && in(a);
     for (std::size_t i = 1; i < points.size(); ++i) {
-      const TPoint a = points[i - 1], b = points[i];
-      const std::int64_t dx = std::int64_t(b.X) - a.X, dy = std::int64_t(b.Y) - a.Y;
-      if (dx == 0 && dy == 0) continue;
-      const bool inside = a.X >= L && a.X < R && b.X >= L && b.X < R && a.Y >= T && a.Y < B &&
-                          b.Y >= T && b.Y < B;
-      if (inside && dx >= -kPatternReach && dx <= kPatternReach && dy >= -kPatternReach &&
-          dy <= kPatternReach) {
-        const std::size_t k = TLinePatterns::Index(int(dx), int(dy));
-        if (pat.aUsable[k]) {
-          if (bBatching) Adopt(rgb);
-          std::uint32_t* const p = bits + a.Y * stride + a.X;
-          for (std::uint32_t j = pat.aStart[k]; j < pat.aStart[k + 1]; ++j)
-            p[pat.aDy[j] * stride + pat.aDx[j]] = rgb;
-          continue;
+      const TPoint b = points[i];
+      const bool bBoth = aIn && in(b); // both ends inside the bounds
+      if (bBoth) {
+        const std::int32_t dx = b.X - a.X, dy = b.Y - a.Y;
+        if (std::uint32_t(dx + kPatternReach) <= 2 * kPatternReach &&
+            std::uint32_t(dy + kPatternReach) <= 2 * kPatternReach) {
+          const std::uint32_t e = entries[TLinePatterns::Index(dx, dy)];
+          if ((e & 0xFF) != 0) {
+            std::uint32_t* const p = bits + a.Y * stride + a.X;
+            const std::int32_t* o = offsets + (e >> 8);
+            for (std::uint32_t g = e & 0xFF; g != 0; --g, o += kGroup)
+              for (std::size_t j = 0; j < kGroup; ++j)
+                p[o[j]] = rgb;
+          } else if (dx != 0 || dy != 0) {
+            DirectLine(a.X, a.Y, b.X, b.Y, rgb);
+          }
+        } else if (dx != 0 && dy != 0) {
+          InsideLine(bits, stride, a.X, a.Y, b.X, b.Y, rgb);
+        } else {
+          DirectLine(a.X, a.Y, b.X, b.Y, rgb);
         }
+        a = b;
+        continue;
       }
-      DirectLine(a.X, a.Y, b.X, b.Y, rgb);
+      if (a.X != b.X || a.Y != b.Y) DirectLine(a.X, a.Y, b.X, b.Y, rgb);
+      a = b;
+      aIn = in(b);
     }
     PenPos = points.back();
     return;

@@ -56,29 +56,48 @@ void TXYCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
   for (const TCurve& curve : FCurves) {
     c.Pen.Color = curve.Color;
     const std::size_t to = std::min({FTo, curve.X.size(), curve.Y.size()});
+    // The points of one unbroken stretch, written straight into a buffer sized for them all.
+    FPoints.resize(FFrom < to ? to - FFrom + 1 : 1);
+    TPoint* const points = FPoints.data();
+    std::size_t n = 0;
     auto flush = [&] {
-      if (FPoints.size() == 1) FPoints.push_back({FPoints[0].X + 1, FPoints[0].Y});
-      if (FPoints.size() >= 2) c.Polyline(FPoints);
-      FPoints.clear();
+      if (n == 1) points[n++] = {points[0].X + 1, points[0].Y};
+      if (n >= 2) c.Polyline(std::span<const TPoint>(points, n));
+      n = 0;
     };
-    FPoints.clear();
-    if (FFrom < to) FPoints.reserve(to - FFrom);
     const double* const px = curve.X.data();
     const double* const py = curve.Y.data();
+    // The mapping of TScaleMap::PixelX and PixelY, the image offset added, in one tight loop:
+    // within 2^29 pixels of the work area neither saturates, and Round's halves to even are
+    // those of adding and taking away 1.5 * 2^52 in the default rounding mode. A NaN or an
+    // infinity fails the test of the distance and is dealt with apart.
+    const double ox = map.OffsetX, rx = map.RatioX, oy = map.OffsetY, ry = map.RatioY;
+    const std::int32_t baseX = map.WorkX + dx;
+    const std::int32_t baseY = map.WorkY + map.WorkHeight - 1 + dy;
+    const std::int32_t colX = left + dx; // the image column of columns[0]
+    constexpr double kNear = 536870912.0;        // 2^29
+    constexpr double kRound = 6755399441055744.0; // 1.5 * 2^52
+    TPoint last{INT32_MIN, INT32_MIN};
     for (std::size_t k = FFrom; k < to; ++k) {
-      const double x = px[k], y = py[k];
-      if (!std::isfinite(x) || !std::isfinite(y)) {
+      const double u = (px[k] - ox) * rx, v = (py[k] - oy) * ry;
+      TPoint p;
+      if (std::abs(u) < kNear && std::abs(v) < kNear) {
+        p.X = baseX + std::int32_t(u);
+        p.Y = baseY - std::int32_t((v + kRound) - kRound);
+      } else if (!std::isfinite(px[k]) || !std::isfinite(py[k])) {
         flush();
+        last = {INT32_MIN, INT32_MIN};
         continue;
+      } else {
+        p = {map.PixelX(px[k]) + dx, map.PixelY(py[k]) + dy};
       }
-      const TPoint p{map.PixelX(x), map.PixelY(y)};
       // Successive samples on one pixel draw nothing more: a slow motion leaves many.
-      if (!FPoints.empty() && FPoints.back().X == p.X + dx && FPoints.back().Y == p.Y + dy)
-        continue;
-      FPoints.push_back({p.X + dx, p.Y + dy});
-      const std::int64_t col = std::int64_t(p.X) - left;
-      if (col >= 0 && col < width) {
-        CHART2D_TColumn& cc = columns[std::size_t(col)];
+      if (p.X == last.X && p.Y == last.Y) continue;
+      last = p;
+      points[n++] = p;
+      const std::uint32_t col = std::uint32_t(p.X - colX);
+      if (col < std::uint32_t(width)) {
+        CHART2D_TColumn& cc = columns[col];
         cc.Min = std::min(cc.Min, p.Y);
         cc.Max = std::max(cc.Max, p.Y);
       }
@@ -88,6 +107,8 @@ void TXYCurves::DrawCurves(TChart2D& Chart, Canvas& c) {
   for (std::size_t k = 0; k < columns.size(); ++k)
     if (columns[k].Min <= columns[k].Max) {
       columns[k].Abscisse = left + std::int32_t(k);
+      columns[k].Min -= dy; // in the work area's rows, as the chart's own
+      columns[k].Max -= dy;
       FColumns.push_back(columns[k]);
     }
 }

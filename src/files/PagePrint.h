@@ -29,7 +29,8 @@ bool SetUpPrinter(QPrinter& Printer, TPrinterSetupDialog& Setup, TPdfProposal& P
 // Draws a page on a device; bLandscape: the device's orientation.
 using TPageDrawing = std::function<void(QPaintDevice& Page, bool bLandscape)>;
 
-// Draws one page on the printer as the set-up left it; a PDF file goes through WritePdfPage.
+// Draws one page on the printer as the set-up left it (a drawing may begin further pages on
+// it); a PDF file goes through WritePdfPage.
 void PrintOnePage(QPrinter& Printer, const TPageDrawing& Draw);
 
 // Draws one PDF page in memory, then writes it to the file through the checked writer.

@@ -8,6 +8,7 @@
 #include "files/PagePrint.h"
 
 #include <QFontMetricsF>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -33,6 +35,10 @@ constexpr double kTitlePoints = 16;
 constexpr double kHeadingPoints = 10;
 constexpr double kLargestResultPoints = 9;
 constexpr double kSmallestResultPoints = 5;
+// The graph's width shares tried, largest first, before the text goes over a second page.
+constexpr double kChartShares[] = {1.0, 0.85, 0.7, 0.55};
+// The results' size over several pages.
+constexpr double kContinuedPoints = 7;
 
 // A page of the chart's printing at the report page's resolution: its drawing is kept and
 // played back onto the report, where it lands scaled in the graph's place.
@@ -97,45 +103,44 @@ struct TPlaced {
   QRectF Rect;
 };
 
-// Places the lines in columns of the area at that size: false when they do not all fit.
-bool Flow(const std::vector<TLine>& aLines, const QFont& Font, const QFont& Bold,
-          QPaintDevice& Page, const QRectF& Area, int nColumns, double dGap, double dIndent,
-          std::vector<TPlaced>& aOut) {
+// Places the lines from nFrom on in columns of the area at that size; the index of the first
+// line that does not fit (aLines.size() when all do). A page takes at least one line, so that
+// a line taller than the page is not left out forever.
+std::size_t Flow(const std::vector<TLine>& aLines, std::size_t nFrom, const QFont& Font,
+                 const QFont& Bold, QPaintDevice& Page, const QRectF& Area, int nColumns,
+                 double dGap, double dIndent, std::vector<TPlaced>& aOut) {
   aOut.clear();
   const double dColumn = (Area.width() - dGap * (nColumns - 1)) / nColumns;
   const QFontMetricsF plain(Font, &Page), bold(Bold, &Page);
   int nColumn = 0;
   double y = Area.top();
-  for (const TLine& l : aLines) {
+  for (std::size_t i = nFrom; i < aLines.size(); ++i) {
+    const TLine& l = aLines[i];
     const double dStep = plain.lineSpacing();
     if (l.bBlank) {
       // A blank line at the top of a column is of no use.
       if (y > Area.top()) y += dStep * 0.5;
       continue;
     }
-    const double x = Area.left() + nColumn * (dColumn + dGap) + l.nIndent * dIndent;
     const double w = dColumn - l.nIndent * dIndent;
     const QRectF need =
         (l.bHead ? bold : plain).boundingRect(QRectF(0, 0, w, 1e9), Qt::TextWordWrap, l.szText);
     // A line that heads others goes with the first of them.
     const double dKeep = l.bHead ? plain.lineSpacing() : 0;
-    if (y + need.height() + dKeep > Area.bottom()) {
-      if (++nColumn >= nColumns) return false;
+    if (y + need.height() + dKeep > Area.bottom() && !aOut.empty()) {
+      if (++nColumn >= nColumns) return i;
       y = Area.top();
-      const double x2 = Area.left() + nColumn * (dColumn + dGap) + l.nIndent * dIndent;
-      aOut.push_back({&l, QRectF(x2, y, w, need.height())});
-      y += need.height();
-      continue;
     }
+    const double x = Area.left() + nColumn * (dColumn + dGap) + l.nIndent * dIndent;
     aOut.push_back({&l, QRectF(x, y, w, need.height())});
     y += need.height();
   }
-  return true;
+  return aLines.size();
 }
 
 } // namespace
 
-void DrawReportPage(TChart2D& Chart, QPaintDevice& Page, const TReportContent& Content) {
+void DrawReportPage(TChart2D& Chart, QPagedPaintDevice& Page, const TReportContent& Content) {
   const int nDpiX = Page.logicalDpiX(), nDpiY = Page.logicalDpiY();
   auto cmX = [&](double cm) { return cm * nDpiX / 2.54; };
   auto cmY = [&](double cm) { return cm * nDpiY / 2.54; };
@@ -180,9 +185,54 @@ void DrawReportPage(TChart2D& Chart, QPaintDevice& Page, const TReportContent& C
     y = texts.back().first.bottom();
   }
 
-  // The chart's page, scaled to the width; a picture plays back scaled from the screen's
+  // The results below, in two columns, as large as they fit; a long text takes room from the
+  // graph, then goes on over further pages.
+  const std::vector<TLine> lines = SplitResults(Content.szResults);
+  const double kFull = inner.width() / chartPage.width();
+  // Without a marker's line under the graph, the results take that room.
+  const double used = bCursorLines ? chartPage.height() : cmY(kChartWithoutLinesCm);
+  auto resultsArea = [&](double k) {
+    const double bottom = y - k * cmY(kChartTopOverlapCm) + k * used + cmY(0.3);
+    return QRectF(inner.left(), bottom, inner.width(), inner.bottom() - bottom);
+  };
+  QFont plain = p.font(), bold = p.font();
+  auto setSize = [&](double pt) {
+    plain.setPointSizeF(pt);
+    bold = plain;
+    bold.setBold(true);
+  };
+  std::vector<std::vector<TPlaced>> pages(1);
+  double k = kFull;
+  bool bFits = false;
+  for (double share : kChartShares) {
+    k = kFull * share;
+    for (double pt = kLargestResultPoints; pt >= kSmallestResultPoints && !bFits; pt -= 0.5) {
+      setSize(pt);
+      bFits = Flow(lines, 0, plain, bold, Page, resultsArea(k), 2, cmX(kColumnGapCm), cmX(0.35),
+                   pages[0]) == lines.size();
+    }
+    if (bFits) break;
+  }
+  if (!bFits) {
+    // Too long for one page even so: the whole graph, and the text at a size that reads well
+    // over as many pages as it needs, each after the first under the title.
+    k = kFull;
+    setSize(kContinuedPoints);
+    std::size_t next = Flow(lines, 0, plain, bold, Page, resultsArea(k), 2, cmX(kColumnGapCm),
+                            cmX(0.35), pages[0]);
+    QFont continued = heading;
+    continued.setBold(true);
+    const double dTop = inner.top() + QFontMetricsF(continued, &Page).lineSpacing() + cmY(0.3);
+    const QRectF area(inner.left(), dTop, inner.width(), inner.bottom() - dTop);
+    while (next < lines.size()) {
+      pages.emplace_back();
+      next = Flow(lines, next, plain, bold, Page, area, 2, cmX(kColumnGapCm), cmX(0.35),
+                  pages.back());
+    }
+  }
+
+  // The chart's page, scaled, at the left; a picture plays back scaled from the screen's
   // resolution to the device's, which the scale undoes.
-  const double k = inner.width() / chartPage.width();
   const double top = y - k * cmY(kChartTopOverlapCm);
   const QPicture probe;
   p.save();
@@ -190,9 +240,6 @@ void DrawReportPage(TChart2D& Chart, QPaintDevice& Page, const TReportContent& C
   p.scale(k * probe.logicalDpiX() / nDpiX, k * probe.logicalDpiY() / nDpiY);
   p.drawPicture(0, 0, chartPage);
   p.restore();
-  // Without a marker's line under the graph, the results take that room.
-  const double used = bCursorLines ? chartPage.height() : cmY(kChartWithoutLinesCm);
-  y = top + k * used + cmY(0.3);
 
   p.setFont(title);
   p.drawText(titleRect, Qt::TextWordWrap, Content.szTitle);
@@ -200,21 +247,28 @@ void DrawReportPage(TChart2D& Chart, QPaintDevice& Page, const TReportContent& C
   for (const auto& [rect, line] : texts)
     p.drawText(rect, Qt::TextWordWrap, *line);
 
-  // The results below, in two columns, as large as they fit.
-  const std::vector<TLine> lines = SplitResults(Content.szResults);
-  const QRectF area(inner.left(), y, inner.width(), inner.bottom() - y);
-  std::vector<TPlaced> placed;
-  QFont plain = p.font(), bold = p.font();
-  for (double pt = kLargestResultPoints; pt >= kSmallestResultPoints; pt -= 0.5) {
-    plain.setPointSizeF(pt);
-    bold = plain;
-    bold.setBold(true);
-    if (Flow(lines, plain, bold, Page, area, 2, cmX(kColumnGapCm), cmX(0.35), placed)) break;
-  }
-  // At the smallest size what does not fit is left out (Flow keeps the lines that fit).
-  for (const TPlaced& l : placed) {
-    p.setFont(l.pLine->bHead ? bold : plain);
-    p.drawText(l.Rect, Qt::TextWordWrap, l.pLine->szText);
+  for (std::size_t n = 0; n < pages.size(); ++n) {
+    if (n > 0) {
+      Page.newPage();
+      QFont continued = heading;
+      continued.setBold(true);
+      p.setFont(continued);
+      p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height()),
+                 Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Content.szTitle);
+    }
+    for (const TPlaced& l : pages[n]) {
+      p.setFont(l.pLine->bHead ? bold : plain);
+      p.drawText(l.Rect, Qt::TextWordWrap, l.pLine->szText);
+    }
+    if (pages.size() > 1) {
+      // In the bottom margin: which page of how many.
+      p.setFont(heading);
+      p.drawText(QRectF(inner.left(), inner.bottom(), inner.width(), page.bottom() - inner.bottom()),
+                 Qt::AlignRight | Qt::AlignVCenter,
+                 QString::fromStdString(Message(QT_TRANSLATE_NOOP("Messages", "Page %1 of %2"),
+                                                {std::to_string(n + 1),
+                                                 std::to_string(pages.size())})));
+    }
   }
   p.end();
 }
@@ -232,5 +286,8 @@ bool SetUpReportPrinter(QPrinter& Printer, TPrinterSetupDialog& Setup, const std
 }
 
 void PrintReportPage(TChart2D& Chart, QPrinter& Printer, const TReportContent& Content) {
-  PrintOnePage(Printer, [&](QPaintDevice& Page, bool) { DrawReportPage(Chart, Page, Content); });
+  // Both devices the page goes to, the printer and the PDF writer, have pages.
+  PrintOnePage(Printer, [&](QPaintDevice& Page, bool) {
+    DrawReportPage(Chart, dynamic_cast<QPagedPaintDevice&>(Page), Content);
+  });
 }

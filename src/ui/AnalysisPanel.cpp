@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -173,7 +174,7 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
   if (bHaveRequest && bSameData && dTimeStep == dLastTimeStep && SameRange(Range, FLastRange) &&
       q.Fit == FLastFit && q.nFitAngles == nLastFitAngles && q.bSpectrum == bLastSpectrum &&
       q.bResiduals == bLastResiduals && q.nFitQuantity == nLastFitQuantity &&
-      nQuantityVersion == nLastQuantityVersion)
+      nQuantitySet == nLastQuantitySet)
     return false;
   if (!bSameData) {
     // The worker keeps its own copy: the window's series change under a new run or file.
@@ -191,7 +192,7 @@ bool TAnalysisPanel::Update(std::span<const double> aAngle1, std::span<const dou
   FLastFit = q.Fit;
   nLastFitAngles = q.nFitAngles;
   nLastFitQuantity = q.nFitQuantity;
-  nLastQuantityVersion = nQuantityVersion;
+  nLastQuantitySet = nQuantitySet;
   bLastSpectrum = q.bSpectrum;
   bLastResiduals = q.bResiduals;
   dLastTimeStep = dTimeStep;
@@ -288,9 +289,13 @@ int TAnalysisPanel::FitQuantity() const {
 }
 
 void TAnalysisPanel::SetQuantities(const TPanelQuantities& Quantities) {
-  if (Quantities.nVersion == nQuantityVersion && Quantities.aList.size() == FQuantities.size())
-    return;
+  // Hiding one quantity and showing another changes the list, not the values' version.
+  const bool bSameList = std::equal(
+      Quantities.aList.begin(), Quantities.aList.end(), FQuantities.begin(), FQuantities.end(),
+      [](const TPanelQuantity& a, const TQuantityData& b) { return a.szName == b.szName; });
+  if (Quantities.nVersion == nQuantityVersion && bSameList) return;
   nQuantityVersion = Quantities.nVersion;
+  ++nQuantitySet;
   // The worker keeps its own copy, as of the angles.
   FQuantities.clear();
   for (const TPanelQuantity& q : Quantities.aList)

@@ -130,7 +130,8 @@ private:
   int nLastFitAngles = 0;
   int nLastFitQuantity = -1;
   std::vector<TQuantityData> FQuantities;
-  std::uint64_t nQuantityVersion = 0, nLastQuantityVersion = 0;
+  std::uint64_t nQuantityVersion = 0;       // the values' version of the list below
+  std::uint64_t nQuantitySet = 0, nLastQuantitySet = 0; // changes of the list, and analysed
   std::vector<TQuantityReport> FQuantityReports;
   int nShownFitQuantity = -1; // the quantity the result shown fitted
   bool bLastSpectrum = false, bLastResiduals = false;

@@ -6,13 +6,15 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
-void TDataTableModel::SetColumns(std::vector<TDataColumn> Columns, std::size_t nRows) {
+void TDataTableModel::SetColumns(std::vector<TDataColumn> Columns, std::size_t nRows,
+                                 bool bValuesChanged) {
   const bool bSameColumns =
       Columns.size() == FColumns.size() &&
       std::equal(Columns.begin(), Columns.end(), FColumns.begin(),
@@ -24,8 +26,7 @@ void TDataTableModel::SetColumns(std::vector<TDataColumn> Columns, std::size_t n
       FRows = nRows;
       endInsertRows();
     }
-    // The values of the rows already shown may have changed (another run, another zero).
-    if (FRows > 0) emit dataChanged(index(0, 0), index(int(FRows) - 1, columnCount() - 1));
+    if (bValuesChanged && FRows > 0) emit dataChanged(index(0, 0), index(int(FRows) - 1, columnCount() - 1));
     return;
   }
   beginResetModel();
@@ -122,6 +123,11 @@ void TDataTableDock::SetMarkers(std::optional<double> dFirst, std::optional<doub
 void TDataTableDock::ScrollToTime(double dTime) {
   if (FModel->rowCount() == 0) return;
   FView->scrollTo(FModel->index(int(RowOf(dTime)), 0), QAbstractItemView::PositionAtCenter);
+}
+
+bool TDataTableDock::AtLastRow() const {
+  const QScrollBar* bar = FView->verticalScrollBar();
+  return bar->value() >= bar->maximum();
 }
 
 void TDataTableDock::FollowLastRow() {

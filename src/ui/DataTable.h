@@ -20,8 +20,11 @@ public:
   explicit TDataTableModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
 
   // The columns and the row count; rows are appended without a reset when only their number
-  // grew and the columns are the same (a live run).
-  void SetColumns(std::vector<TDataColumn> Columns, std::size_t nRows);
+  // grew and the columns are the same (a live run). bValuesChanged: the rows already shown
+  // may hold other values (another run, another zero); during a run they do not.
+  void SetColumns(std::vector<TDataColumn> Columns, std::size_t nRows, bool bValuesChanged = true);
+  // A column's values moved in memory (its series grew) without changing: nothing is redrawn.
+  void MoveValues(std::size_t k, std::span<const double> Values) { FColumns[k].Values = Values; }
   const std::vector<TDataColumn>& Columns() const { return FColumns; }
   // Rows nFrom to nTo - 1 are marked; none when nFrom == nTo.
   void SetMarked(std::size_t nFrom, std::size_t nTo);
@@ -52,7 +55,8 @@ public:
   // The vertical markers' times (none when off): the rows between them are marked.
   void SetMarkers(std::optional<double> dFirst, std::optional<double> dSecond);
   void ScrollToTime(double dTime);
-  // A live run: the last row kept in view.
+  // Whether the last row is in view (the table follows the run's last rows), and bringing it.
+  bool AtLastRow() const;
   void FollowLastRow();
   // The row nearest a time.
   std::size_t RowOf(double dTime) const;

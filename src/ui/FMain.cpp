@@ -654,7 +654,13 @@ void TfrmMain::CreateFeatures() {
   });
   Zero = std::make_unique<TZeroCommands>(host, *View->View1, [this] { ZeroChanged(); });
   Curves = std::make_unique<TCurveCommands>(
-      host, *View->View1, View->Legend, Data->FitLayer, [this] { Rates->RatesExecute(); },
+      host, *View->View1, View->Legend, Data->FitLayer,
+      [this] {
+        Rates->RatesExecute();
+        // The table's columns and the panel's results are those of the quantities shown.
+        if (Table) Table->Update();
+        Data->UpdateAnalysis();
+      },
       [this](const std::string& name) { return Rates->HideNamed(name); });
   Quantities->CurveShown = [this](const std::string& name) { return Curves->QuantityShown(name); };
   Rates->MoreCurves = [this] { return Quantities->Curves(); };

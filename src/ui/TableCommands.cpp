@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,13 @@ TTableCommands::TTableCommands(TWindowHost& Host, QMenu& View,
       H.Redisplay();
     });
   });
+  FFollow = new QTimer(this);
+  FFollow->setSingleShot(true);
+  connect(FFollow, &QTimer::timeout, this, [this] {
+    RunWindowCommand(H, [this] {
+      if (Shown()) Apply();
+    });
+  });
   connect(Table, &TDataTableDock::rowTimeClicked, this,
           [this](double t) { RunWindowCommand(H, [this, t] { RowClicked(t); }); });
 }
@@ -44,20 +52,48 @@ bool TTableCommands::Shown() const {
 
 void TTableCommands::Update() {
   if (!Shown()) return;
-  const TSignal& s = *H.Chart().Signal();
+  if (H.Recording() && FollowLive()) return;
+  FFollow->stop();
+  Apply();
+}
+
+std::size_t TTableCommands::RowsShown() const {
   // The exports' rows: every point but a run's trailing one; during a run, those written.
-  const std::int32_t nPts = s.NbPts();
-  std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
-  if (H.Recording()) n = std::min(n, nLiveRows);
+  const std::int32_t nPts = H.Chart().Signal()->NbPts();
+  const std::size_t n = nPts > 1 ? std::size_t(nPts - 1) : 0;
+  return H.Recording() ? std::min(n, nLiveRows) : n;
+}
+
+bool TTableCommands::FollowLive() {
+  TDataTableModel& m = *Table->Model();
+  const std::size_t nShown = std::size_t(m.rowCount()), n = RowsShown();
+  if (m.columnCount() != 3 || n < nShown) return false;
+  // The series grow by moving: the rows shown read them where they are now.
+  const TSignal& s = *H.Chart().Signal();
+  m.MoveValues(0, std::span<const double>(s.XData[0].data(), nShown));
+  m.MoveValues(1, ShownAngleValues(H, 0, s.YData[0].data(), nShown));
+  m.MoveValues(2, ShownAngleValues(H, 1, s.YData[1].data(), nShown));
+  if (n > nShown && !FFollow->isActive()) FFollow->start(nFollowMs);
+  return true;
+}
+
+void TTableCommands::Apply() {
+  const TSignal& s = *H.Chart().Signal();
+  const bool bLive = H.Recording();
+  const std::size_t n = RowsShown();
   std::vector<TDataColumn> cols = {
       {ColumnHeader("t", "s"), std::span<const double>(s.XData[0].data(), n)},
       {ColumnHeader(H.AngleName(0), "deg"), ShownAngleValues(H, 0, s.YData[0].data(), n)},
       {ColumnHeader(H.AngleName(1), "deg"), ShownAngleValues(H, 1, s.YData[1].data(), n)}};
-  if (!H.Recording())
+  if (!bLive)
     for (TDataColumn& c : FExtra()) cols.push_back(std::move(c));
+  // Whether the table follows the last rows: the user may have scrolled back to look.
+  const bool bFollow = Table->AtLastRow();
   Table->SetTimes(n > 0 ? s.XData[0][0] : 0, n > 1 ? s.XData[0][1] - s.XData[0][0] : 0.01);
-  Table->Model()->SetColumns(std::move(cols), n);
-  if (H.Recording()) Table->FollowLastRow();
+  // During a run the rows already shown keep their values: only the new ones are drawn.
+  Table->Model()->SetColumns(std::move(cols), n, !bLive);
+  if (bFollow && (bLive || bWasLive)) Table->FollowLastRow();
+  bWasLive = bLive;
   MarkersMoved();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // View > Table: the data table dock beside the chart, kept to the series shown. During a run it
-// gains the new rows at each refresh and keeps the last in view; the vertical markers' rows
+// gains the new rows a few times a second (not at each refresh, which would cost the run more
+// than its own drawing) and, when its last row was in view, keeps it so; the vertical markers' rows
 // are marked and the moved marker's row brought into view; a row clicked places the nearer
 // vertical marker on its time. Hidden by default: the window is then as without it.
 #include "files/DataRows.h"
@@ -12,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class TDataTableDock;
 class TWindowHost;
 
@@ -32,9 +34,19 @@ public:
   void MarkersMoved();
   // During a run, before each refresh: the samples written so far (the rows shown).
   void SetLiveRows(std::size_t n) { nLiveRows = n; }
+  // During a run, the time between two showings of the new rows.
+  int nFollowMs = 200;
 
 private:
+  // The rows and columns of the series shown, now.
+  void Apply();
+  // During a run, at each refresh: false when the table must be set up at once (a run began);
+  // else the series' new place in memory is noted and the new rows wait for the timer.
+  bool FollowLive();
+  std::size_t RowsShown() const;
   void RowClicked(double dTime);
+  QTimer* FFollow;
+  bool bWasLive = false;
   TWindowHost& H;
   std::function<std::vector<TDataColumn>()> FExtra;
   double dLastMarker[2] = {0, 0};

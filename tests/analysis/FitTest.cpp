@@ -12,6 +12,15 @@ namespace {
 const std::map<std::string, double> kPendulumTruth = {
     {"c", 0}, {"A", 30}, {"tau", 20}, {"T", 1.5}, {"phi", PI / 2}};
 
+// A model, the curve it is fitted to (degrees against seconds), its parameters' true values,
+// and the run's length in seconds.
+struct TModelCase {
+  TFitModel model;
+  std::function<double(double)> f;
+  std::map<std::string, double> truth;
+  double duration;
+};
+
 std::vector<double> PendulumRun(uint32_t nSeed) {
   return SampleMotion([](double t) { return Pendulum(t); }, 20, 0.05, nSeed);
 }
@@ -42,12 +51,7 @@ TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
   // grid: for each parameter, the stated u within 30 % of the spread of the
   // values over 50 seeds (a u twice too wide or too narrow fails), the truth
   // within 2u in at least 90 % of the seeds, and the mean on the truth.
-  struct TCase {
-    TFitModel model;
-    std::function<double(double)> f;
-    std::map<std::string, double> truth;
-    double duration;
-  } cases[] = {
+  const TModelCase cases[] = {
       {TFitModel::fmDampedSine,
        [](double t) {
          return 1.2 + 30 * std::exp(-t / 17.3) * std::sin(2 * PI * t / 1.5037 + 0.9);
@@ -68,7 +72,7 @@ TEST(Fit, StatedUncertaintiesMatchTheSpreadOverSeeds) {
        {{"a", -4}, {"b", 9.3}, {"c", -0.77}},
        7.3},
   };
-  for (const TCase& c : cases) {
+  for (const TModelCase& c : cases) {
     std::map<std::string, std::vector<std::pair<double, double>>> results;
     for (uint32_t seed = 100; seed < 150; ++seed) {
       const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, seed);
@@ -200,12 +204,7 @@ TEST(Fit, NoiseOfOneCountIsNoOscillation) {
 }
 
 TEST(Fit, EachModelOnItsOwnCurve) {
-  struct TCase {
-    TFitModel model;
-    std::function<double(double)> f;
-    std::map<std::string, double> truth;
-    double duration;
-  } cases[] = {
+  const TModelCase cases[] = {
       {TFitModel::fmLine, [](double t) { return 2 + 3 * t; }, {{"a", 2}, {"b", 3}}, 10},
       {TFitModel::fmParabola,
        [](double t) { return 1 - 4 * t + 0.5 * t * t; },
@@ -225,7 +224,7 @@ TEST(Fit, EachModelOnItsOwnCurve) {
        {{"c", 90}, {"A", -90}, {"tau", 4}},
        20},
   };
-  for (const TCase& c : cases) {
+  for (const TModelCase& c : cases) {
     const std::vector<double> v = SampleMotion(c.f, c.duration, 0.05, 9);
     const TFitResult r = FitCurve(SeriesOf(v), c.model);
     ASSERT_TRUE(r) << FitModelName(c.model) << ": " << r.Reason;

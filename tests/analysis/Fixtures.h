@@ -62,13 +62,12 @@ struct TSwing {
   }
 };
 
-// theta'' = -w0^2 theta - damping(theta'), from theta = A0 at rest, integrated
-// by fourth-order Runge-Kutta at 1 ms and sampled every 10 ms.
-inline std::vector<double> IntegrateMotion(const std::function<double(double)>& damping,
-                                           double dDuration, double dNoise, uint32_t nSeed) {
-  const double w2 = std::pow(2 * PI / 1.5, 2), h = 0.001;
-  auto acc = [&](double x, double v) { return -w2 * x - damping(v); };
-  double x = 30, v = 0;
+// x'' = acc(x, x') from x0 at rest, integrated by fourth-order Runge-Kutta at 1 ms; x every
+// 10 ms over dDuration, both ends included.
+inline std::vector<double> RungeKutta(double x0, const std::function<double(double, double)>& acc,
+                                      double dDuration) {
+  const double h = 0.001;
+  double x = x0, v = 0;
   std::vector<double> exact;
   const auto n = std::size_t(std::llround(dDuration / 0.01)) + 1;
   for (std::size_t i = 0; i < n; ++i) {
@@ -82,6 +81,16 @@ inline std::vector<double> IntegrateMotion(const std::function<double(double)>& 
       v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
     }
   }
+  return exact;
+}
+
+// theta'' = -w0^2 theta - damping(theta'), from theta = A0 at rest, integrated
+// by fourth-order Runge-Kutta at 1 ms and sampled every 10 ms.
+inline std::vector<double> IntegrateMotion(const std::function<double(double)>& damping,
+                                           double dDuration, double dNoise, uint32_t nSeed) {
+  const double w2 = std::pow(2 * PI / 1.5, 2);
+  const std::vector<double> exact = RungeKutta(
+      30, [&](double x, double v) { return -w2 * x - damping(v); }, dDuration);
   return SampleMotion([&](double t) { return exact[std::size_t(std::llround(t / 0.01))]; },
                       dDuration, dNoise, nSeed);
 }
@@ -111,24 +120,13 @@ inline std::vector<double> RecordTurns(const std::vector<double>& aTruth, bool b
 // A pendulum of any amplitude, theta'' = -w0^2 sin(theta) - theta'/tau (theta
 // in rad), from dA0 degrees at rest, integrated by fourth-order Runge-Kutta at
 // 1 ms and sampled every 10 ms with the noise and rounding of SampleMotion.
-inline std::vector<double> IntegratePendulum(double dT0, double dA0, double dTau,
-                                             double dDuration, double dNoise, uint32_t nSeed) {
-  const double w2 = std::pow(2 * PI / dT0, 2), h = 0.001;
-  auto acc = [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; };
-  double x = dA0 * PI / 180, v = 0;
-  std::vector<double> exact;
-  const auto n = std::size_t(std::llround(dDuration / 0.01)) + 1;
-  for (std::size_t i = 0; i < n; ++i) {
-    exact.push_back(x * 180 / PI);
-    for (int k = 0; k < 10; ++k) {
-      const double k1x = v, k1v = acc(x, v);
-      const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
-      const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
-      const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
-      x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
-      v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
-    }
-  }
+inline std::vector<double> IntegratePendulum(double dT0, double dA0, double dTau, double dDuration,
+                                             double dNoise, uint32_t nSeed) {
+  const double w2 = std::pow(2 * PI / dT0, 2);
+  std::vector<double> exact = RungeKutta(
+      dA0 * PI / 180, [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; }, dDuration);
+  for (double& x : exact)
+    x = x * 180 / PI;
   return SampleMotion([&](double t) { return exact[std::size_t(std::llround(t / 0.01))]; },
                       dDuration, dNoise, nSeed);
 }

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -122,4 +124,56 @@ TEST_F(XYChartTest, NoCurveLeavesTheChartAsItWas) {
   xy.SetCurves({});
   chart->Paint2D();
   EXPECT_EQ(chart->MyBitmap, bare);
+}
+
+TEST_F(XYChartTest, TheCurveIsEachSegmentDrawnOnItsOwn) {
+  // Noise, sharp turns, runs of samples on one pixel, points just off and far off the image
+  // (beyond any pixel range), a break: the curve is exactly the segments from one sample's
+  // pixel to the next, each drawn the plain way, and not one pixel more.
+  std::mt19937 rng(5);
+  std::normal_distribution<double> noise(0, 0.01);
+  TXYCurves::TCurve c;
+  c.Color = 0x0000C0;
+  for (int k = 0; k < 6000; ++k) {
+    const double a = 2 * M_PI * k / 900;
+    double x = std::cos(a) * (1 + 0.2 * std::sin(7 * a)) + noise(rng);
+    double y = std::sin(3 * a) + noise(rng);
+    if (k % 97 == 0) x = (k % 2 ? 1 : -1) * 1.4;       // a spike just off the work area
+    if (k % 389 == 0) y = (k % 2 ? 1 : -1) * 1e15;     // far beyond any pixel
+    if (k % 1201 == 0) y = std::numeric_limits<double>::quiet_NaN();
+    if (k >= 3000 && k < 3200) x = y = 0.3 + 1e-6 * k; // one pixel for many samples
+    c.X.push_back(x);
+    c.Y.push_back(y);
+  }
+  chart->Paint2D();
+  QImage expected = chart->MyBitmap.copy();
+  xy.SetCurves({c});
+  chart->Paint2D();
+  {
+    Canvas ref(&expected);
+    ref.SetDirectPixels(false);
+    ref.Pen.Color = c.Color;
+    bool bPen = false;
+    for (std::size_t k = 0; k < c.X.size(); ++k) {
+      if (!std::isfinite(c.X[k]) || !std::isfinite(c.Y[k])) {
+        bPen = false;
+        continue;
+      }
+      const std::int32_t x = chart->PixelX(c.X[k]), y = chart->PixelY(c.Y[k]);
+      if (bPen)
+        ref.LineTo(x, y);
+      else
+        ref.MoveTo(x, y);
+      bPen = true;
+    }
+  }
+  // Inside the work area: the margins and what is drawn over the curves cover the rest.
+  const TAppearance& area = *chart->Appearance();
+  int nInk = 0;
+  for (int y = area.WorkOrigin.Y; y < area.WorkOrigin.Y + area.WorkHeight; ++y)
+    for (int x = area.WorkOrigin.X; x < area.WorkOrigin.X + area.WorkWidth; ++x) {
+      ASSERT_EQ(chart->MyBitmap.pixel(x, y), expected.pixel(x, y)) << x << "," << y;
+      nInk += expected.pixel(x, y) == Rgb(c.Color);
+    }
+  EXPECT_GT(nInk, 2000);
 }

@@ -9,6 +9,8 @@
 #include "ChartFixture.h"
 #include "TestFiles.h"
 
+#include "../support/FileSizeLimit.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 
@@ -153,27 +155,24 @@ TEST_F(WriteFaultTest, FileSizeLimitOfTheSystemIsReportedAndTheOldFileKept) {
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   if (old.rlim_max != RLIM_INFINITY && old.rlim_max < 100000000)
     GTEST_SKIP() << "the file size limit is already below what the test needs";
-  auto previous = std::signal(SIGXFSZ, SIG_IGN);
   for (int32_t n : {40, 4000}) {
     Prepare(n, 785, 453);
     for (const TOutputKind& kind : OutputKinds()) {
       const std::string path = dir.Path(kind.szFile);
       WriteBytes(path, kOld);
-      struct rlimit limit = old;
-      limit.rlim_cur = 100; // below the smallest of the outputs
-      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+      TFileSizeLimit limit(100); // below the smallest of the outputs
+      ASSERT_TRUE(limit.Set());
       std::string what;
       try {
         kind.Write(*chart, path);
       } catch (const std::exception& e) { // the workbook's own writer fails in its library
         what = e.what();
       }
-      setrlimit(RLIMIT_FSIZE, &old);
+      limit.Lift();
       EXPECT_NE(what.find("File too large"), std::string::npos) << kind.szName << ": " << what;
       EXPECT_EQ(FileBytes(path), kOld) << kind.szName;
       EXPECT_EQ(Names().size(), 1u) << kind.szName << ": no temporary left";
       fs::remove(path);
     }
   }
-  std::signal(SIGXFSZ, previous);
 }

@@ -2,11 +2,12 @@
 // again after a program that did not end normally, damaged ones kept aside,
 // and the folder's bound.
 
-#include "run/LiveCopy.h"
 #include "run/RecoveryStore.h"
+#include "run/LiveCopy.h"
 
 #include "../files/ChartFixture.h"
 #include "../files/TestFiles.h"
+#include "../support/FileSizeLimit.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -20,9 +21,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +68,20 @@ protected:
     for (const auto& [name, bytes] : copies)
       WriteBytes((fs::path(session) / name).string(), bytes);
     WriteBytes((fs::path(session) / "session.lock").string(), szLock);
+  }
+  // A killed program's copies of run 1 (300 points) and, 40 s later, run 2 (200 points).
+  void LeaveTwoCopies() const {
+    auto crashed = std::make_unique<TRecoveryStore>(Folder());
+    crashed->Write(1, tStart, Record(300, 1));
+    crashed->Write(2, tStart.addSecs(40), Record(200, 2));
+    Kill(crashed);
+  }
+  // A killed program's copies of runs 1 … nRuns, a minute apart, run n of nBase + n points.
+  void LeaveCopies(int32_t nRuns, int32_t nBase) const {
+    auto crashed = std::make_unique<TRecoveryStore>(Folder());
+    for (int32_t n = 1; n <= nRuns; ++n)
+      crashed->Write(n, tStart.addSecs(60 * n), Record(nBase + n, n));
+    Kill(crashed);
   }
   static const QDateTime tStart;
   TScratchDir dir;
@@ -115,10 +130,7 @@ TEST_F(RecoveryStoreTest, SavedRunsLoseTheirCopyDiscardedOnesKeepItAside) {
 }
 
 TEST_F(RecoveryStoreTest, OnlySessionsNobodyRunsAreOffered) {
-  auto crashed = std::make_unique<TRecoveryStore>(Folder());
-  crashed->Write(1, tStart, Record(300, 1));
-  crashed->Write(2, tStart.addSecs(40), Record(200, 2));
-  Kill(crashed);
+  LeaveTwoCopies();
   TRecoveryStore running(Folder());
   running.Write(1, tStart, Record(100, 3));
   running.Flush();
@@ -153,10 +165,7 @@ TEST_F(RecoveryStoreTest, OnlySessionsNobodyRunsAreOffered) {
 }
 
 TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
-  auto crashed = std::make_unique<TRecoveryStore>(Folder());
-  crashed->Write(1, tStart, Record(300, 1));
-  crashed->Write(2, tStart.addSecs(40), Record(200, 2));
-  Kill(crashed);
+  LeaveTwoCopies();
 
   TRecoveryStore store(Folder());
   store.HoldSearch(true);
@@ -193,10 +202,7 @@ TEST_F(RecoveryStoreTest, TheSearchInTheBackgroundHandsOverWhatItFoundOnce) {
 }
 
 TEST_F(RecoveryStoreTest, ARecoveryInTheBackgroundHandsOverEachRunAndAStopLeavesTheRest) {
-  auto crashed = std::make_unique<TRecoveryStore>(Folder());
-  for (int32_t n = 1; n <= 5; ++n)
-    crashed->Write(n, tStart.addSecs(60 * n), Record(3000 + n, n));
-  Kill(crashed);
+  LeaveCopies(5, 3000);
 
   TRecoveryStore store(Folder());
   TLeftovers found = store.FindLeftovers();
@@ -263,10 +269,7 @@ TEST_F(RecoveryStoreTest, ARecoveryInTheBackgroundHandsOverEachRunAndAStopLeaves
 }
 
 TEST_F(RecoveryStoreTest, AStoreEndingDuringARecoveryLeavesEveryCopyOnDisk) {
-  auto crashed = std::make_unique<TRecoveryStore>(Folder());
-  for (int32_t n = 1; n <= 4; ++n)
-    crashed->Write(n, tStart.addSecs(60 * n), Record(2000 + n, n));
-  Kill(crashed);
+  LeaveCopies(4, 2000);
   {
     TRecoveryStore store(Folder());
     TLeftovers found = store.FindLeftovers();
@@ -759,12 +762,8 @@ TEST_F(LiveCopyTest, TheWholeCopyAtTheRunsEndTakesThePlaceOfTheGrowingOne) {
 TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAllowsThem) {
   TRecoveryStore store(Folder());
   // The system's file size limit refuses every write past 100 bytes, as a full quota does.
-  struct rlimit old {};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit limit = old;
-  limit.rlim_cur = 100;
-  setrlimit(RLIMIT_FSIZE, &limit);
+  TFileSizeLimit limit(100);
+  ASSERT_TRUE(limit.Set());
   recovery::TGrowingHeader h;
   h.dRequestedTime = 10;
   store.Append(1, tStart, h, 0, std::vector<double>(60, 1.5), std::vector<double>(60, -1.5));
@@ -772,8 +771,7 @@ TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAll
   store.Write(2, tStart, Record(500, 2));
   store.Flush();
   const auto errors = store.TakeErrors();
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldSignal);
+  limit.Lift();
   ASSERT_EQ(errors.size(), 1u) << "one failure said once, however many copies fail";
   EXPECT_NE(errors[0].find("File too large"), std::string::npos) << errors[0];
   EXPECT_FALSE(store.OnDisk(2));
@@ -790,7 +788,8 @@ TEST_F(RecoveryStoreTest, CopiesRefusedByTheKernelAreSaidOnceAndWrittenWhenItAll
 TEST(RecoveryFolderName, ADataFolderNotInUtf8IsTheFolderItNames) {
   // Latin-1 "données": the copies go under it, not under a sibling Qt's text would name.
   const QTemporaryDir scratch;
-  const std::string szData = scratch.path().toStdString() + "/donn\xe9" "es";
+  const std::string szData = scratch.path().toStdString() + "/donn\xe9"
+                                                            "es";
   fs::create_directories(szData);
   const char* szOld = std::getenv("XDG_DATA_HOME");
   const std::string szKeptEnv = szOld ? szOld : "";

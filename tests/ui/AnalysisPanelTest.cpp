@@ -1,8 +1,7 @@
 // The analysis panel and the data out of the window, through the real window on the simulated
 // board: the period between two markers, live digits during a run, "Copy results", "Copy
 // graph", "Copy data" and the CSV export.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "BoardMotion.h"
 #include "acquisition/Acquisition.h"
@@ -32,26 +31,7 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class AnalysisPanelTest : public MainWindowTest {
-protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
-    return ref;
-  }
-  QTemporaryDir dir;
-};
+class AnalysisPanelTest : public WindowFilesTest {};
 
 } // namespace
 

@@ -1,8 +1,7 @@
 // View > Curves through the real window: every curve shown by default; an angle, a calculated
 // quantity, ω and the fits hidden from the menu or by a click on their line in the legend;
 // hidden curves drawn nowhere and left out of Fit to data; a set-up carries what is shown.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -20,31 +19,8 @@
 
 namespace {
 
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
-class CurvesWindowTest : public MainWindowTest {
+class CurvesWindowTest : public WindowFilesTest {
 protected:
-  // 4 s at 10 ms: angle 1 swings 0 … 65°, angle 2 = 3t - 1.
-  void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 400; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(32.5 - 32.5 * std::cos(2 * std::numbers::pi * t / 1.3));
-      r.aAngle2.push_back(k < 400 ? 3 * t - 1 : 0);
-    }
-    r.dTotalTime = 4;
-    const std::string path = Path("swing.vlx");
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
-  }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
   // Pixels of colour c in the chart's work area.
   int Count(TColor c) {
     const TChart2D& g = *Window->MainGraph;
@@ -68,7 +44,6 @@ protected:
       }
     return false;
   }
-  QTemporaryDir dir;
 };
 
 constexpr TColor kAngle2 = 150; // the second curve's colour

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,17 +124,47 @@ TEST_F(DataToolTest, TableFollowsARunLive) {
   Item("Table1")->trigger();
   ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
   TDataTableModel& m = *Window->Table->Table->Model();
+  QTableView& view = *Window->Table->Table->View();
+  // An unpaced run lasts less than the time between two showings: every chance is taken here.
+  Window->Table->nFollowMs = 0;
   std::set<int> seen;
+  bool bScrolledBack = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (bAcquiring) seen.insert(m.rowCount());
+    if (!bAcquiring) return;
+    seen.insert(m.rowCount());
+    // The value at the shown row is the sample's, read where the growing series is now.
+    if (m.rowCount() > 0) {
+      const int last = m.rowCount() - 1;
+      EXPECT_EQ(m.data(m.index(last, 1), Qt::DisplayRole).toString(),
+                Number(aDataAngle1[std::size_t(last)]));
+    }
   });
   poll.start(1);
   Run("2");
-  poll.stop();
   EXPECT_GE(seen.size(), 3u) << "rows added during the run";
   EXPECT_EQ(m.rowCount(), Window->MainGraph->Signal()->NbPts() - 1);
   EXPECT_EQ(m.data(m.index(150, 1), Qt::DisplayRole).toString(), Number(aDataAngle1[150]));
+  QApplication::processEvents();
+  EXPECT_EQ(view.rowAt(view.viewport()->height() - 1), m.rowCount() - 1) << "the last row in view";
+
+  // A user who scrolled back to read keeps the rows read.
+  QObject::disconnect(&poll, nullptr, nullptr, nullptr);
+  int nLeast = m.rowCount();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!bAcquiring) return;
+    // Once the rows are the new run's.
+    nLeast = std::min(nLeast, m.rowCount());
+    if (!bScrolledBack && nLeast < 60 && m.rowCount() > 60) {
+      view.verticalScrollBar()->setValue(0);
+      bScrolledBack = true;
+    }
+  });
+  Run("2");
+  poll.stop();
+  ASSERT_TRUE(bScrolledBack);
+  EXPECT_EQ(m.rowCount(), Window->MainGraph->Signal()->NbPts() - 1);
+  EXPECT_EQ(view.rowAt(0), 0);
 }
 
 TEST_F(DataToolTest, AQuantityIsRefusedWithItsPlaceThenDrawnTabledCopiedAndExported) {

@@ -1,8 +1,7 @@
 // What users of a desktop program expect: the unsaved-run prompt, opening by name and by drop,
 // the title, and the standard keys; through the real window.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 
@@ -20,23 +19,8 @@ namespace {
 
 const char* const kQuestion = "The current run has not been saved. Save it?";
 
-class DesktopTest : public MainWindowTest {
+class DesktopTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  TScriptedFileDialog& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
-    auto dialog = std::make_unique<TScriptedFileDialog>(kind);
-    TScriptedFileDialog& ref = *dialog;
-    slot = std::move(dialog);
-    return ref;
-  }
-  void RunOneSecond() {
-    EnterTotalTime("1");
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   size_t Prompts() const {
     size_t n = 0;
     for (const auto& box : Boxes.Shown)
@@ -46,7 +30,7 @@ protected:
   // A saved run as a file, then a fresh window.
   std::string SavedRun(const std::string& name) {
     StartUp();
-    RunOneSecond();
+    Run("1");
     Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path(name));
     Click(Window->btnEnregistrer);
     return Path(name);
@@ -61,7 +45,6 @@ protected:
     QApplication::sendEvent(Window.get(), &drop);
     QTest::qWait(50);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -71,7 +54,7 @@ TEST_F(DesktopTest, ClosingAfterARunAsks) {
   Window->close(); // nothing recorded yet
   EXPECT_EQ(Prompts(), 0u);
   Window->show();
-  RunOneSecond();
+  Run("1");
   EXPECT_TRUE(Window->RunUnsaved());
   const int32_t nPts = Window->MainGraph->Signal()->NbPts();
 
@@ -92,7 +75,7 @@ TEST_F(DesktopTest, ClosingAfterARunAsks) {
 
   // Save answered but the save dialog cancelled: nothing is lost, the window stays.
   Window->show();
-  RunOneSecond();
+  Run("1");
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Cancel();
   Boxes.Answers = {mbSave};
   EXPECT_FALSE(Window->close());
@@ -107,7 +90,7 @@ TEST_F(DesktopTest, NoPromptAfterASaveAndTheTitleNamesTheFile) {
   SavedRun("run1.vlx");
   EXPECT_FALSE(Window->RunUnsaved());
   EXPECT_EQ(Window->windowTitle(), "run1.vlx - Vorlinex");
-  RunOneSecond();
+  Run("1");
   EXPECT_EQ(Window->windowTitle(), "Run 2 (not saved) - Vorlinex") << "a newer run is named";
   Scripted(Window->SaveDialog, TFileDialogKind::fdSave).Type(Path("run2"));
   Click(Window->btnEnregistrer);
@@ -119,7 +102,7 @@ TEST_F(DesktopTest, NoPromptAfterASaveAndTheTitleNamesTheFile) {
 
 TEST_F(DesktopTest, OpenAsksBeforeReplacingAnUnsavedRun) {
   const std::string file = SavedRun("saved.vlx");
-  RunOneSecond();
+  Run("1");
   auto& open = Scripted(Window->OpenDialog, TFileDialogKind::fdOpen);
   Boxes.Answers = {mbCancel};
   Click(Window->btnOuvrir);
@@ -135,8 +118,8 @@ TEST_F(DesktopTest, OpenAsksBeforeReplacingAnUnsavedRun) {
   EXPECT_EQ(Window->windowTitle(), "saved.vlx - Vorlinex");
 
   // Repeated runs are the normal way of working: the run button never asks.
-  RunOneSecond();
-  RunOneSecond();
+  Run("1");
+  Run("1");
   EXPECT_EQ(Prompts(), 2u);
 }
 

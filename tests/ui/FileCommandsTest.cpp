@@ -1,8 +1,7 @@
 // The file, export and print commands end to end: the real tool buttons and
 // menu items of the main window, with scripted dialogs in place of the Qt ones.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -24,13 +23,6 @@
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<double> Series(const std::string& bytes, int which) {
   int32_t n;
   std::memcpy(&n, bytes.data() + 4, 4);
@@ -51,32 +43,7 @@ public:
   std::function<void()> OnShow;
 };
 
-class TPdfSetup : public TPrinterSetupDialog {
-public:
-  bool Execute(QPrinter& printer) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(szPdf));
-    printer.setResolution(600);
-    return true;
-  }
-  std::string szPdf;
-};
-
-class FileCommandsTest : public MainWindowTest {
-protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  // Puts a scripted dialog in place of the window's and returns it.
-  template <typename T = TScriptedFileDialog>
-  T& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
-    auto dialog = std::make_unique<T>(kind);
-    T& ref = *dialog;
-    slot = std::move(dialog);
-    return ref;
-  }
-  QTemporaryDir dir;
-};
+class FileCommandsTest : public WindowFilesTest {};
 
 } // namespace
 

@@ -1,7 +1,6 @@
 // Names that are not UTF-8 and files that are not files, through the real window.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 
@@ -19,11 +18,8 @@
 
 namespace {
 
-class FileNamesTest : public MainWindowTest {
+class FileNamesTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
   void Drop(const std::string& path) {
     QMimeData data;
     data.setUrls(
@@ -36,7 +32,6 @@ protected:
     QApplication::sendEvent(Window.get(), &drop);
     QTest::qWait(50);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 // The French window beyond its menus, through the real window on the simulated board: the
 // analysis library's reasons and descriptions in the panel, composed with their numbers, and the
 // error handler's messages; the English window keeps its texts.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "BoardMotion.h"
 #include "acquisition/Global.h"
@@ -25,11 +25,11 @@
 
 namespace {
 
-class FrenchWindowTest : public MainWindowTest {
+class FrenchWindowTest : public WindowFilesTest {
 protected:
   void TearDown() override {
     RemoveTranslations();
-    MainWindowTest::TearDown();
+    WindowFilesTest::TearDown();
   }
   TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
   std::string Text() { return Panel().Text().toStdString(); }
@@ -52,9 +52,7 @@ protected:
       r.aAngle1.push_back(std::round(a / (360.0 / 2048)) * (360.0 / 2048));
       r.aAngle2.push_back(12.5);
     }
-    const std::string path = (std::filesystem::path(dir.path().toStdString()) / "run.vlx").string();
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
+    OpenRecord(r, "run.vlx");
     ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty(); }));
     ASSERT_TRUE(WaitForResult(Panel()));
   }
@@ -70,7 +68,6 @@ protected:
     DragMarker(g.aCursor[1]->Position(), t1);
     ASSERT_TRUE(WaitForResult(Panel()));
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -131,8 +128,7 @@ TEST_F(FrenchWindowTest, EnglishWindowKeepsItsTexts) {
 TEST_F(FrenchWindowTest, ErrorMessagesReadInFrench) {
   ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
   StartUp();
-  const std::string notes =
-      (std::filesystem::path(dir.path().toStdString()) / "notes.txt").string();
+  const std::string notes = Path("notes.txt");
   auto openNotes = [&] { Window->OpenFile(QString::fromStdString(notes)); };
   Boxes.Shown.clear();
   RunCommand(Window.get(), openNotes);

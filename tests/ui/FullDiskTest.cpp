@@ -1,8 +1,8 @@
 // Save, export and print onto a full disk through the real window: the error
 // is shown with its cause, the old file stays, and the run stays unsaved.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "../support/FileSizeLimit.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Global.h"
 #include "base/CheckedFile.h"
 
@@ -10,55 +10,25 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace {
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class TPdfSetup : public TPrinterSetupDialog {
-public:
-  bool Execute(QPrinter& printer) override {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(szPdf));
-    printer.setResolution(300);
-    return true;
-  }
-  std::string szPdf;
-};
 
 // The disk is full: by the writer's fault layer (ENOSPC, as a full USB stick
 // answers), or by the system's file size limit (the kernel refuses the write).
 class TFullDisk {
 public:
   explicit TFullDisk(bool bKernel) : bKernel(bKernel) {
-    if (!bKernel) {
+    if (bKernel)
+      FLimit.emplace(100);
+    else
       SetWriteFault(TWriteFault{100, ENOSPC, false, ""});
-      return;
-    }
-    getrlimit(RLIMIT_FSIZE, &FOld);
-    FSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit = FOld;
-    limit.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &limit);
   }
   ~TFullDisk() {
-    if (!bKernel) {
-      SetWriteFault(std::nullopt);
-      return;
-    }
-    setrlimit(RLIMIT_FSIZE, &FOld);
-    std::signal(SIGXFSZ, FSignal);
+    if (!bKernel) SetWriteFault(std::nullopt);
   }
   TFullDisk(const TFullDisk&) = delete;
   TFullDisk& operator=(const TFullDisk&) = delete;
@@ -66,27 +36,11 @@ public:
 
 private:
   bool bKernel;
-  struct rlimit FOld {};
-  void (*FSignal)(int) = SIG_DFL;
+  std::optional<TFileSizeLimit> FLimit;
 };
 
-class FullDiskTest : public MainWindowTest {
+class FullDiskTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
-    return ref;
-  }
-  void Run() {
-    EnterTotalTime("1");
-    Click(Window->btnTpsReel);
-    ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
-  }
   // The one error box the command showed, with the file and the cause.
   void ExpectError(const std::string& file, const char* cause, const char* what) {
     ASSERT_EQ(Boxes.Shown.size(), 1u) << what;
@@ -102,14 +56,13 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
 
 TEST_F(FullDiskTest, SaveExportAndPrintKeepTheOldFilesAndTheRunUnsaved) {
   StartUp();
-  Run();
+  Run("1");
   ScriptedSave().Type(Path("run.vlx"));
   Click(Window->btnEnregistrer);
   ASSERT_FALSE(Window->RunUnsaved());
@@ -119,11 +72,12 @@ TEST_F(FullDiskTest, SaveExportAndPrintKeepTheOldFilesAndTheRunUnsaved) {
   std::ofstream(Path("page.pdf")) << "old page";
   auto setup = std::make_unique<TPdfSetup>();
   setup->szPdf = Path("page.pdf");
+  setup->nResolution = 300;
   Window->ConfigPrinter = std::move(setup);
 
   for (bool bKernel : {false, true}) {
     SCOPED_TRACE(bKernel ? "file size limit" : "fault layer");
-    Run(); // a new run, not saved yet
+    Run("1"); // a new run, not saved yet
     ASSERT_TRUE(Window->RunUnsaved());
     Boxes.Shown.clear();
     auto& dialog = ScriptedSave();

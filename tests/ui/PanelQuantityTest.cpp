@@ -1,7 +1,7 @@
 // Calculated quantities in the analysis panel through the real window: a quantity typed in its
 // dialog, the panel's statistics of it and a line fitted to it against the values computed here
 // from the samples, and a quantity of the rates whose edges have no value.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "run/RunRecord.h"
@@ -25,23 +25,17 @@
 
 namespace {
 
-class PanelQuantityTest : public MainWindowTest {
+class PanelQuantityTest : public WindowFilesTest {
 protected:
   // 5 s at 10 ms: angle 1 swings with a period of 1.37 s (off the sample grid) about 12°.
   void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 500; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(12 + 30 * std::sin(2 * std::numbers::pi * t / 1.37 + 0.4));
-      r.aAngle2.push_back(k < 500 ? 2 * t - 1 : 0);
-    }
-    r.dTotalTime = 5;
-    const std::string path =
-        (std::filesystem::path(dir.path().toStdString()) / "swing.vlx").string();
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
+    OpenRecord(SampledRun(
+                   500,
+                   [](int k) {
+                     return 12 + 30 * std::sin(2 * std::numbers::pi * (k * 0.01) / 1.37 + 0.4);
+                   },
+                   [](int k) { return k < 500 ? 2 * (k * 0.01) - 1 : 0; }),
+               "swing.vlx");
   }
   // Types the quantities (name, unit, formula) in View > Calculated quantities and presses OK.
   void DefineQuantities(const std::vector<std::array<QString, 3>>& rows) {
@@ -62,7 +56,6 @@ protected:
     ASSERT_TRUE(bSeen);
   }
   TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -157,4 +150,39 @@ TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
               1e-3 * std::sqrt(rss / (n - 2) / stt));
   EXPECT_TRUE(Panel().Text().contains(QStringLiteral("b = "))) << Panel().Text().toStdString();
   EXPECT_TRUE(Panel().Text().contains(QStringLiteral(" J/s\n"))) << Panel().Text().toStdString();
+}
+
+TEST_F(PanelQuantityTest, HidingAQuantityTakesItOutOfThePanelAtOnceAndShowingItBringsItBack) {
+  StartUp();
+  OpenSwing();
+  DefineQuantities({{"q", "J", "2*theta1+3"}, {"w", "deg/s", "omega1"}});
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty() && !Panel().Pending(); }, 20000));
+  auto names = [&] {
+    std::string s;
+    for (const TQuantityReport& r : Panel().QuantityReports())
+      s += r.szName + ";";
+    return s;
+  };
+  auto toggle = [&](const char* item) {
+    Window->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    EXPECT_TRUE(WaitForResult(Panel()));
+  };
+  ASSERT_EQ(names(), "q;w;");
+  // Each step's panel against the quantities then shown; the third has as many as the second
+  // but another one.
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "q;");
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("w (deg/s)"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_q");
+  EXPECT_EQ(names(), "");
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("q (J)"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "w;");
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral("\nw (deg/s)\n"))) << Panel().Text().toStdString();
+  toggle("QuantityCurve_q");
+  toggle("QuantityCurve_w");
+  EXPECT_EQ(names(), "q;");
+  EXPECT_TRUE(Panel().Text().contains(QStringLiteral("\nq (J)\n"))) << Panel().Text().toStdString();
+  EXPECT_FALSE(Panel().Text().contains(QStringLiteral("w (deg/s)"))) << Panel().Text().toStdString();
 }

@@ -1,9 +1,7 @@
 // The trailing point of a run (time 0 or one step past the end, angle 0) is never drawn by the
 // window: not after a fit, not after the wheel, not in Copy graph, not in the curves of a run
 // compared or the rate curves. Checked on the pixels of a file whose curves keep far from 0.
-#include "UiTestSupport.h"
-
-#include "../fakes/ScriptedDialogs.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -29,11 +27,7 @@ double Angle(int c, int k) {
   return (c == 0 ? 100 : -100) + 20 * std::sin(k * kStep * 3);
 }
 
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
-class PhantomLineTest : public MainWindowTest {
+class PhantomLineTest : public WindowFilesTest {
 protected:
   void OpenFarFromZero() {
     TRunRecord r;
@@ -46,9 +40,7 @@ protected:
     r.aAngle1.push_back(0);
     r.aAngle2.push_back(0);
     r.dTotalTime = (kSamples - 1) * kStep;
-    const std::string path = (std::filesystem::path(dir.path().toStdString()) / "far.vlx").string();
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(path);
+    OpenRecord(r, "far.vlx");
   }
   // Pixels of the angles' colours between -60 and +60 deg, over every column of the work area:
   // where the line to (0 s, 0 deg) or the drop to 0 deg at the end would run.
@@ -71,7 +63,6 @@ protected:
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(g, &e);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -105,7 +96,7 @@ TEST_F(PhantomLineTest, RateCurvesAndAComparedRunHoldOnlyTheSamples) {
   Run("3");
   // Run 1 saved (and so kept), then the file opened over it.
   auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type((std::filesystem::path(dir.path().toStdString()) / "run1.vlx").string());
+  save->Type(Path("run1.vlx"));
   Window->SaveDialog = std::move(save);
   Boxes.Answers = {mbSave};
   OpenFarFromZero();

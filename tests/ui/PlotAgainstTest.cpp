@@ -2,8 +2,7 @@
 // velocity make a circle on the screen, drawn as the circle computed here; Fit to data on
 // those values; the markers reading both quantities; the time markers choosing the samples
 // drawn; time given back as it was; the set-up and the data exports unchanged by it.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -23,39 +22,17 @@
 
 namespace {
 
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
-
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 constexpr double kA = 30; // degrees; at 1 rad/s ω1 swings ±30 °/s too
 
-class PlotAgainstTest : public MainWindowTest {
+class PlotAgainstTest : public WindowFilesTest {
 protected:
   // 20 s at 10 ms: θ1 = 30 sin t (1 rad/s), so that ω1 = 30 cos t in °/s; θ2 = 0.
   void OpenCircle() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 2000; ++k) {
-      r.aAngle1.push_back(k < 2000 ? kA * std::sin(k * 0.01) : 0);
-      r.aAngle2.push_back(0);
-    }
-    r.dTotalTime = 20;
-    const std::string path = Path("circle.vlx");
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
+    OpenRecord(SampledRun(
+                   2000, [](int k) { return k < 2000 ? kA * std::sin(k * 0.01) : 0; },
+                   [](int) { return 0.0; }),
+               "circle.vlx");
   }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
   // ω1 shown, angle 2 hidden, angle 1 on the horizontal axis: the phase portrait alone.
   void PhasePortrait() {
     Window->Rates->Omega1Curve->trigger();
@@ -72,7 +49,6 @@ protected:
         if (g.MyBitmap.pixel(x, y) == Rgb(c)) ink.push_back({x, y});
     return ink;
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -121,7 +97,8 @@ TEST_F(PlotAgainstTest, ThePhasePortraitIsTheCircleDrawnByHand) {
     const int y = int(std::lround(cy - kA * ratio * std::sin(t)));
     bool on = false;
     for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) on = on || img.pixel(x + dx, y + dy) == Rgb(clGreen);
+      for (int dx = -1; dx <= 1; ++dx)
+        on = on || img.pixel(x + dx, y + dy) == Rgb(clGreen);
     ASSERT_TRUE(on) << k;
   }
 
@@ -156,7 +133,8 @@ TEST_F(PlotAgainstTest, TheTimeMarkersChooseTheSamplesAndTheMarkersReadBothQuant
   // Only those samples drawn: nothing left of θ1 = 17.9°, and Fit to data took their extent.
   const std::vector<QPoint> ink = Ink(clGreen);
   ASSERT_GT(ink.size(), 100u);
-  for (const QPoint& p : ink) ASSERT_GE(g.ValueX(p.x()), 17.9 - 0.2) << p.x();
+  for (const QPoint& p : ink)
+    ASSERT_GE(g.ValueX(p.x()), 17.9 - 0.2) << p.x();
   EXPECT_NEAR(g.CurrentView().OffsetX, kA * std::sin(2.5) - 0.05 * (kA - kA * std::sin(2.5)), 0.05);
   // The window's time markers are those still, for the table and the panel.
   const auto range = Window->PlotAgainst->TimeMarkers();
@@ -171,7 +149,8 @@ TEST_F(PlotAgainstTest, TheTimeMarkersChooseTheSamplesAndTheMarkersReadBothQuant
   EXPECT_NEAR(Window->Markers->Value(0), 20.0, 0.05);
   EXPECT_NEAR(Window->Markers->Value(2), -10.0, 0.2);
   EXPECT_TRUE(Window->lblCursX1->text().endsWith("deg")) << Window->lblCursX1->text().toStdString();
-  EXPECT_TRUE(Window->lblCursY1->text().endsWith("deg/s")) << Window->lblCursY1->text().toStdString();
+  EXPECT_TRUE(Window->lblCursY1->text().endsWith("deg/s"))
+      << Window->lblCursY1->text().toStdString();
 
   // Back to time: the time markers where they were.
   Item("AgainstTime1")->trigger();

@@ -1,6 +1,6 @@
 // View > Velocity and acceleration: ω and α on a second axis of their own, checked against a
 // hand-made run whose derivatives are known, on values and on the chart's pixels.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -19,30 +19,19 @@ namespace {
 constexpr double kAmplitude = 30; // deg
 constexpr double kPeriod = 2;     // s
 
-class RatesTest : public MainWindowTest {
+class RatesTest : public WindowFilesTest {
 protected:
   // Angle 1 = 30 sin(2 pi t / 2) over 10 s at 10 ms, angle 2 at rest: omega1 = 30 pi cos(pi t)
   // deg/s, alpha1 = -30 pi^2 sin(pi t) deg/s^2.
   void OpenSine() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 1000; ++k) {
-      r.aAngle1.push_back(kAmplitude * std::sin(2 * std::numbers::pi * k * 0.01 / kPeriod));
-      r.aAngle2.push_back(0);
-    }
-    r.dTotalTime = 10;
-    const std::string path =
-        (std::filesystem::path(dir.path().toStdString()) / "sine.vlx").string();
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
+    OpenRecord(
+        SampledRun(
+            1000,
+            [](int k) { return kAmplitude * std::sin(2 * std::numbers::pi * k * 0.01 / kPeriod); },
+            [](int) { return 0.0; }),
+        "sine.vlx");
   }
-  QTemporaryDir dir;
 };
-
-QRgb Rgb(TColor c) {
-  return ColorToRgb(c) | 0xFF000000u;
-}
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // File > Print report through the real window: the title typed in its dialog, the page written
 // by the PDF writer, read back as text (the title, the date, the run, the panel's results as it
 // shows them, the fit) and as one A4 page.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "files/Dialogs.h"
@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QInputDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -18,27 +19,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
 
 namespace {
-
-class TPdfSetup : public TPrinterSetupDialog {
-public:
-  bool Execute(QPrinter& printer) override {
-    ++nShown;
-    orientation = printer.pageLayout().orientation();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(szPdf));
-    printer.setResolution(600);
-    return true;
-  }
-  std::string szPdf;
-  int nShown = 0;
-  QPageLayout::Orientation orientation = QPageLayout::Landscape;
-};
 
 // The output of a poppler tool on a file; empty when it is not installed.
 QString Tool(const char* szTool, const QStringList& args) {
@@ -53,32 +40,25 @@ QString Words(const QString& s) {
   return s.simplified();
 }
 
-class ReportTest : public MainWindowTest {
+class ReportTest : public WindowFilesTest {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    WindowFilesTest::SetUp();
     if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
         QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
       GTEST_SKIP() << "poppler-utils (pdftotext, pdfinfo) is not installed";
   }
   // 6 s at 10 ms of a swing of period 1.25 s about 10° (off the sample grid), saved and opened.
   void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 600; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(10 +
-                          25 * std::exp(-t / 20) * std::sin(2 * std::numbers::pi * t / 1.25 + 0.3));
-      r.aAngle2.push_back(k < 600 ? 2 * t - 1 : 0);
-    }
-    r.dTotalTime = 6;
-    const std::string path = Path("swing.vlx");
-    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(path));
-  }
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
+    OpenRecord(SampledRun(
+                   600,
+                   [](int k) {
+                     const double t = k * 0.01;
+                     return 10 + 25 * std::exp(-t / 20) *
+                                     std::sin(2 * std::numbers::pi * t / 1.25 + 0.3);
+                   },
+                   [](int k) { return k < 600 ? 2 * (k * 0.01) - 1 : 0; }),
+               "swing.vlx");
   }
   // File > Print report with the title typed in its dialog; the page written to szPdf.
   void PrintReport(const QString& title, TPdfSetup& setup) {
@@ -94,7 +74,6 @@ protected:
     EXPECT_TRUE(bAsked);
     ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(setup.szPdf); }, 20000));
   }
-  QTemporaryDir dir;
 };
 
 } // namespace
@@ -185,4 +164,74 @@ TEST_F(ReportTest, ACancelledTitlePrintsNothing) {
   Window->findChild<QAction*>("PrintReport1")->trigger();
   EXPECT_EQ(setup.nShown, 0);
   EXPECT_FALSE(std::filesystem::exists(setup.szPdf));
+}
+
+namespace {
+
+// Rendered at 20 dpi, the rightmost column of page 1 that is not white in the band a fifth of
+// the way down, where the graph is, as a share of the page's width.
+double GraphRightEdge(const std::string& szPdf, const QString& szPng) {
+  Tool("pdftoppm", {"-r", "20", "-f", "1", "-l", "1", "-singlefile", "-png",
+                    QString::fromStdString(szPdf), szPng});
+  const QImage page(szPng + ".png");
+  if (page.isNull()) return -1;
+  int right = 0;
+  for (int y = page.height() * 18 / 100; y < page.height() * 22 / 100; ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 200) right = std::max(right, x);
+  return double(right) / page.width();
+}
+
+} // namespace
+
+TEST_F(ReportTest, ALongTextKeepsEveryResultOnASmallerGraphThenOverMorePages) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  StartUp();
+  OpenSwing();
+  auto owned = std::make_unique<TPdfSetup>();
+  TPdfSetup& setup = *owned;
+  Window->ConfigPrinter = std::move(owned);
+  struct TCase {
+    int nQuantities;
+    bool bOnePage, bNarrowGraph;
+  };
+  // A short text as before; one that fits only beside a smaller graph; one too long for a page.
+  for (const TCase& c : {TCase{1, true, false}, TCase{44, true, true}, TCase{90, false, false}}) {
+    SCOPED_TRACE(c.nQuantities);
+    TQuantitySet quantities;
+    for (int k = 1; k <= c.nQuantities; ++k)
+      quantities.aQuantities.push_back({"q" + std::to_string(k), "J", "theta1+" + std::to_string(k)});
+    Window->Quantities->SetQuantities(quantities);
+    setup.szPdf = Path("report" + std::to_string(c.nQuantities) + ".pdf");
+    PrintReport(QStringLiteral("Many quantities"), setup);
+    const QString pdf = QString::fromStdString(setup.szPdf);
+
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)\\n")).match(Tool("pdfinfo", {pdf}));
+    ASSERT_TRUE(pages.hasMatch());
+    const int nPages = pages.captured(1).toInt();
+    if (c.bOnePage)
+      EXPECT_EQ(nPages, 1);
+    else
+      EXPECT_GE(nPages, 2);
+    // Every quantity's statistics are there, the last one's included, in the panel's words.
+    const QString text = Words(Tool("pdftotext", {pdf, "-"}));
+    for (int k = 1; k <= c.nQuantities; ++k)
+      ASSERT_TRUE(text.contains(QStringLiteral("q%1 (J)").arg(k))) << k << " " << text.toStdString();
+    QString lastMean;
+    for (const QString& line : Window->Data->AnalysisPanel->Text().split('\n'))
+      if (line.contains(QStringLiteral("Mean = "))) lastMean = line.trimmed();
+    EXPECT_TRUE(text.contains(Words(lastMean))) << lastMean.toStdString();
+    if (!c.bOnePage)
+      EXPECT_TRUE(text.contains(QStringLiteral("Page %1 of %1").arg(nPages))) << text.toStdString();
+    else
+      EXPECT_FALSE(text.contains(QStringLiteral("Page 1 of"))) << text.toStdString();
+
+    const double right = GraphRightEdge(setup.szPdf, QString::fromStdString(Path("page")));
+    if (c.bNarrowGraph)
+      EXPECT_LT(right, 0.75) << "a smaller graph";
+    else
+      EXPECT_GT(right, 0.8) << "the graph across the page";
+  }
 }

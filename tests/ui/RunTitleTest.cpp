@@ -2,9 +2,8 @@
 // from a file by the file; Save and each dialog of "Save each" say which run they save and
 // propose a name for it; printing proposes the run's PDF name. And Ctrl+C copies the graph
 // unless a text field with a selection has the keys.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
-#include "../fakes/ScriptedDialogs.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
 #include "run/RunRecord.h"
@@ -21,27 +20,16 @@
 
 namespace {
 
-class RunTitleTest : public MainWindowTest {
+class RunTitleTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) const {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
   void OpenSmallFile() {
     TRunRecord r;
     r.dTimeStep = 0.01;
     r.aAngle1.assign(101, 10.0);
     r.aAngle2.assign(101, -10.0);
     r.dTotalTime = 0.99;
-    std::ofstream(Path("pendulum.vlx"), std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(Path("pendulum.vlx"));
+    OpenRecord(r, "pendulum.vlx");
   }
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
-    return ref;
-  }
-  QTemporaryDir dir;
 };
 
 // Remembers the PDF name the print command proposed, then cancels.

@@ -2,8 +2,7 @@
 // question for all runs not saved, a kept run drawn behind the current one, the bound of the
 // list, and the recovery box at start-up.
 
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
 #include "chart/Chart2D.h"
@@ -24,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -33,26 +33,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void Write(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class RunsTest : public MainWindowTest {
+class RunsTest : public WindowFilesTest {
 protected:
   // A run of the given length as the run button records it; returns the series it left.
   TDataArray RunFor(const char* seconds) {
-    EnterTotalTime(seconds);
-    Click(Window->btnTpsReel);
-    EXPECT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-    EXPECT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+    Run(seconds);
     return aDataAngle1;
   }
   TRunsMenu& Runs() { return *Window->Runs; }
@@ -62,15 +52,6 @@ protected:
     ADD_FAILURE() << "no menu item " << name.toStdString();
     return nullptr;
   }
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
-    return ref;
-  }
-  std::string Path(const std::string& name) const {
-    return (fs::path(Files.path().toStdString()) / name).string();
-  }
   size_t CopiesIn(const std::string& dir) const {
     size_t n = 0;
     std::error_code ec;
@@ -78,8 +59,43 @@ protected:
       n += e.path().extension() == ".vlx";
     return n;
   }
-  QTemporaryDir Files;
+  // Starts the window with the recovery answered Recover and held before the copy nHeldAt;
+  // returns once start-up has ended.
+  void StartUpRecoveringUpTo(size_t nHeldAt) {
+    Window = std::make_unique<TfrmMain>();
+    Runs().Store->HoldRecoveryAt(nHeldAt);
+    Boxes.Answers = {mbRecover};
+    Window->show();
+    ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  }
+  // Lets the held recovery go on; true once it has ended and its progress box has gone.
+  bool RecoveryEnded(int nTimeoutMs) {
+    Runs().Store->HoldRecoveryAt(SIZE_MAX);
+    return WaitFor(
+        [&] {
+          return !Runs().Recovering() &&
+                 !Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
+        },
+        nTimeoutMs);
+  }
 };
+
+// The bytes of a copy that grew while its run recorded: the header of nSamples samples of
+// dt 10 ms out of dRequestedTime seconds, then nPoints pairs of angles point(i).
+std::string GrowingCopy(int nSamples, double dRequestedTime, int nPoints,
+                        const std::function<std::array<double, 2>(int)>& point) {
+  recovery::TGrowingHeader h;
+  h.nSamples = nSamples;
+  h.nSerialNumber = 4712;
+  h.dTimeStep = 0.01;
+  h.dRequestedTime = dRequestedTime;
+  std::string bytes = recovery::GrowingHeaderBytes(h);
+  for (int i = 0; i < nPoints; ++i) {
+    const std::array<double, 2> a = point(i);
+    bytes.append(reinterpret_cast<const char*>(a.data()), sizeof(double) * 2);
+  }
+  return bytes;
+}
 
 // Pixels of a colour in the chart's work area.
 int CountColor(const QImage& image, TColor color) {
@@ -256,7 +272,7 @@ TEST_F(RunsTest, RunsPastTheTwentiethStayReachableFromTheirCopyOnDisk) {
 
 TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
   // A session folder nobody holds: two good copies and one cut in the middle.
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path session = LeftSession();
   TRunRecord r;
   r.nSerialNumber = 4712;
   for (int i = 0; i < 501; ++i) {
@@ -305,7 +321,7 @@ TEST_F(RunsTest, StartUpOffersTheCopiesOfAProgramThatDidNotEndNormally) {
 }
 
 TEST_F(RunsTest, TheWindowWorksWhileTheCopiesAreLookedForAndTheBoxComesAfter) {
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path session = LeftSession();
   TRunRecord r;
   r.aAngle1.assign(401, 1.5);
   r.aAngle2.assign(401, -2.5);
@@ -349,22 +365,16 @@ std::vector<std::string> LongCopies(const fs::path& session, int nWhole) {
     }
     r.dTotalTime = 1000;
     files.push_back(AcqFileBytes(r));
-    Write(session / ("run-" + std::to_string(n) + "-20261215-10" + std::to_string(10 + n) + "00.vlx"),
+    Write(session /
+              ("run-" + std::to_string(n) + "-20261215-10" + std::to_string(10 + n) + "00.vlx"),
           files.back());
   }
   for (int n = nWhole + 1; n <= nWhole + 2; ++n) {
-    recovery::TGrowingHeader h;
-    h.nSamples = 80000;
-    h.nSerialNumber = 4712;
-    h.dTimeStep = 0.01;
-    h.dRequestedTime = 1200;
-    std::string bytes = recovery::GrowingHeaderBytes(h);
-    for (int i = 0; i < h.nSamples; ++i) {
-      const double a[2] = {0.17578125 * (i % 512) + n, -0.5 * (i % 300)};
-      bytes.append(reinterpret_cast<const char*>(a), sizeof a);
-    }
-    const fs::path path =
-        session / ("run-" + std::to_string(n) + "-20261215-10" + std::to_string(10 + n) + "00.vlxpart");
+    const std::string bytes = GrowingCopy(80000, 1200, 80000, [n](int i) {
+      return std::array<double, 2>{0.17578125 * (i % 512) + n, -0.5 * (i % 300)};
+    });
+    const fs::path path = session / ("run-" + std::to_string(n) + "-20261215-10" +
+                                     std::to_string(10 + n) + "00.vlxpart");
     Write(path, bytes);
     files.push_back(recovery::ReadGrowingCopy(path.string()).AcqBytes);
   }
@@ -373,15 +383,11 @@ std::vector<std::string> LongCopies(const fs::path& session, int nWhole) {
 }
 
 TEST_F(RunsTest, RecoverReadsTheCopiesOffTheWindowsThreadAndEachJoinsTheMenuAsItIsRead) {
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path session = LeftSession();
   const std::vector<std::string> files = LongCopies(session, 4);
 
   // Held before the fourth copy: what the window does meanwhile is seen.
-  Window = std::make_unique<TfrmMain>();
-  Runs().Store->HoldRecoveryAt(3);
-  Boxes.Answers = {mbRecover};
-  Window->show();
-  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  ASSERT_NO_FATAL_FAILURE(StartUpRecoveringUpTo(3));
   int nTicks = 0;
   QTimer ticker;
   QObject::connect(&ticker, &QTimer::timeout, [&] { ++nTicks; });
@@ -399,13 +405,7 @@ TEST_F(RunsTest, RecoverReadsTheCopiesOffTheWindowsThreadAndEachJoinsTheMenuAsIt
   EXPECT_EQ(progress->maximum(), 6);
   EXPECT_EQ(Runs().ShownRun(), 0) << "the last one is shown once all are in";
 
-  Runs().Store->HoldRecoveryAt(SIZE_MAX);
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        return !Runs().Recovering() &&
-               !Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
-      },
-      30000));
+  ASSERT_TRUE(RecoveryEnded(30000));
   EXPECT_EQ(Runs().History.Runs().size(), 6u);
   EXPECT_EQ(Boxes.Shown.size(), 1u) << "no failure";
   EXPECT_EQ(Runs().ShownRun(), 6);
@@ -427,13 +427,9 @@ TEST_F(RunsTest, RecoverReadsTheCopiesOffTheWindowsThreadAndEachJoinsTheMenuAsIt
 }
 
 TEST_F(RunsTest, ClosingWhileRunsAreRecoveredAsksAboutThoseReadAndOffersTheRestNextTime) {
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path session = LeftSession();
   const std::vector<std::string> files = LongCopies(session, 3);
-  Window = std::make_unique<TfrmMain>();
-  Runs().Store->HoldRecoveryAt(2);
-  Boxes.Answers = {mbRecover};
-  Window->show();
-  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  ASSERT_NO_FATAL_FAILURE(StartUpRecoveringUpTo(2));
   ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }, 30000));
 
   Boxes.Answers = {mbDiscard};
@@ -449,8 +445,8 @@ TEST_F(RunsTest, ClosingWhileRunsAreRecoveredAsksAboutThoseReadAndOffersTheRestN
   Boxes.Shown.clear();
   Boxes.Answers = {mbRecover};
   StartUp();
-  ASSERT_TRUE(WaitFor(
-      [&] { return !Runs().History.Runs().empty() && !Runs().Recovering(); }, 30000));
+  ASSERT_TRUE(
+      WaitFor([&] { return !Runs().History.Runs().empty() && !Runs().Recovering(); }, 30000));
   ASSERT_EQ(Runs().History.Runs().size(), 3u);
   const std::string& text = Boxes.Shown.front().Text;
   EXPECT_EQ(text.find("Run 2, started"), std::string::npos) << text;
@@ -462,13 +458,9 @@ TEST_F(RunsTest, ClosingWhileRunsAreRecoveredAsksAboutThoseReadAndOffersTheRestN
 }
 
 TEST_F(RunsTest, StopInTheRecoveryProgressLeavesTheCopiesNotReadWhereTheyAre) {
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path session = LeftSession();
   LongCopies(session, 3);
-  Window = std::make_unique<TfrmMain>();
-  Runs().Store->HoldRecoveryAt(2);
-  Boxes.Answers = {mbRecover};
-  Window->show();
-  ASSERT_TRUE(WaitFor([this] { return Window->StartedUp(); }));
+  ASSERT_NO_FATAL_FAILURE(StartUpRecoveringUpTo(2));
   ASSERT_TRUE(WaitFor([&] { return Runs().History.Runs().size() == 2; }, 30000));
   auto* progress = Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
   ASSERT_NE(progress, nullptr);
@@ -477,11 +469,7 @@ TEST_F(RunsTest, StopInTheRecoveryProgressLeavesTheCopiesNotReadWhereTheyAre) {
   ASSERT_NE(stop, nullptr);
   EXPECT_EQ(stop->text(), "Stop");
   Click(stop);
-  Runs().Store->HoldRecoveryAt(SIZE_MAX);
-  ASSERT_TRUE(WaitFor([&] {
-    return !Runs().Recovering() &&
-           !Window->findChild<QProgressDialog*>(QStringLiteral("RecoveryProgress"));
-  }));
+  ASSERT_TRUE(RecoveryEnded(5000));
   EXPECT_EQ(Runs().History.Runs().size(), 2u);
   EXPECT_EQ(Runs().ShownRun(), 2);
   EXPECT_EQ(CopiesIn(session.string()), 1u);
@@ -493,17 +481,10 @@ TEST_F(RunsTest, StopInTheRecoveryProgressLeavesTheCopiesNotReadWhereTheyAre) {
 TEST_F(RunsTest, TheCopyOfAKilledRunSaysHowMuchOfTheRunItHolds) {
   // Killed 25.4 s into a 30 s run: 2541 samples in the copy that grew while it recorded,
   // and half an append behind them.
-  const fs::path session = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
-  recovery::TGrowingHeader h;
-  h.nSamples = 2541;
-  h.nSerialNumber = 4712;
-  h.dTimeStep = 0.01;
-  h.dRequestedTime = 30;
-  std::string bytes = recovery::GrowingHeaderBytes(h);
-  for (int i = 0; i < 2541 + 10; ++i) {
-    const double a[2] = {0.17578125 * i, -0.5 * i};
-    bytes.append(reinterpret_cast<const char*>(a), sizeof a);
-  }
+  const fs::path session = LeftSession();
+  const std::string bytes = GrowingCopy(2541, 30, 2541 + 10, [](int i) {
+    return std::array<double, 2>{0.17578125 * i, -0.5 * i};
+  });
   Write(session / "run-4-20261215-100000.vlxpart", bytes.substr(0, bytes.size() - 8));
   Write(session / "session.lock", "");
 
@@ -556,7 +537,7 @@ TEST_F(RunsTest, ARunsParametersStayWithItAndComeBackWithItsRecoveredCopy) {
   ASSERT_TRUE(fs::exists(ParametersPathOf(copy)));
 
   // The program killed: its session folder is left as it stood, nobody holding it.
-  const fs::path dead = fs::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const fs::path dead = LeftSession();
   fs::create_directories(dead);
   for (const auto& e : fs::directory_iterator(Runs().Store->SessionFolder()))
     if (e.path().filename() != "session.lock") fs::copy_file(e.path(), dead / e.path().filename());

@@ -2,9 +2,8 @@
 // table, g from the recipe; the table against each file's analysis, the fit's slope against a
 // hand computation, the copied table, and the series file saved and opened again through the
 // File menu, moved with its runs in between, its table the batch tool's.
-#include "../fakes/ScriptedDialogs.h"
 #include "../support/PendulumSeries.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "base/CheckedFile.h"
 #include "chart/FloatFormat.h"
@@ -29,11 +28,8 @@
 
 namespace {
 
-class SeriesDockTest : public MainWindowTest {
+class SeriesDockTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
   TSeriesDock& Dock() { return *Window->Series->Dock; }
   // The five runs as files in class/, each opened in the window and added to the series.
   void AddFiveRuns() {
@@ -69,7 +65,6 @@ protected:
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
   }
-  QTemporaryDir dir;
 };
 
 } // namespace

@@ -1,8 +1,7 @@
 // File > Save set-up and Open set-up through the real window: a prepared experiment saved,
 // the window changed, the set-up opened again; a damaged one refused with its name and the
 // reason, the window left as it was.
-#include "../fakes/ScriptedDialogs.h"
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
 #include "acquisition/Global.h"
 #include "ui/AnalysisPanel.h"
@@ -15,12 +14,8 @@
 
 namespace {
 
-class SetupWindowTest : public MainWindowTest {
+class SetupWindowTest : public WindowFilesTest {
 protected:
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
   void Script(const std::string& file) {
     auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
     save->Type(file);
@@ -29,7 +24,6 @@ protected:
     open->Type(file);
     Window->OpenDialog = std::move(open);
   }
-  QTemporaryDir dir;
 };
 
 } // namespace

@@ -179,8 +179,7 @@ TEST_F(ViewCommandsTest, FrenchWindowWritesTheSameBytes) {
 
 TEST_F(ViewCommandsTest, FrenchWindowShowsTheNewerTexts) {
   // A program that did not end normally left one copy: the recovery box is in French too.
-  const std::filesystem::path session =
-      std::filesystem::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  const std::filesystem::path session = LeftSession();
   std::filesystem::create_directories(session);
   TRunRecord r;
   for (int i = 0; i < 101; ++i) {

@@ -38,14 +38,6 @@ protected:
     szSeries = Scratch.Path("series.json");
     WriteSeriesFile(s, szSeries);
   }
-  TToolRun Tool(const std::vector<std::string>& Args) {
-    std::ostringstream out, err;
-    TToolRun run;
-    run.nExitCode = RunVlxTool(Args, out, err);
-    run.szOut = out.str();
-    run.szErr = err.str();
-    return run;
-  }
   TScratchDir Scratch;
   std::string szSeries;
 };
@@ -53,7 +45,7 @@ protected:
 } // namespace
 
 TEST_F(AnalyzeSeriesTest, CsvIsTheTableThenTheFitAndTheConstant) {
-  const TToolRun run = Tool({"analyze", "--series", szSeries});
+  const TToolRun run = RunInProcess({"analyze", "--series", szSeries});
   ASSERT_EQ(run.nExitCode, VLXTOOL_OK) << run.szErr;
   const TLoadedSeries loaded = OpenSeriesFile(szSeries);
   const std::string table = SeriesTableText(loaded.Series, ",", ".", false);
@@ -73,14 +65,16 @@ TEST_F(AnalyzeSeriesTest, CsvIsTheTableThenTheFitAndTheConstant) {
 
 TEST_F(AnalyzeSeriesTest, JsonAndARunLeftOut) {
   std::filesystem::remove(Scratch.Path(PendulumFileName(0.6)));
-  const TToolRun run = Tool({"analyze", "--series", szSeries, "--json", "-o", Scratch.Path("out.json")});
+  const TToolRun run =
+      RunInProcess({"analyze", "--series", szSeries, "--json", "-o", Scratch.Path("out.json")});
   EXPECT_EQ(run.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(run.szErr.find("L60cm.vlx"), std::string::npos) << run.szErr;
   EXPECT_NE(run.szErr.find("left out"), std::string::npos) << run.szErr;
   EXPECT_EQ(run.szOut, "4 runs -> " + Scratch.Path("out.json") + "\n");
   QJsonParseError error;
   const QJsonObject root =
-      QJsonDocument::fromJson(QByteArray::fromStdString(FileBytes(Scratch.Path("out.json"))), &error)
+      QJsonDocument::fromJson(QByteArray::fromStdString(FileBytes(Scratch.Path("out.json"))),
+                              &error)
           .object();
   ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
   const QJsonArray runs = root["runs"].toArray();
@@ -111,9 +105,9 @@ TEST_F(AnalyzeSeriesTest, WrongCommandLinesAndFiles) {
        {std::vector<std::string>{"analyze", "--series", szSeries, "--from", "2"},
         {"analyze", "--series", szSeries, "other.vlx"},
         {"analyze", "--series", szSeries, "--fit", "sine"}})
-    EXPECT_EQ(Tool(args).nExitCode, VLXTOOL_USAGE);
+    EXPECT_EQ(RunInProcess(args).nExitCode, VLXTOOL_USAGE);
   WriteBytes(Scratch.Path("bad.json"), "[1, 2");
-  const TToolRun bad = Tool({"analyze", "--series", Scratch.Path("bad.json")});
+  const TToolRun bad = RunInProcess({"analyze", "--series", Scratch.Path("bad.json")});
   EXPECT_EQ(bad.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(bad.szErr.find("bad.json"), std::string::npos) << bad.szErr;
   EXPECT_TRUE(bad.szOut.empty());

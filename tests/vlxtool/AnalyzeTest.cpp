@@ -15,16 +15,6 @@
 
 namespace {
 
-TToolRun Tool(const std::vector<std::string>& Args) {
-  TestApplication();
-  std::ostringstream out, err;
-  TToolRun run;
-  run.nExitCode = RunVlxTool(Args, out, err);
-  run.szOut = out.str();
-  run.szErr = err.str();
-  return run;
-}
-
 // An acquisition file of n samples at dt plus the trailing point at 0, the
 // angles rounded to encoder counts.
 void WriteRun(const std::string& szPath, int32_t n, double dt,
@@ -63,7 +53,7 @@ protected:
 TEST_F(AnalyzeTest, CsvDeriveAddsVelocityAndAcceleration) {
   const std::string szRun = Scratch.Path("swing.vlx"), szCsv = Scratch.Path("swing.csv");
   WriteRun(szRun, 2000, 0.01, Swing, [](double t) { return 36 * t; });
-  const TToolRun run = Tool({"export", "--to", "csv", "--derive", "-o", szCsv, szRun});
+  const TToolRun run = RunInProcess({"export", "--to", "csv", "--derive", "-o", szCsv, szRun});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
   // The window is stated for each angle.
   EXPECT_NE(
@@ -99,7 +89,7 @@ TEST_F(AnalyzeTest, CsvDeriveAddsVelocityAndAcceleration) {
 }
 
 TEST_F(AnalyzeTest, DeriveIsForCsvOnly) {
-  const TToolRun run = Tool({"export", "--to", "txt", "--derive", Scratch.Path("x.vlx")});
+  const TToolRun run = RunInProcess({"export", "--to", "txt", "--derive", Scratch.Path("x.vlx")});
   EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
   EXPECT_NE(run.szErr.find("--derive adds columns to the csv export only"), std::string::npos);
 }
@@ -145,19 +135,43 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
   WriteRun(
       b, 3000, 0.01, [](double t) { return 0.5 * Swing(t); }, [](double) { return 12.0; });
   const std::string out = Scratch.Path("summary.csv");
-  const TToolRun run = Tool({"analyze", "-o", out, a, b});
+  const TToolRun run = RunInProcess({"analyze", "-o", out, a, b});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
   EXPECT_EQ(run.szOut, "4 rows (2 runs) -> " + out + "\n");
   const auto t = Table(FileBytes(out));
   ASSERT_EQ(t.size(), 5u);
-  EXPECT_EQ(t[0], (std::vector<std::string>{"file",  "angle",       "N",      "T_s",     "u_T_s",
-                                            "f_Hz",  "A0_deg",      "tau_s",  "u_tau_s", "delta",
-                                            "Q",     "damping_law", "f1_Hz",  "u_f1_Hz", "A1_deg",
-                                            "f2_Hz", "u_f2_Hz",     "A2_deg", "beat_s",  "u_beat_s",
-                                            "note",  "T_start_s",   "u_T_start_s", "T_end_s",
-                                            "u_T_end_s", "T0_s",    "u_T0_s", "dry_fall_deg_s",
-                                            "u_dry_fall_deg_s", "dry_fall_deg_per_period",
-                                            "u_dry_fall_deg_per_period", "quadratic_slope_per_deg_s",
+  EXPECT_EQ(t[0], (std::vector<std::string>{"file",
+                                            "angle",
+                                            "N",
+                                            "T_s",
+                                            "u_T_s",
+                                            "f_Hz",
+                                            "A0_deg",
+                                            "tau_s",
+                                            "u_tau_s",
+                                            "delta",
+                                            "Q",
+                                            "damping_law",
+                                            "f1_Hz",
+                                            "u_f1_Hz",
+                                            "A1_deg",
+                                            "f2_Hz",
+                                            "u_f2_Hz",
+                                            "A2_deg",
+                                            "beat_s",
+                                            "u_beat_s",
+                                            "note",
+                                            "T_start_s",
+                                            "u_T_start_s",
+                                            "T_end_s",
+                                            "u_T_end_s",
+                                            "T0_s",
+                                            "u_T0_s",
+                                            "dry_fall_deg_s",
+                                            "u_dry_fall_deg_s",
+                                            "dry_fall_deg_per_period",
+                                            "u_dry_fall_deg_per_period",
+                                            "quadratic_slope_per_deg_s",
                                             "u_quadratic_slope_per_deg_s"}));
   // The viscous pendulum: its law's own tau, and the other laws' results in
   // their own columns.
@@ -200,7 +214,8 @@ TEST_F(AnalyzeTest, OneRowPerRunAndAngle) {
 TEST_F(AnalyzeTest, RangeFitAndJson) {
   const std::string a = Scratch.Path("pendulum.vlx");
   WriteRun(a, 2000, 0.01, Swing, [](double t) { return 36 * t; });
-  const TToolRun csv = Tool({"analyze", "--from", "5", "--to", "15", "--fit", "damped-sine", a});
+  const TToolRun csv =
+      RunInProcess({"analyze", "--from", "5", "--to", "15", "--fit", "damped-sine", a});
   ASSERT_EQ(csv.nExitCode, 0) << csv.szErr;
   const auto t = Table(csv.szOut);
   ASSERT_EQ(t.size(), 3u);
@@ -232,7 +247,7 @@ TEST_F(AnalyzeTest, RangeFitAndJson) {
   // Angle 2 turns steadily: a damped sine does not describe it, or finds no period at all.
   EXPECT_NE(t[2][34].find("fit: "), std::string::npos) << t[2][34];
 
-  const TToolRun json = Tool({"analyze", "--json", "--fit", "line", a});
+  const TToolRun json = RunInProcess({"analyze", "--json", "--fit", "line", a});
   ASSERT_EQ(json.nExitCode, 0) << json.szErr;
   EXPECT_EQ(json.szOut.rfind("{\"runs\": [", 0), 0u) << json.szOut;
   const size_t period = json.szOut.find("\"period\": {\"value\": ");
@@ -263,12 +278,12 @@ TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
   const std::string good = Scratch.Path("good.vlx"), bad = Scratch.Path("bad.vlx");
   WriteRun(good, 2000, 0.01, Swing, Swing);
   WriteBytes(bad, "not a run");
-  const TToolRun run = Tool({"analyze", good, bad});
+  const TToolRun run = RunInProcess({"analyze", good, bad});
   EXPECT_EQ(run.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(run.szErr.find(bad), std::string::npos) << run.szErr;
   EXPECT_EQ(Table(run.szOut).size(), 3u); // the good file's two rows are there
 
-  const TToolRun outside = Tool({"analyze", "--from", "30", "--to", "40", good});
+  const TToolRun outside = RunInProcess({"analyze", "--from", "30", "--to", "40", good});
   EXPECT_EQ(outside.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(outside.szErr.find("Cannot analyse \"" + good +
                                "\": the range 30 to 40 s holds no "
@@ -286,7 +301,7 @@ TEST_F(AnalyzeTest, BadFilesRangesAndOptions) {
       {{"analyze"}, "analyze needs at least one FILE"},
   };
   for (const TCase& c : usage) {
-    const TToolRun r = Tool(c.args);
+    const TToolRun r = RunInProcess(c.args);
     EXPECT_EQ(r.nExitCode, VLXTOOL_USAGE) << c.message;
     EXPECT_NE(r.szErr.find(c.message), std::string::npos) << r.szErr;
     EXPECT_NE(r.szErr.find("Try 'vlxtool analyze --help'"), std::string::npos) << r.szErr;
@@ -311,7 +326,7 @@ TEST_F(AnalyzeTest, ARotationRecordedWithResetsTurnsAndIsNoOscillation) {
   WriteRun(
       run, 1200, 0.01, [&](double t) { return old[std::size_t(std::llround(t / 0.01))]; },
       [](double) { return 0.0; });
-  const TToolRun analyze = Tool({"analyze", "--json", "--fit", "parabola", run});
+  const TToolRun analyze = RunInProcess({"analyze", "--json", "--fit", "parabola", run});
   ASSERT_EQ(analyze.nExitCode, 0) << analyze.szErr;
   const std::string& j = analyze.szOut;
   EXPECT_NE(j.find("\"period\": {\"value\": null, \"u\": null, \"unit\": \"s\", \"why\": "
@@ -326,7 +341,8 @@ TEST_F(AnalyzeTest, ARotationRecordedWithResetsTurnsAndIsNoOscillation) {
   EXPECT_NEAR(2 * std::stod(j.substr(c + 15)), alpha, 0.01 * alpha) << j;
 
   const std::string csv = Scratch.Path("rotation.csv");
-  const TToolRun exported = Tool({"export", "--to", "csv", "--derive", "--unwrap", "-o", csv, run});
+  const TToolRun exported =
+      RunInProcess({"export", "--to", "csv", "--derive", "--unwrap", "-o", csv, run});
   ASSERT_EQ(exported.nExitCode, 0) << exported.szErr;
   EXPECT_NE(exported.szOut.find("angle 1 unwrapped: 29 resets to 0 at a turn"), std::string::npos)
       << exported.szOut;
@@ -346,7 +362,7 @@ TEST_F(AnalyzeTest, ARotationRecordedWithResetsTurnsAndIsNoOscillation) {
 }
 
 TEST_F(AnalyzeTest, UnwrapIsForCsvOnly) {
-  const TToolRun run = Tool({"export", "--to", "png", "--unwrap", Scratch.Path("x.vlx")});
+  const TToolRun run = RunInProcess({"export", "--to", "png", "--unwrap", Scratch.Path("x.vlx")});
   EXPECT_EQ(run.nExitCode, VLXTOOL_USAGE);
   EXPECT_NE(run.szErr.find("--unwrap adds columns to the csv export only"), std::string::npos);
 }
@@ -361,7 +377,8 @@ TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
     "quantities": [{"name": "x", "unit": "m", "formula": "L*sin(rad(theta1))"},
                    {"name": "k", "unit": "", "formula": "1/theta2"}],
     "fit": "none", "zero": ["raw", "raw"], "textSize": 0})json");
-  const TToolRun run = Tool({"export", "--to", "csv", "--setup", szSetup, "-o", szCsv, szRun});
+  const TToolRun run =
+      RunInProcess({"export", "--to", "csv", "--setup", szSetup, "-o", szCsv, szRun});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
   std::istringstream csv(FileBytes(szCsv));
   std::string line;
@@ -380,12 +397,14 @@ TEST_F(AnalyzeTest, CsvWithASetupAddsItsQuantities) {
   // A damaged set-up stops the command with its name and the reason; nothing is written.
   WriteBytes(szSetup, "{\"format\": \"vorlinex-setup\"");
   const std::string szOther = Scratch.Path("other.csv");
-  const TToolRun bad = Tool({"export", "--to", "csv", "--setup", szSetup, "-o", szOther, szRun});
+  const TToolRun bad =
+      RunInProcess({"export", "--to", "csv", "--setup", szSetup, "-o", szOther, szRun});
   EXPECT_EQ(bad.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(bad.szErr.find("class.json"), std::string::npos) << bad.szErr;
   EXPECT_NE(bad.szErr.find("damaged JSON"), std::string::npos) << bad.szErr;
   EXPECT_FALSE(std::filesystem::exists(szOther));
-  EXPECT_EQ(Tool({"export", "--to", "txt", "--setup", szSetup, szRun}).nExitCode, VLXTOOL_USAGE);
+  EXPECT_EQ(RunInProcess({"export", "--to", "txt", "--setup", szSetup, szRun}).nExitCode,
+            VLXTOOL_USAGE);
 }
 
 TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValue) {
@@ -398,19 +417,19 @@ TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValu
       [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
       [](double) { return 0.0; });
   const std::string out = Scratch.Path("summary.csv");
-  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  ASSERT_EQ(RunInProcess({"analyze", "-o", out, a}).nExitCode, 0);
   const auto t = Table(FileBytes(out));
   ASSERT_EQ(t.size(), 3u);
   ASSERT_EQ(t[1].size(), 33u);
   EXPECT_NE(t[1][20].find("T: the period changes over the range, from "), std::string::npos)
       << t[1][20];
-  EXPECT_GT(std::stod(t[1][21]), std::stod(t[1][23]));             // start > end
+  EXPECT_GT(std::stod(t[1][21]), std::stod(t[1][23]));                   // start > end
   EXPECT_NEAR(std::stod(t[1][25]), 1.6, 2 * std::stod(t[1][26]) + 2e-5); // T0
   // The constant angle 2 has none of them.
   EXPECT_EQ(t[2][21], "");
   EXPECT_EQ(t[2][25], "");
 
-  const TToolRun json = Tool({"analyze", "--json", a});
+  const TToolRun json = RunInProcess({"analyze", "--json", a});
   EXPECT_NE(json.szOut.find("\"period_trend\": {\"changes\": true, \"note\": \"the period changes"),
             std::string::npos)
       << json.szOut;
@@ -421,15 +440,17 @@ TEST_F(AnalyzeTest, APeriodThatChangesIsSaidSoWithItsEndsAndItsZeroAmplitudeValu
 TEST_F(AnalyzeTest, ADryRunGivesTheFallOfItsAmplitudeAndLabelsTau) {
   // A friction of 0.375 w0^2 deg/s^2: 0.75 deg less each half period, 1 deg/s.
   const double w0 = 2 * std::numbers::pi / 1.5, mu = 0.375 * w0 * w0;
-  const std::vector<double> swing = IntegrateMotion(
-      [&](double v) { return v > 0 ? mu : v < 0 ? -mu : 0; }, 20, 0.05, 5);
+  const std::vector<double> swing =
+      IntegrateMotion([&](double v) { return v > 0   ? mu
+                                             : v < 0 ? -mu
+                                                     : 0; }, 20, 0.05, 5);
   const std::string a = Scratch.Path("dry.vlx");
   WriteRun(
       a, int32_t(swing.size()), 0.01,
       [&](double t) { return swing[std::size_t(std::lround(t / 0.01))]; },
       [](double) { return 0.0; });
   const std::string out = Scratch.Path("dry.csv");
-  ASSERT_EQ(Tool({"analyze", "-o", out, a}).nExitCode, 0);
+  ASSERT_EQ(RunInProcess({"analyze", "-o", out, a}).nExitCode, 0);
   const auto t = Table(FileBytes(out));
   ASSERT_EQ(t.size(), 3u);
   EXPECT_EQ(t[1][11], "dry");
@@ -439,11 +460,10 @@ TEST_F(AnalyzeTest, ADryRunGivesTheFallOfItsAmplitudeAndLabelsTau) {
   EXPECT_NEAR(std::stod(t[1][27]), 1.0, 3 * std::stod(t[1][28]) + 0.01);
   EXPECT_NEAR(std::stod(t[1][29]), 1.5, 3 * std::stod(t[1][30]) + 0.015);
 
-  const TToolRun json = Tool({"analyze", "--json", a});
+  const TToolRun json = RunInProcess({"analyze", "--json", a});
   EXPECT_NE(json.szOut.find("\"damping_laws\": {\"named\": \"dry\", \"no_decay\": \"\""),
             std::string::npos)
       << json.szOut;
-  EXPECT_NE(json.szOut.find("\"dry\": {\"fall_per_second\": {\"value\": 0.99"),
-            std::string::npos)
+  EXPECT_NE(json.szOut.find("\"dry\": {\"fall_per_second\": {\"value\": 0.99"), std::string::npos)
       << json.szOut;
 }

@@ -10,6 +10,7 @@
 #include "chart/Chart2D.h"
 #include "files/OpenSaveExport.h"
 #include "run/MainGraphSetup.h"
+#include "vlxtool/VlxTool.h"
 
 #include "../support/TestApplication.h"
 
@@ -21,6 +22,7 @@
 
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,32 @@ inline TToolRun RunTool(const std::vector<std::string>& Args,
   run.szOut = process.readAllStandardOutput().toStdString();
   run.szErr = process.readAllStandardError().toStdString();
   return run;
+}
+
+// Runs the tool's commands in this process, its output and errors caught.
+inline TToolRun RunInProcess(const std::vector<std::string>& Args) {
+  TestApplication();
+  std::ostringstream out, err;
+  TToolRun run;
+  run.nExitCode = RunVlxTool(Args, out, err);
+  run.szOut = out.str();
+  run.szErr = err.str();
+  return run;
+}
+
+// Starts the program recording 30 s to szOut on a board that keeps time, and waits until it
+// says the recorded phase has begun; what it said by then is left in szBegun.
+inline void StartTimedRecording(QProcess& process, const std::string& szOut, std::string& szBegun) {
+  TestApplication();
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("VORLINA_UNPACED"); // the board keeps time: the run lasts 30 s
+  process.setProcessEnvironment(env);
+  process.start(VLXTOOL_PROGRAM, {"record", "--time", "30", "-o", QString::fromStdString(szOut)});
+  ASSERT_TRUE(process.waitForStarted(10000));
+  process.setReadChannel(QProcess::StandardError);
+  while (szBegun.find("Ctrl+C stops and saves") == std::string::npos &&
+         process.waitForReadyRead(20000))
+    szBegun += process.readAllStandardError().toStdString();
 }
 
 // Header fields of an acquisition file's bytes.

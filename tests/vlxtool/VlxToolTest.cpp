@@ -21,16 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TToolRun RunInProcess(const std::vector<std::string>& Args) {
-  TestApplication();
-  std::ostringstream out, err;
-  TToolRun run;
-  run.nExitCode = RunVlxTool(Args, out, err);
-  run.szOut = out.str();
-  run.szErr = err.str();
-  return run;
-}
-
 int CountPdfPages(const std::string& Bytes) {
   // Page objects, not the page tree ("/Type /Pages").
   static const std::regex page(R"(/Type\s*/Page[^s])");
@@ -292,17 +282,9 @@ TEST(VlxToolRecord, SigintSavesWhatWasRecorded) {
   TScratchDir scratch;
   const std::string szOut = scratch.Path("stopped.vlx");
   QProcess process;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.remove("VORLINA_UNPACED"); // the board keeps time: the run lasts 30 s
-  process.setProcessEnvironment(env);
-  process.start(VLXTOOL_PROGRAM, {"record", "--time", "30", "-o", QString::fromStdString(szOut)});
-  ASSERT_TRUE(process.waitForStarted(10000));
   // The recorded phase has begun, and some samples are in.
   std::string szBegun;
-  process.setReadChannel(QProcess::StandardError);
-  while (szBegun.find("Ctrl+C stops and saves") == std::string::npos &&
-         process.waitForReadyRead(20000))
-    szBegun += process.readAllStandardError().toStdString();
+  ASSERT_NO_FATAL_FAILURE(StartTimedRecording(process, szOut, szBegun));
   ASSERT_NE(szBegun.find("recording 3004 samples (30.03 s)"), std::string::npos) << szBegun;
   std::this_thread::sleep_for(std::chrono::milliseconds(700));
   ASSERT_EQ(::kill(pid_t(process.processId()), SIGINT), 0);

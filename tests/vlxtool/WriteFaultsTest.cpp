@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TToolRun InProcess(const std::vector<std::string>& Args) {
-  TestApplication();
-  std::ostringstream out, err;
-  TToolRun run;
-  run.nExitCode = RunVlxTool(Args, out, err);
-  run.szOut = out.str();
-  run.szErr = err.str();
-  return run;
-}
-
 std::vector<std::string> Names(const std::string& szDir) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(szDir))
@@ -76,7 +66,7 @@ TEST(VlxToolRecordFaults, FailedFinalSaveKeepsTheOldFileAndSavesTheRunBesideIt) 
   WriteBytes(szOut, "old run");
   // The disk fills while the run records: only the output's own writes fail.
   SetWriteFault(TWriteFault{0, ENOSPC, false, szOut});
-  const TToolRun run = InProcess({"record", "--time", "1", "-o", szOut});
+  const TToolRun run = RunInProcess({"record", "--time", "1", "-o", szOut});
   SetWriteFault(std::nullopt);
   EXPECT_EQ(run.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(run.szErr.find("No space left on device"), std::string::npos) << run.szErr;
@@ -98,16 +88,8 @@ TEST(VlxToolRecordFaults, SignalsEndTheRunAndSaveIt) {
     TScratchDir dir;
     const std::string szOut = dir.Path("stopped.vlx");
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("VORLINA_UNPACED"); // the board keeps time: the run lasts 30 s
-    process.setProcessEnvironment(env);
-    process.start(VLXTOOL_PROGRAM, {"record", "--time", "30", "-o", QString::fromStdString(szOut)});
-    ASSERT_TRUE(process.waitForStarted(10000));
     std::string szBegun;
-    process.setReadChannel(QProcess::StandardError);
-    while (szBegun.find("Ctrl+C stops and saves") == std::string::npos &&
-           process.waitForReadyRead(20000))
-      szBegun += process.readAllStandardError().toStdString();
+    ASSERT_NO_FATAL_FAILURE(StartTimedRecording(process, szOut, szBegun));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_EQ(::kill(pid_t(process.processId()), nSignal), 0);
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -182,11 +164,11 @@ TEST_F(ToolTest, NamesThatAreNotUtf8) {
   TScratchDir dir;
   const std::string szIn = dir.Path("r\xe9sum\xe9.vlx"); // Latin-1 "résumé"
   fs::copy_file(RunFile, szIn);
-  const TToolRun run = InProcess({"export", "--to", "csv", szIn});
+  const TToolRun run = RunInProcess({"export", "--to", "csv", szIn});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
   EXPECT_TRUE(fs::exists(dir.Path("r\xe9sum\xe9.csv")));
   EXPECT_NE(run.szOut.find("r\\xe9sum\\xe9.vlx -> "), std::string::npos) << run.szOut;
-  const TToolRun missing = InProcess({"info", dir.Path("gone\xff.vlx")});
+  const TToolRun missing = RunInProcess({"info", dir.Path("gone\xff.vlx")});
   EXPECT_EQ(missing.nExitCode, VLXTOOL_FAILED);
   EXPECT_NE(missing.szErr.find("gone\\xff.vlx\": No such file or directory"), std::string::npos)
       << missing.szErr;

@@ -738,6 +738,10 @@
         <source>The file %1 does not hold a run&apos;s parameters.</source>
         <translation>Le fichier %1 ne contient pas les paramètres d&apos;une mesure.</translation>
     </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Page %1 sur %2</translation>
+    </message>
 </context>
 <context>
     <name>Quantities</name>

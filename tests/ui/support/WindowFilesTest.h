@@ -1,14 +1,19 @@
 #pragma once
 // The set-up the window tests that write and open files share: a folder of the test's own, a
 // file's bytes, a colour as the chart's image holds it, the window's menu items by name, the
-// scripted save dialog, and a short swing opened in the window.
+// scripted save dialog, a printer set-up that prints to a PDF file, runs written as acquisition
+// files and opened in the window (a short swing among them), and the session folder a program
+// that did not end normally leaves.
 #include "../../fakes/ScriptedDialogs.h"
 #include "UiTestSupport.h"
 
 #include "chart/Canvas.h"
+#include "files/Dialogs.h"
 #include "run/RunRecord.h"
 
 #include <QAction>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QRgb>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <sstream>
@@ -33,6 +39,39 @@ inline QRgb Rgb(TColor c) {
   return ColorToRgb(c) | 0xFF000000u;
 }
 
+// A printer set-up that prints to the PDF file szPdf at nResolution dpi without asking; it
+// counts the times it is shown and keeps the orientation the window proposed.
+class TPdfSetup : public TPrinterSetupDialog {
+public:
+  bool Execute(QPrinter& printer) override {
+    ++nShown;
+    orientation = printer.pageLayout().orientation();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(szPdf));
+    printer.setResolution(nResolution);
+    return true;
+  }
+  std::string szPdf;
+  int nResolution = 600;
+  int nShown = 0;
+  QPageLayout::Orientation orientation = QPageLayout::Landscape;
+};
+
+// A run of n + 1 samples at 10 ms as the board's serial number 4712 records it, angle1(k) and
+// angle2(k) the angles of sample k, its total time n × 10 ms.
+inline TRunRecord SampledRun(int n, const std::function<double(int)>& angle1,
+                             const std::function<double(int)>& angle2) {
+  TRunRecord r;
+  r.dTimeStep = 0.01;
+  r.nSerialNumber = 4712;
+  for (int k = 0; k <= n; ++k) {
+    r.aAngle1.push_back(angle1(k));
+    r.aAngle2.push_back(angle2(k));
+  }
+  r.dTotalTime = double(n) / 100;
+  return r;
+}
+
 class WindowFilesTest : public MainWindowTest {
 protected:
   // A file of that name in the test's own folder.
@@ -40,30 +79,45 @@ protected:
     return (std::filesystem::path(dir.path().toStdString()) / name).string();
   }
   QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
-  // The next Save dialog, for the test to answer.
-  TScriptedFileDialog& ScriptedSave() {
-    auto dialog = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    TScriptedFileDialog& ref = *dialog;
-    Window->SaveDialog = std::move(dialog);
+  // Puts a scripted dialog in place of the window's and returns it, for the test to answer.
+  template <typename T = TScriptedFileDialog>
+  T& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
+    auto dialog = std::make_unique<T>(kind);
+    T& ref = *dialog;
+    slot = std::move(dialog);
     return ref;
+  }
+  // The next Save dialog.
+  TScriptedFileDialog& ScriptedSave() {
+    return Scripted(Window->SaveDialog, TFileDialogKind::fdSave);
+  }
+  // Writes the run as the acquisition file of that name in the test's folder; returns its path.
+  std::string WriteRecord(const TRunRecord& r, const std::string& name) const {
+    const std::string path = Path(name);
+    std::ofstream(path, std::ios::binary) << AcqFileBytes(r);
+    return path;
+  }
+  // Writes the run so and opens it in the window; returns its path.
+  std::string OpenRecord(const TRunRecord& r, const std::string& name) {
+    const std::string path = WriteRecord(r, name);
+    Window->OpenFile(QString::fromStdString(path));
+    return path;
   }
   // 4 s at 10 ms: angle 1 swings 0 … 65° about a rest level of 32.5°, angle 2 drifts; written
   // to swing.vlx (its path in swing) and opened in the window.
   void OpenSwing() {
-    TRunRecord r;
-    r.dTimeStep = 0.01;
-    r.nSerialNumber = 4712;
-    for (int k = 0; k <= 400; ++k) {
-      const double t = k * 0.01;
-      r.aAngle1.push_back(32.5 - 32.5 * std::cos(2 * std::numbers::pi * t / 1.3));
-      r.aAngle2.push_back(k < 400 ? 3 * t - 1 : 0);
-    }
-    r.dTotalTime = 4;
-    swing = Path("swing.vlx");
-    std::ofstream(swing, std::ios::binary) << AcqFileBytes(r);
-    Window->OpenFile(QString::fromStdString(swing));
+    swing = OpenRecord(
+        SampledRun(
+            400,
+            [](int k) { return 32.5 - 32.5 * std::cos(2 * std::numbers::pi * (k * 0.01) / 1.3); },
+            [](int k) { return k < 400 ? 3 * (k * 0.01) - 1 : 0; }),
+        "swing.vlx");
   }
-
+  // The folder of a session that did not end normally, in the test's recovery folder; nobody
+  // holds it.
+  std::filesystem::path LeftSession() const {
+    return std::filesystem::path(RecoveryDir.path().toStdString()) / "session-20261215-100000-1";
+  }
   QTemporaryDir dir;
   std::string swing;
 };
