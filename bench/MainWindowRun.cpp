@@ -120,15 +120,18 @@ double MsToFirstFrame(TfrmMain& w, const QElapsedTimer& timer) {
   return dMs;
 }
 
-// The same run with the data table open beside the chart, which gains the new rows at each
-// refresh and keeps the last in view, alternately with it closed (four of each); per sample,
-// the least of each kept, so that another process' moment of load on a shared machine does
-// not count. The goal: with the table, at most 5 % more a sample (counter with_over_without).
+// The same run with the data table open, which shows the new rows a few times a second and
+// keeps the last in view, alternately with it closed (four of each); per sample, the least of
+// each kept, so that another process' moment of load on a shared machine does not count. The
+// goal: with the table, at most 5 % more a sample (counter with_over_without). Argument 0: the
+// table docked below the chart, as it opens (the chart is then smaller); 1: floating in a
+// window of its own, the chart keeping its size, so that only the table's own cost counts.
 void BM_LongestRunWithTable(benchmark::State& state) {
   TfrmMain w;
   TfrmAngleDisplay angle;
   frmAngleDisplay = &angle;
   PrepareLongestRun(w);
+  w.Table->Table->setFloating(state.range(0) == 1);
   double dBest[2] = {1e300, 1e300};
   std::size_t nRows = 0;
   for (auto _ : state) {
@@ -159,11 +162,17 @@ void BM_LongestRunWithTable(benchmark::State& state) {
   state.counters["with_over_without"] = dBest[1] / dBest[0];
   state.counters["table_rows"] = double(nRows);
   std::printf("Whole run, per sample (least of four): %.3f us without the table, %.3f us with "
-              "it (%zu rows); with over without %.3f (goal at most 1.05)\n",
-              dBest[0], dBest[1], nRows, dBest[1] / dBest[0]);
+              "it %s (%zu rows); with over without %.3f (goal at most 1.05)\n",
+              dBest[0], dBest[1], state.range(0) == 1 ? "floating" : "docked", nRows,
+              dBest[1] / dBest[0]);
   frmAngleDisplay = nullptr;
 }
-BENCHMARK(BM_LongestRunWithTable)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_LongestRunWithTable)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // From creating the window to its first painted frame after start-up; the start-up's fixed
 // 200 ms wait for the board is taken out. A start after a clean exit: the runs the run's

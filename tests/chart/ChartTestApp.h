@@ -1,12 +1,13 @@
 #pragma once
-// One QApplication for the chart tests that draw or build widgets (offscreen).
+// The one QApplication of the chart tests that draw or build widgets (offscreen).
 
-#include <QApplication>
+#include "../support/TestApplication.h"
 
 inline void EnsureChartTestApp() {
-  if (qApp != nullptr) return;
-  static int argc = 1;
-  static char name[] = "chart_tests";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  TestApplication();
 }
+
+// For a fixture whose chart is a member: the application exists before the member is built.
+struct WithChartTestApp {
+  WithChartTestApp() { EnsureChartTestApp(); }
+};

@@ -188,12 +188,7 @@ TEST(CursorTest, LogarithmicAxisHoldsValuesInsideTheVisibleDecades) {
 
 // A shown chart of 785 x 377: work area 730 x 302 at (40, 25), X 0 ... 20,
 // Y -360 ... 360.
-// The application exists before the chart member is built.
-struct WithApp {
-  WithApp() { EnsureChartTestApp(); }
-};
-
-class ChartCursors : public ::testing::Test, protected WithApp {
+class ChartCursors : public ::testing::Test, protected WithChartTestApp {
 protected:
   ChartCursors() {
     chart.resize(785, 377);

@@ -23,12 +23,7 @@ void ExpectWindow(const TZoom& z, const Window& w) {
 
 // A shown chart whose work area is 701 x 301 at (40, 25), showing X 0 ... 20
 // and Y -360 ... 360.
-// The application exists before the chart member is built.
-struct WithApp {
-  WithApp() { EnsureChartTestApp(); }
-};
-
-class MouseTest : public ::testing::Test, protected WithApp {
+class MouseTest : public ::testing::Test, protected WithChartTestApp {
 protected:
   MouseTest() {
     chart.resize(756, 376);

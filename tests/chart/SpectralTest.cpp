@@ -154,12 +154,7 @@ TEST(SpectrumVisual, BrightnessFollowsTheHeightOfTheCurve) {
 
 // A shown chart (work area 701 x 301 at (40, 25)) whose curve 0 runs over the
 // visible wavelengths, X 380 ... 780 nm, Y 0 ... 100.
-// The application exists before the chart member is built.
-struct WithApp {
-  WithApp() { EnsureChartTestApp(); }
-};
-
-class SpectralChart : public SpectrumFiles, protected WithApp {
+class SpectralChart : public SpectrumFiles, protected WithChartTestApp {
 protected:
   SpectralChart() {
     chart.resize(756, 376);

@@ -30,16 +30,8 @@ namespace {
 
 class AngleZeroWindowTest : public WindowFilesTest {
 protected:
-  void SaveTo(const std::string& file) {
-    auto d = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    d->Type(file);
-    Window->SaveDialog = std::move(d);
-  }
-  void OpenFrom(const std::string& file) {
-    auto d = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-    d->Type(file);
-    Window->OpenDialog = std::move(d);
-  }
+  void SaveTo(const std::string& file) { ScriptedSave().Type(file); }
+  void OpenFrom(const std::string& file) { ScriptedOpen().Type(file); }
   // Rows of colour c in column x near row y (within 1 pixel).
   bool Near(int x, int y, TColor c) {
     const QImage& b = Window->MainGraph->MyBitmap;

@@ -105,9 +105,7 @@ TEST_F(CurvesWindowTest, ALegendClickHidesItsCurveAndASetupCarriesWhatIsShown) {
 
   // Saved and opened again on a window showing everything.
   const std::string file = Path("curves.json");
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(file);
-  Window->SaveDialog = std::move(save);
+  ScriptedSave().Type(file);
   Item("SaveSetup1")->trigger();
   std::ifstream in(file);
   std::stringstream text;
@@ -117,9 +115,7 @@ TEST_F(CurvesWindowTest, ALegendClickHidesItsCurveAndASetupCarriesWhatIsShown) {
   Item("Angle2Curve")->trigger();
   Window->findChild<QAction*>("QuantityCurve_x")->trigger();
   ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 1u);
-  auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-  open->Type(file);
-  Window->OpenDialog = std::move(open);
+  ScriptedOpen().Type(file);
   Item("OpenSetup1")->trigger();
   EXPECT_TRUE(Boxes.Shown.empty());
   EXPECT_FALSE(Item("Angle2Curve")->isChecked());

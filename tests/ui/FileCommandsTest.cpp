@@ -159,9 +159,7 @@ TEST_F(FileCommandsTest, ExportMenuItemsWriteTheirFiles) {
 TEST_F(FileCommandsTest, PrintButtonPrintsOnePdfPage) {
   StartUp();
   Run("1");
-  auto setup = std::make_unique<TPdfSetup>();
-  setup->szPdf = Path("page.pdf");
-  Window->ConfigPrinter = std::move(setup);
+  PrintTo("page.pdf");
   Click(Window->btnImprimer);
   EXPECT_EQ(Bytes(Path("page.pdf")).substr(0, 5), "%PDF-");
 }

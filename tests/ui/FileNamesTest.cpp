@@ -38,14 +38,9 @@ protected:
 
 TEST_F(FileNamesTest, NameThatIsNotUtf8IsSavedOpenedAndNamed) {
   StartUp();
-  EnterTotalTime("1");
-  Click(Window->btnTpsReel);
-  ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  ASSERT_NO_FATAL_FAILURE(Run("1"));
   const std::string name = Path("r\xe9sum\xe9.vlx"); // Latin-1 "résumé"
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(name);
-  Window->SaveDialog = std::move(save);
+  ScriptedSave().Type(name);
   Click(Window->btnEnregistrer);
   ASSERT_TRUE(std::filesystem::exists(name));
   const int32_t nPts = Window->MainGraph->Signal()->NbPts();

@@ -70,10 +70,7 @@ TEST_F(FullDiskTest, SaveExportAndPrintKeepTheOldFilesAndTheRunUnsaved) {
   ASSERT_FALSE(savedRun.empty());
   std::ofstream(Path("data.txt")) << "old text export";
   std::ofstream(Path("page.pdf")) << "old page";
-  auto setup = std::make_unique<TPdfSetup>();
-  setup->szPdf = Path("page.pdf");
-  setup->nResolution = 300;
-  Window->ConfigPrinter = std::move(setup);
+  PrintTo("page.pdf", 300);
 
   for (bool bKernel : {false, true}) {
     SCOPED_TRACE(bKernel ? "file size limit" : "fault layer");

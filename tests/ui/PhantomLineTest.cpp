@@ -95,9 +95,7 @@ TEST_F(PhantomLineTest, RateCurvesAndAComparedRunHoldOnlyTheSamples) {
   StartUp();
   Run("3");
   // Run 1 saved (and so kept), then the file opened over it.
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(Path("run1.vlx"));
-  Window->SaveDialog = std::move(save);
+  ScriptedSave().Type(Path("run1.vlx"));
   Boxes.Answers = {mbSave};
   OpenFarFromZero();
   ASSERT_EQ(Window->MainGraph->Signal()->NbPts(), kSamples + 1) << "the file is shown";

@@ -102,10 +102,7 @@ TEST_F(RatesTest, OmegaOfAKnownMotionIsDrawnOnItsOwnAxisAndOffLeavesTheChartAsIt
 TEST_F(RatesTest, ARunWithOmegaChosenShowsItsCurveAtItsEnd) {
   StartUp();
   Window->Rates->Omega2Curve->trigger();
-  EnterTotalTime("3");
-  Click(Window->btnTpsReel);
-  ASSERT_TRUE(WaitFor([] { return !bAcquiring; }, 60000));
-  ASSERT_TRUE(WaitFor([&] { return !Window->btnTpsReel->isChecked(); }));
+  ASSERT_NO_FATAL_FAILURE(Run("3"));
   ASSERT_EQ(Window->Rates->RateCurves.Curves().size(), 1u);
   const auto& omega = Window->Rates->RateCurves.Curves()[0];
   EXPECT_EQ(omega.Y.size(), 304u) << "one value per sample of the run";

@@ -81,10 +81,7 @@ protected:
 TEST_F(ReportTest, ThePageHoldsTheTitleDateRunAndThePanelsResultsOnOneA4Page) {
   StartUp();
   OpenSwing();
-  auto owned = std::make_unique<TPdfSetup>();
-  TPdfSetup& setup = *owned;
-  setup.szPdf = Path("report.pdf");
-  Window->ConfigPrinter = std::move(owned);
+  TPdfSetup& setup = PrintTo("report.pdf");
   TAnalysisPanel& panel = *Window->Data->AnalysisPanel;
   ASSERT_FALSE(panel.isVisible());
   TQuantitySet quantities;
@@ -154,10 +151,7 @@ TEST_F(ReportTest, ThePageHoldsTheTitleDateRunAndThePanelsResultsOnOneA4Page) {
 TEST_F(ReportTest, ACancelledTitlePrintsNothing) {
   StartUp();
   OpenSwing();
-  auto owned = std::make_unique<TPdfSetup>();
-  TPdfSetup& setup = *owned;
-  setup.szPdf = Path("report.pdf");
-  Window->ConfigPrinter = std::move(owned);
+  TPdfSetup& setup = PrintTo("report.pdf");
   QTimer::singleShot(0, [] {
     if (auto* d = qobject_cast<QInputDialog*>(QApplication::activeModalWidget())) d->reject();
   });

@@ -17,12 +17,8 @@ namespace {
 class SetupWindowTest : public WindowFilesTest {
 protected:
   void Script(const std::string& file) {
-    auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    save->Type(file);
-    Window->SaveDialog = std::move(save);
-    auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-    open->Type(file);
-    Window->OpenDialog = std::move(open);
+    ScriptedSave().Type(file);
+    ScriptedOpen().Type(file);
   }
 };
 

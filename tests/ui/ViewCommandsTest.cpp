@@ -250,9 +250,7 @@ TEST_F(ViewCommandsTest, FrenchWindowNamesFileErrorsInFrench) {
   const std::string missing = Path("missing");
   auto errors = [&] {
     StartUp();
-    auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-    open->Type(shortFile);
-    Window->OpenDialog = std::move(open);
+    ScriptedOpen().Type(shortFile);
     Click(Window->btnOuvrir);
     Run("1");
     ScriptedSave().Type(missing + "/run.vlx");

@@ -1,8 +1,7 @@
 // The main window against the recording fake of the device library: the call order of
 // start-up and closing, and runs steered from inside the board's sample calls.
-#include "UiTestSupport.h"
+#include "WindowFilesTest.h"
 
-#include "../../fakes/ScriptedDialogs.h"
 #include "FakeVorlina.h"
 #include "acquisition/Acquisition.h"
 #include "acquisition/Global.h"
@@ -24,14 +23,14 @@ namespace {
 
 using F = TFakeFunction;
 
-class FakeBoardTest : public MainWindowTest {
+class FakeBoardTest : public WindowFilesTest {
 protected:
   void SetUp() override {
     ResetFakeBoard();
-    MainWindowTest::SetUp();
+    WindowFilesTest::SetUp();
   }
   void TearDown() override {
-    MainWindowTest::TearDown();
+    WindowFilesTest::TearDown();
     ResetFakeBoard();
   }
   static int Count(F f) { return static_cast<int>(FakeBoard().CallsOf(f).size()); }
@@ -56,30 +55,15 @@ protected:
   }
   std::size_t nMark = 0;
 
-  std::string Path(const std::string& name) {
-    return (std::filesystem::path(dir.path().toStdString()) / name).string();
-  }
-  static std::string Bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   // An acquisition file of n points, angle 1 all a1 and angle 2 all a2, at a 0.01 s step.
   std::string WriteRun(const std::string& name, int32_t n, double a1, double a2) {
-    std::string bytes(28 + 16 * size_t(n), '\0');
-    const int32_t head[2] = {3, n};
-    const double time[2] = {0.01, (n - 2) * 0.01}; // as a run of n - 1 samples writes it
-    const int32_t serial = 99;
-    std::memcpy(&bytes[0], head, 8);
-    std::memcpy(&bytes[8], time, 16);
-    std::memcpy(&bytes[24], &serial, 4);
-    for (int32_t k = 0; k < n; ++k) {
-      std::memcpy(&bytes[28 + 8 * size_t(k)], &a1, 8);
-      std::memcpy(&bytes[28 + 8 * size_t(n + k)], &a2, 8);
-    }
-    std::ofstream(Path(name), std::ios::binary) << bytes;
-    return Path(name);
+    TRunRecord r;
+    r.dTimeStep = 0.01;
+    r.dTotalTime = (n - 2) * 0.01; // as a run of n - 1 samples writes it
+    r.nSerialNumber = 99;
+    r.aAngle1.assign(size_t(n), a1);
+    r.aAngle2.assign(size_t(n), a2);
+    return WriteRecord(r, name);
   }
   // The bytes the save of the window's run must give: its header and both series.
   std::string ExpectedFile() const {
@@ -92,12 +76,6 @@ protected:
     bytes.append(reinterpret_cast<const char*>(aDataAngle1.data()), 8 * size_t(n));
     bytes.append(reinterpret_cast<const char*>(aDataAngle2.data()), 8 * size_t(n));
     return bytes;
-  }
-  TScriptedFileDialog& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
-    auto dialog = std::make_unique<TScriptedFileDialog>(kind);
-    TScriptedFileDialog& ref = *dialog;
-    slot = std::move(dialog);
-    return ref;
   }
   // A first run of 10 s, unsaved, then the delay button down and a 2 s total time, so the
   // next run's length differs from the one on screen.
@@ -112,7 +90,6 @@ protected:
     Shown = ExpectedFile();
     ShownA1 = aDataAngle1;
   }
-  QTemporaryDir dir;
   std::string Shown; // the run on screen, as a file
   TDataArray ShownA1;
 };

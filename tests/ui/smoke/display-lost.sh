@@ -41,12 +41,7 @@ sleep 3
 kill -TERM "$xpid"
 wait "$xpid" 2>/dev/null || true
 xpid=
-for _ in $(seq 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-! kill -0 "$pid" 2>/dev/null || fail "the program outlived its display"
-wait "$pid" 2>/dev/null || true
+gone "$pid" 100 || fail "the program outlived its display"
 pid=
 
 sessions=("$recovery"/session-*)

@@ -93,12 +93,7 @@ type_total_time 30
 click_tool $run_button
 sleep 3
 kill -TERM "$pid"
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-! kill -0 "$pid" 2>/dev/null || fail "SIGTERM did not end the program"
-wait "$pid" 2>/dev/null || true
+gone "$pid" 50 || fail "SIGTERM did not end the program"
 pid=
 session=$(dirname "$taken")
 ended=("$session"/run-2-*.vlx)

@@ -6,6 +6,17 @@ menu=${SMOKE_MENU_HEIGHT:-23}
 # The file's 32-bit little-endian integer at a byte offset: int32 FILE OFFSET.
 int32() { od -An -t d4 -j "$2" -N 4 "$1" | tr -d ' '; }
 
+# Waits up to TENTHS tenths of a second for the process PID to end; true once it has ended
+# (and been reaped): gone PID TENTHS.
+gone() {
+  for _ in $(seq "$2"); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  ! kill -0 "$1" 2>/dev/null || return 1
+  wait "$1" 2>/dev/null || true
+}
+
 # Waits for the main window (its title PATTERN, '^Vorlinex$' by default), lets its start-up
 # sequence and first frame pass, and sets X and Y to its client area's origin.
 find_window() {

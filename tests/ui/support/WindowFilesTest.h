@@ -1,10 +1,11 @@
 #pragma once
 // The set-up the window tests that write and open files share: a folder of the test's own, a
 // file's bytes, a colour as the chart's image holds it, the window's menu items by name, the
-// scripted save dialog, a printer set-up that prints to a PDF file, runs written as acquisition
-// files and opened in the window (a short swing among them), and the session folder a program
-// that did not end normally leaves.
+// scripted Save and Open dialogs, a printer set-up that prints to a PDF file, runs written as
+// acquisition files and opened in the window (a short swing among them), and the session folder
+// a program that did not end normally leaves.
 #include "../../fakes/ScriptedDialogs.h"
+#include "../../files/TestFiles.h"
 #include "UiTestSupport.h"
 
 #include "chart/Canvas.h"
@@ -28,10 +29,7 @@
 #include <string>
 
 inline std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return FileBytes(path);
 }
 
 // The colour as an opaque pixel of the chart's image.
@@ -87,9 +85,21 @@ protected:
     slot = std::move(dialog);
     return ref;
   }
-  // The next Save dialog.
+  // The next Save dialog, and the next Open dialog.
   TScriptedFileDialog& ScriptedSave() {
     return Scripted(Window->SaveDialog, TFileDialogKind::fdSave);
+  }
+  TScriptedFileDialog& ScriptedOpen() {
+    return Scripted(Window->OpenDialog, TFileDialogKind::fdOpen);
+  }
+  // The window's printer set-up from now on: to the PDF file of that name in the test's folder.
+  TPdfSetup& PrintTo(const std::string& name, int nResolution = 600) {
+    auto setup = std::make_unique<TPdfSetup>();
+    TPdfSetup& ref = *setup;
+    ref.szPdf = Path(name);
+    ref.nResolution = nResolution;
+    Window->ConfigPrinter = std::move(setup);
+    return ref;
   }
   // Writes the run as the acquisition file of that name in the test's folder; returns its path.
   std::string WriteRecord(const TRunRecord& r, const std::string& name) const {
