@@ -2,7 +2,7 @@
 // against the samples, the markers' rows, a row clicked, its copy; a quantity typed and
 // refused, a ready one accepted, its column against the formula computed here, on the second
 // axis, in Copy data and in the CSV after the other columns.
-#include "WindowFilesTest.h"
+#include "QuantityWindowTest.h"
 
 #include "ui/Markers.h"
 
@@ -42,28 +42,7 @@ QString Number(double d) {
   return QString::fromStdString(CsvNumber(d)).replace('.', QLocale::system().decimalPoint());
 }
 
-class DataToolTest : public WindowFilesTest {
-protected:
-  // Opens View > Calculated quantities and lets Fill work on the dialog while it is shown.
-  void WithQuantityDialog(const std::function<void(TQuantityDialog&)>& Fill) {
-    bool bSeen = false;
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<TQuantityDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
-      bSeen = true;
-      Fill(*d);
-    });
-    Item("Quantities1")->trigger();
-    EXPECT_TRUE(bSeen);
-  }
-  static void Type(QTableWidget* t, int row, int col, const QString& text) {
-    t->item(row, col)->setText(text);
-  }
-  static void PressOk(TQuantityDialog& d) {
-    QTest::mouseClick(d.findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok),
-                      Qt::LeftButton);
-  }
-};
+class DataToolTest : public QuantityWindowTest {};
 
 } // namespace
 

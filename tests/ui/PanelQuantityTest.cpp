@@ -1,7 +1,7 @@
 // Calculated quantities in the analysis panel through the real window: a quantity typed in its
 // dialog, the panel's statistics of it and a line fitted to it against the values computed here
 // from the samples, and a quantity of the rates whose edges have no value.
-#include "WindowFilesTest.h"
+#include "QuantityWindowTest.h"
 
 #include "acquisition/Global.h"
 #include "run/RunRecord.h"
@@ -25,7 +25,7 @@
 
 namespace {
 
-class PanelQuantityTest : public WindowFilesTest {
+class PanelQuantityTest : public QuantityWindowTest {
 protected:
   // 5 s at 10 ms: angle 1 swings with a period of 1.37 s (off the sample grid) about 12°.
   void OpenSwing() {
@@ -36,24 +36,6 @@ protected:
                    },
                    [](int k) { return k < 500 ? 2 * (k * 0.01) - 1 : 0; }),
                "swing.vlx");
-  }
-  // Types the quantities (name, unit, formula) in View > Calculated quantities and presses OK.
-  void DefineQuantities(const std::vector<std::array<QString, 3>>& rows) {
-    bool bSeen = false;
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<TQuantityDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
-      bSeen = true;
-      for (std::size_t r = 0; r < rows.size(); ++r) {
-        QTest::mouseClick(d->btnAddQuantity, Qt::LeftButton);
-        for (int c = 0; c < 3; ++c)
-          d->tblQuantities->item(int(r), c)->setText(rows[r][std::size_t(c)]);
-      }
-      QTest::mouseClick(d->findChild<QDialogButtonBox*>("buttons")->button(QDialogButtonBox::Ok),
-                        Qt::LeftButton);
-    });
-    Window->findChild<QAction*>("Quantities1")->trigger();
-    ASSERT_TRUE(bSeen);
   }
   TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
 };

@@ -163,9 +163,7 @@ TEST_F(PlotAgainstTest, TheSetupKeepsTheChoiceAndTheExportsStayAsOnTime) {
   StartUp();
   OpenCircle();
   auto exportText = [&](const std::string& name) {
-    auto d = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-    d->Type(Path(name));
-    Window->SaveDialog = std::move(d);
+    ScriptedSave().Type(Path(name));
     Item("FichierText1")->trigger();
     return Bytes(Path(name));
   };
@@ -177,15 +175,11 @@ TEST_F(PlotAgainstTest, TheSetupKeepsTheChoiceAndTheExportsStayAsOnTime) {
 
   // Saved with the choice; opened again on time, it comes back.
   const std::string file = Path("phase.json");
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(file);
-  Window->SaveDialog = std::move(save);
+  ScriptedSave().Type(file);
   Item("SaveSetup1")->trigger();
   EXPECT_NE(Bytes(file).find("\"plotAgainst\": \"theta1\""), std::string::npos) << Bytes(file);
   Item("AgainstTime1")->trigger();
-  auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-  open->Type(file);
-  Window->OpenDialog = std::move(open);
+  ScriptedOpen().Type(file);
   Item("OpenSetup1")->trigger();
   EXPECT_TRUE(Boxes.Shown.empty());
   EXPECT_TRUE(Item("AgainstTheta1")->isChecked());

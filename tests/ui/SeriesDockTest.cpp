@@ -35,9 +35,8 @@ protected:
   void AddFiveRuns() {
     std::filesystem::create_directories(Path("class"));
     for (std::size_t i = 0; i < SERIES_LENGTHS.size(); ++i) {
-      const std::string file = Path("class/" + PendulumFileName(SERIES_LENGTHS[i]));
-      WriteFileAtomic(file, AcqFileBytes(PendulumRecord(SERIES_LENGTHS[i], uint32_t(20 + i))));
-      Window->OpenFile(file);
+      OpenRecord(PendulumRecord(SERIES_LENGTHS[i], uint32_t(20 + i)),
+                 "class/" + PendulumFileName(SERIES_LENGTHS[i]));
       Click(Dock().btnAddRun);
     }
   }
@@ -152,10 +151,8 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   Dock().cmbRecipe->setCurrentIndex(Dock().cmbRecipe->findData(int(TRecipe::rcPendulum)));
   const std::string table = SeriesTableText(Dock().Series(), ",", ".", false);
 
-  auto save = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdSave);
-  save->Type(Path("class/pendulum"));
-  TScriptedFileDialog& saved = *save;
-  Window->SaveDialog = std::move(save);
+  TScriptedFileDialog& saved = ScriptedSave();
+  saved.Type(Path("class/pendulum"));
   FileMenu("SaveSeries1");
   ASSERT_EQ(saved.Shown.size(), 1u);
   EXPECT_EQ(saved.Shown[0].DefaultExt, "json");
@@ -164,9 +161,7 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   std::filesystem::create_directories(Path("elsewhere"));
   std::filesystem::rename(Path("class"), Path("elsewhere/class"));
   Dock().AddParameter("m", "kg"); // changed, then replaced by the file
-  auto open = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-  open->Type(Path("elsewhere/class/pendulum.json"));
-  Window->OpenDialog = std::move(open);
+  ScriptedOpen().Type(Path("elsewhere/class/pendulum.json"));
   FileMenu("OpenSeries1");
   EXPECT_EQ(Dock().tblRuns->rowCount(), 5);
   EXPECT_EQ(Dock().Series().Parameters.size(), 1u);
@@ -184,9 +179,7 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
 
   // A run gone missing is named, the others open.
   std::filesystem::remove(Path("elsewhere/class/L80cm.vlx"));
-  auto again = std::make_unique<TScriptedFileDialog>(TFileDialogKind::fdOpen);
-  again->Type(Path("elsewhere/class/pendulum.json"));
-  Window->OpenDialog = std::move(again);
+  ScriptedOpen().Type(Path("elsewhere/class/pendulum.json"));
   FileMenu("OpenSeries1");
   EXPECT_EQ(Dock().tblRuns->rowCount(), 4);
   ASSERT_FALSE(Boxes.Shown.empty());
