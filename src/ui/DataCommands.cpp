@@ -172,6 +172,22 @@ void TDataCommands::ShowFitCurves(bool bShown) {
       c.Color = k == 0 ? clFuchsia : kOrange;
       curves.push_back(std::move(c));
     }
+  // A calculated quantity's fit, over its curve on the second axis.
+  if (bShown)
+    for (const TQuantityReport& q : AnalysisPanel->QuantityReports()) {
+      if (!q.Fit || !*q.Fit) continue;
+      TFitCurveLayer::TCurve c;
+      c.Fit = *q.Fit;
+      c.bSecond = true;
+      c.szSecondCurve = ColumnHeader(q.szName, q.szUnit); // as the second axis names it
+      c.dFrom = q.dFrom;
+      c.dTo = q.dTo;
+      c.szName = q.szName + " fit";
+      c.bMisfit = !q.Fit->bDescribesData;
+      if (c.bMisfit) c.szName += ": does not describe the data";
+      c.Color = clFuchsia;
+      curves.push_back(std::move(c));
+    }
   if (FitLayer.SetCurves(std::move(curves))) H.Chart().Paint2D();
 }
 

@@ -635,6 +635,11 @@ void TfrmMain::CreateFeatures() {
   Rates = std::make_unique<TRateCommands>(host, *View->View1, [this] {
     if (TextSize) TextSize->Apply();
   });
+  // The fits over every curve, the second axis' among them, a quantity's fit going with its
+  // curve there.
+  host.Chart().RemoveLayer(&Data->FitLayer);
+  host.Chart().AddLayer(&Data->FitLayer);
+  Data->FitLayer.SetSecondAxis(&Rates->RateCurves);
   Quantities = std::make_unique<TQuantityCommands>(host, *View->View1, [this] {
     // New quantities or values: their items in View > Curves, their curves on the second axis
     // and their columns.

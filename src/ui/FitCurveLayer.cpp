@@ -1,6 +1,7 @@
 #include "ui/FitCurveLayer.h"
 
 #include "chart/Chart2D.h"
+#include "chart/SecondAxisCurves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,9 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
                      std::equal(aCurves.begin(), aCurves.end(), FCurves.begin(),
                                 [](const TCurve& a, const TCurve& b) {
                                   return a.dFrom == b.dFrom && a.dTo == b.dTo &&
-                                         a.nCurve == b.nCurve && a.szName == b.szName &&
+                                         a.nCurve == b.nCurve && a.bSecond == b.bSecond &&
+                                         a.szSecondCurve == b.szSecondCurve &&
+                                         a.szName == b.szName &&
                                          a.Color == b.Color && a.bMisfit == b.bMisfit &&
                                          SameFit(a.Fit, b.Fit);
                                 });
@@ -32,8 +35,17 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
   return true;
 }
 
+bool TFitCurveLayer::OnSecondAxis(const TCurve& c) const {
+  if (!FSecondAxis) return false;
+  const std::vector<TSecondAxisCurves::TCurve>& curves = FSecondAxis->Curves();
+  return std::any_of(curves.begin(), curves.end(), [&](const TSecondAxisCurves::TCurve& k) {
+    return k.nScale == 0 && k.szName == c.szSecondCurve;
+  });
+}
+
 bool TFitCurveLayer::Shown(const TChart2D& Chart, const TCurve& c) const {
   if (!c.Fit || bHidden) return false;
+  if (c.bSecond) return OnSecondAxis(c);
   const std::vector<std::int32_t> active = Chart.Signal()->ActiveCurves();
   return std::find(active.begin(), active.end(), c.nCurve) != active.end();
 }
@@ -65,8 +77,10 @@ void TFitCurveLayer::DrawCurves(TChart2D& Chart, Canvas& c) {
       const double t = std::clamp(Chart.ValueX(x), curve.dFrom, curve.dTo);
       const double v = curve.Fit.Evaluate(t);
       if (!std::isfinite(v)) continue;
+      const double w = std::clamp(v, -1e12, 1e12);
       const double py =
-          std::clamp(double(Chart.PixelY(std::clamp(v, -1e12, 1e12))), double(top), double(bottom));
+          std::clamp(double(curve.bSecond ? TSecondAxisCurves::Row(Chart, w) : Chart.PixelY(w)),
+                     double(top), double(bottom));
       points.push_back({x, std::int32_t(py)});
     }
     if (points.empty()) continue;
@@ -118,10 +132,10 @@ void TFitCurveLayer::Footprint(std::vector<CHART2D_TColumn>& columns) const {
 
 TExtent TFitCurveLayer::DataExtentY(bool bSecond) const {
   TExtent e;
-  if (bSecond || bHidden) return e;
+  if (bHidden) return e;
   // The fitted values at a few hundred times of each range.
   for (const TCurve& c : FCurves) {
-    if (!c.Fit) continue;
+    if (!c.Fit || c.bSecond != bSecond || (c.bSecond && !OnSecondAxis(c))) continue;
     constexpr int STEPS = 256;
     for (int i = 0; i <= STEPS; ++i) {
       const double v = c.Fit.Evaluate(c.dFrom + (c.dTo - c.dFrom) * i / STEPS);

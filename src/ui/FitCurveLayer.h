@@ -1,10 +1,14 @@
 #pragma once
 // The fitted curves of the analysis panel, drawn over the data on the chart for the range
 // they were fitted on: a chart layer, so they appear on screen, in the bitmap and on paper,
-// and are named in the legend. Nothing is drawn while there is no fit.
+// and are named in the legend. Nothing is drawn while there is no fit. An angle's fit is drawn
+// on the left axis while its chart curve is shown; a calculated quantity's on the second axis
+// while the quantity's curve is there.
 
 #include "analysis/Fit.h"
 #include "chart/ChartLayer.h"
+
+class TSecondAxisCurves;
 
 #include <string>
 #include <vector>
@@ -16,6 +20,10 @@ public:
     double dFrom = 0; // the range fitted, s
     double dTo = 0;
     std::int32_t nCurve = 0; // the chart curve of the data: drawn only while it is shown
+    // A quantity's fit: on the second axis' first scale, drawn only while the curve named so
+    // there is (its legend name).
+    bool bSecond = false;
+    std::string szSecondCurve;
     std::string szName;      // as the legend names it
     TColor Color = clFuchsia;
     // The fit does not describe the data: dashed, so that it is not taken for a good one.
@@ -32,6 +40,9 @@ public:
   void Footprint(std::vector<CHART2D_TColumn>& columns) const override;
   TExtent DataExtentY(bool bSecond) const override;
 
+  // The curves on the second axis, which a quantity's fit goes with.
+  void SetSecondAxis(const TSecondAxisCurves* p) { FSecondAxis = p; }
+
   // The user's choice: hidden fits are neither drawn, named nor fitted to.
   void SetHidden(bool b) { bHidden = b; }
   bool Hidden() const { return bHidden; }
@@ -43,6 +54,8 @@ public:
 
 private:
   bool Shown(const TChart2D& Chart, const TCurve& c) const;
+  bool OnSecondAxis(const TCurve& c) const;
+  const TSecondAxisCurves* FSecondAxis = nullptr;
   std::vector<TCurve> FCurves;
   std::vector<CHART2D_TColumn> FColumns; // the pixel columns last drawn
   std::vector<bool> FShown;              // which curves were drawn last

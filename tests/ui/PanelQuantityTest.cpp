@@ -4,9 +4,15 @@
 #include "QuantityWindowTest.h"
 
 #include "acquisition/Global.h"
+#include "chart/Chart2D.h"
+#include "chart/Legend.h"
+#include "chart/SecondAxisCurves.h"
 #include "run/RunRecord.h"
 #include "ui/AnalysisPanel.h"
+#include "ui/CurveCommands.h"
+#include "ui/QuantityCommands.h"
 #include "ui/QuantityDialog.h"
+#include "ui/ViewCommands.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,6 +44,18 @@ protected:
                "swing.vlx");
   }
   TAnalysisPanel& Panel() { return *Window->Data->AnalysisPanel; }
+  // Pixels of the chart's bitmap in colour c, in column x, rows y - 2 .. y + 2 (all columns
+  // and rows when x < 0).
+  int PixelsOf(TColor c, int x = -1, int y = 0) const {
+    const QImage& img = Window->MainGraph->MyBitmap;
+    const QRgb want = ColorToRgb(c) & 0xFFFFFF;
+    int n = 0;
+    for (int px = x < 0 ? 0 : x; px < (x < 0 ? img.width() : x + 1); ++px)
+      for (int py = x < 0 ? 0 : std::max(0, y - 2);
+           py < (x < 0 ? img.height() : std::min(img.height(), y + 3)); ++py)
+        n += (img.pixel(px, py) & 0xFFFFFF) == want;
+    return n;
+  }
 };
 
 } // namespace
@@ -132,6 +150,64 @@ TEST_F(PanelQuantityTest, AQuantitysStatisticsAndLineFitAreThoseOfItsValues) {
               1e-3 * std::sqrt(rss / (n - 2) / stt));
   EXPECT_TRUE(Panel().Text().contains(QStringLiteral("b = "))) << Panel().Text().toStdString();
   EXPECT_TRUE(Panel().Text().contains(QStringLiteral(" J/s\n"))) << Panel().Text().toStdString();
+}
+
+TEST_F(PanelQuantityTest, AQuantitysFitIsDrawnOverItsCurveOnTheSecondAxis) {
+  StartUp();
+  OpenSwing();
+  // q = 2 θ1 + 3 = 27 + 60 sin(2 pi t / 1.37 + 0.4), on the second axis in its colour.
+  DefineQuantities({{"q", "J", "2*theta1+3"}});
+  Click(Window->Data->btnAnalyse);
+  ASSERT_TRUE(WaitFor([&] { return !Panel().Text().isEmpty() && !Panel().Pending(); }, 20000));
+  TChart2D& g = *Window->MainGraph;
+  EXPECT_EQ(PixelsOf(clFuchsia), 0) << "no fit chosen";
+
+  Panel().cmbFit->setCurrentIndex(Panel().cmbFit->findText(QStringLiteral("Sine")));
+  Panel().cmbFitAngle->setCurrentIndex(Panel().cmbFitAngle->findText(QStringLiteral("q (J)")));
+  ASSERT_TRUE(WaitForResult(Panel()));
+  const std::optional<TFitResult>& fit = Panel().QuantityReports().at(0).Fit;
+  ASSERT_TRUE(fit && *fit) << Panel().Text().toStdString();
+  // Along the swing's own formula, in the fit's colour, on the quantity's axis: drawn over the
+  // quantity's curve, which runs there too.
+  auto q = [](double t) { return 27 + 60 * std::sin(2 * std::numbers::pi * t / 1.37 + 0.4); };
+  auto onFit = [&] {
+    int n = 0;
+    for (double t : {0.23, 0.9, 1.61, 2.48, 3.3, 4.07, 4.85})
+      n += PixelsOf(clFuchsia, g.PixelX(t), TSecondAxisCurves::Row(g, q(t))) > 0;
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return onFit() == 7; }));
+  EXPECT_GT(PixelsOf(clFuchsia), g.Appearance()->WorkWidth);
+  // Not on the left axis, where the same values would put it.
+  const int x = g.PixelX(0.9), yLeft = g.PixelY(q(0.9));
+  ASSERT_GT(std::abs(yLeft - TSecondAxisCurves::Row(g, q(0.9))), 6);
+  EXPECT_EQ(PixelsOf(clFuchsia, x, yLeft), 0);
+
+  // In the legend, in its colour.
+  Window->View->Legend1->trigger();
+  bool bNamed = false;
+  for (const TLegendEntry& e : Window->View->Legend.Entries(g))
+    bNamed = bNamed || (e.Name == "q fit" && e.Color == clFuchsia);
+  EXPECT_TRUE(bNamed);
+  Window->View->Legend1->trigger();
+
+  // Hidden with the quantity, back with it.
+  const TColor qColor = TQuantityCommands::Color(0);
+  QAction* item = Window->Curves->QuantityItem("q");
+  ASSERT_TRUE(item);
+  item->trigger();
+  ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) == 0; }));
+  EXPECT_EQ(PixelsOf(qColor), 0);
+  item->trigger();
+  ASSERT_TRUE(WaitFor([&] { return onFit() == 7; }));
+  // Hidden on its own: the quantity stays, and Fit to data no longer counts the fit.
+  Window->Curves->FitCurves->trigger();
+  ASSERT_TRUE(WaitFor([&] { return PixelsOf(clFuchsia) == 0; }));
+  EXPECT_GT(PixelsOf(qColor), g.Appearance()->WorkWidth / 2);
+  EXPECT_FALSE(Window->Data->FitLayer.DataExtentY(true).bValid);
+  Window->Curves->FitCurves->trigger();
+  ASSERT_TRUE(WaitFor([&] { return onFit() == 7; }));
+  EXPECT_TRUE(Window->Data->FitLayer.DataExtentY(true).bValid);
 }
 
 TEST_F(PanelQuantityTest, HidingAQuantityTakesItOutOfThePanelAtOnceAndShowingItBringsItBack) {
