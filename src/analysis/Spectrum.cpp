@@ -37,7 +37,9 @@ struct TSines {
   template <class TVisit> void Sweep(const std::vector<double>& p, TVisit&& Visit) const {
     const std::size_t n = S.Size();
     double g[TREND + 8] = {};
-    double e[2], c[2], sn[2], de[2], cw[2], sw[2];
+    // Zeroed only to quiet a false "maybe uninitialized" at -O3: every entry up to
+    // nComponents is set before it is read.
+    double e[2] = {}, c[2] = {}, sn[2] = {}, de[2] = {}, cw[2] = {}, sw[2] = {};
     for (int k = 0; k < nComponents; ++k) {
       const double F = p[TREND + 4 * k + 2], gam = p[TREND + 4 * k + 3];
       de[k] = std::exp(-gam * h);
