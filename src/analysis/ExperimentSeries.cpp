@@ -162,11 +162,17 @@ TSeriesOutcome TExperimentSeries::Evaluate() const {
     const int nAngle = y && y->nAngle ? y->nAngle : 1;
     if (G.nAmplitudeRun >= 0 && std::size_t(G.nAmplitudeRun) < Runs.size() &&
         Runs[std::size_t(G.nAmplitudeRun)].bAnalysed) {
-      out.aPoints = HalfPeriodPoints(
-          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Period);
+      const TPeriodResult& period =
+          Runs[std::size_t(G.nAmplitudeRun)].aAngles[std::size_t(nAngle - 1)].Period;
+      out.aPoints = HalfPeriodPoints(period);
       out.aRuns.assign(out.aPoints.size(), -1);
+      out.Fit = HalfPeriodFit(period);
+    } else {
+      const bool bRun = G.nAmplitudeRun >= 0 && std::size_t(G.nAmplitudeRun) < Runs.size();
+      out.Fit.Fail(bRun && !Runs[std::size_t(G.nAmplitudeRun)].WhyNot.Empty()
+                       ? Runs[std::size_t(G.nAmplitudeRun)].WhyNot
+                       : TMessage(QT_TRANSLATE_NOOP("Analysis", "not analysed")));
     }
-    out.Fit = FitSeries(out.aPoints, rg.Model);
     out.Constant = ApplyRecipe(G.Recipe, out.Fit, G.dFactor);
     return out;
   }

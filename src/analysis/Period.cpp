@@ -138,38 +138,155 @@ unsigned LevelColumn(std::size_t nCount) {
   return nCount >= 6 ? unsigned(cLevel) : 0u;
 }
 
+// Fills the unknown values of v (NaN) by linear interpolation between the
+// known ones, and the ends with the nearest; false when none is known.
+bool FillGaps(std::vector<double>& v) {
+  std::size_t lastKnown = v.size();
+  for (std::size_t h = 0; h < v.size(); ++h) {
+    if (std::isnan(v[h])) continue;
+    if (lastKnown == v.size()) {
+      std::fill(v.begin(), v.begin() + std::ptrdiff_t(h), v[h]);
+    } else {
+      for (std::size_t g = lastKnown + 1; g < h; ++g)
+        v[g] = v[lastKnown] +
+               (v[h] - v[lastKnown]) * double(g - lastKnown) / double(h - lastKnown);
+    }
+    lastKnown = h;
+  }
+  if (lastKnown == v.size()) return false;
+  std::fill(v.begin() + std::ptrdiff_t(lastKnown) + 1, v.end(), v[lastKnown]);
+  return true;
+}
+
 // Half a period's amplitude in radians for each half period from the first
-// crossing's, from the extreme between its two crossings; a half period whose
-// crossings were lost takes the amplitude interpolated between its
-// neighbours.
-std::vector<double> HalfPeriodAmplitudes(const TCrossings& C, const TOscillation& O) {
+// crossing's, from the extreme between its two crossings, and the extreme's
+// uncertainty in U when asked; a half period whose crossings were lost takes
+// the values interpolated between its neighbours.
+std::vector<double> HalfPeriodAmplitudes(const TCrossings& C, const TOscillation& O,
+                                         std::vector<double>* U = nullptr) {
   const int nHalves = C.n.back() - C.n.front();
-  std::vector<double> A(std::size_t(nHalves), NO_VALUE);
+  std::vector<double> A(std::size_t(nHalves), NO_VALUE), u = A;
   std::size_t e = 0;
   for (std::size_t i = 0; i + 1 < C.Size(); ++i) {
     if (C.n[i + 1] - C.n[i] != 1) continue;
     const double from = C.t0 + C.t[i], to = C.t0 + C.t[i + 1];
     while (e < O.aExtremes.size() && O.aExtremes[e].dTime < from)
       ++e;
-    if (e < O.aExtremes.size() && O.aExtremes[e].dTime <= to)
-      A[std::size_t(C.n[i] - C.n.front())] =
-          std::abs(O.aExtremes[e].dValue - O.dRestLevel) * std::numbers::pi / 180;
-  }
-  std::size_t lastKnown = A.size();
-  for (std::size_t h = 0; h < A.size(); ++h) {
-    if (std::isnan(A[h])) continue;
-    if (lastKnown == A.size()) {
-      std::fill(A.begin(), A.begin() + std::ptrdiff_t(h), A[h]);
-    } else {
-      for (std::size_t g = lastKnown + 1; g < h; ++g)
-        A[g] = A[lastKnown] +
-               (A[h] - A[lastKnown]) * double(g - lastKnown) / double(h - lastKnown);
+    if (e < O.aExtremes.size() && O.aExtremes[e].dTime <= to) {
+      const auto h = std::size_t(C.n[i] - C.n.front());
+      A[h] = std::abs(O.aExtremes[e].dValue - O.dRestLevel) * std::numbers::pi / 180;
+      u[h] = O.aExtremes[e].dUncertainty * std::numbers::pi / 180;
     }
-    lastKnown = h;
   }
-  if (lastKnown == A.size()) return {};
-  std::fill(A.begin() + std::ptrdiff_t(lastKnown) + 1, A.end(), A[lastKnown]);
+  if (!FillGaps(A)) return {};
+  if (U) {
+    FillGaps(u);
+    *U = std::move(u);
+  }
   return A;
+}
+
+// T = T0 + s L(A), L the pendulum's lengthening, through the crossing times: t =
+// a + (T0/2) n + (s/2) F, F summing L over the half periods before each
+// crossing, with the rest level's terms of the period's own line. The errors
+// of the amplitudes add up along F, so the fit is made on the durations
+// between successive crossings, whose errors are those of the two crossings
+// (shared with the neighbours) and of the amplitudes between them: a
+// tridiagonal covariance, whitened by its Cholesky factor.
+TAmplitudeLine FitAmplitudeLine(const TCrossings& C, const std::vector<double>& A,
+                                const std::vector<double>& uA) {
+  TAmplitudeLine line;
+  if (A.empty() || C.Size() < 8) {
+    line.Fail(TMessage(
+        QT_TRANSLATE_NOOP("Analysis", "too few half periods with an amplitude to extrapolate")));
+    return line;
+  }
+  auto noPeriod = [&] {
+    line.Fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the crossing times give no period")));
+    return line;
+  };
+  const std::size_t N = C.Size();
+  std::vector<double> F(N);
+  double sum = 0;
+  for (std::size_t i = 0, h = 0; i < N; ++i) {
+    for (; int(h) < C.n[i] - C.n.front(); ++h)
+      sum += PendulumLengthening(A[h]);
+    F[i] = sum;
+  }
+  const unsigned level = LevelColumn(N);
+  // The crossing times alone first, for the slope the amplitudes' errors are
+  // carried by.
+  const TLinearFit first = FitTimes(C, 0, N, level | cAmplitude, &F);
+  if (!first.bOk || !(first.p(1) > 0)) return noPeriod();
+  const double g = first.p(first.p.size() - 1);
+
+  // The durations: columns n, the two rest level terms, F (the constant a
+  // drops out).
+  const int k = 2 + (level ? 2 : 0);
+  const auto M = Eigen::Index(N - 1);
+  Eigen::MatrixXd X(M, k);
+  Eigen::VectorXd y(M), diag(M), off(M);
+  const double nMid = 0.5 * (C.n.front() + C.n.back());
+  const double halfSpan = std::max(1.0, 0.5 * (C.n.back() - C.n.front()));
+  for (Eigen::Index r = 0; r < M; ++r) {
+    const auto i = std::size_t(r);
+    int c = 0;
+    X(r, c++) = C.n[i + 1] - C.n[i];
+    if (level) {
+      X(r, c++) = C.level[i + 1] - C.level[i];
+      X(r, c++) = (C.level[i + 1] * (C.n[i + 1] - nMid) - C.level[i] * (C.n[i] - nMid)) /
+                  halfSpan;
+    }
+    X(r, c++) = F[i + 1] - F[i];
+    y(r) = C.t[i + 1] - C.t[i];
+    double amplitude = 0;
+    for (int h = C.n[i] - C.n.front(); h < C.n[i + 1] - C.n.front(); ++h) {
+      const double a = A[std::size_t(h)], da = std::max(1e-6, 1e-3 * a);
+      const double dL = (PendulumLengthening(a + da) - PendulumLengthening(a - da)) / (2 * da);
+      amplitude += std::pow(g * dL * uA[std::size_t(h)], 2);
+    }
+    diag(r) = C.u[i] * C.u[i] + C.u[i + 1] * C.u[i + 1] + amplitude;
+    off(r) = -C.u[i + 1] * C.u[i + 1]; // with the next duration
+  }
+  // Cholesky factor of the tridiagonal covariance, L lower bidiagonal (l on
+  // the diagonal, m below it), and L^-1 applied to the rows.
+  Eigen::VectorXd l(M), m(M);
+  for (Eigen::Index r = 0; r < M; ++r) {
+    m(r) = r > 0 ? off(r - 1) / l(r - 1) : 0;
+    const double d = diag(r) - m(r) * m(r);
+    if (!(d > 0)) return noPeriod();
+    l(r) = std::sqrt(d);
+    if (r > 0) {
+      X.row(r) = (X.row(r) - m(r) * X.row(r - 1)) / l(r);
+      y(r) = (y(r) - m(r) * y(r - 1)) / l(r);
+    } else {
+      X.row(r) /= l(r);
+      y(r) /= l(r);
+    }
+  }
+  const TLinearFit fit = SolveWeighted(X, y, Eigen::VectorXd::Ones(M));
+  const Eigen::Index s = k - 1;
+  if (!fit.bOk || !(fit.p(0) > 0)) return noPeriod();
+  // The crossings' and the extremes' errors both follow from the noise level
+  // of the samples: the residuals' scatter about them scales both.
+  const double scale = fit.Scale();
+  line.Intercept = TQuantity::Of(2 * fit.p(0), 2 * std::sqrt(fit.Cov(0, 0)) * scale);
+  line.Slope = TQuantity::Of(2 * fit.p(s), 2 * std::sqrt(fit.Cov(s, s)) * scale);
+  line.dCovariance = 4 * fit.Cov(0, s) * scale * scale;
+  line.dChi2 = fit.dChi2;
+  line.nDof = fit.nDof;
+  line.nCrossings = int(N);
+  line.bOk = true;
+  line.szMethod =
+      "the times of " + std::to_string(N) +
+      " crossings of the rest level as sums of half periods (T0 + s L(A))/2, L(A) = 16 (2 "
+      "K(sin(A/2))/pi - 1) = A^2 + 11 A^4/192 + ... over the amplitudes A of the half periods, "
+      "fitted to the durations between successive crossings with the covariance of the "
+      "crossings' and the amplitudes' errors" +
+      (level ? std::string(", with a term for an error of the rest level") : "") +
+      "; uncertainties scaled by the residuals' scatter, sqrt(chi2/nu) = " +
+      FormatNumber(std::sqrt(fit.dChi2 / std::max(1, fit.nDof)), 3);
+  return line;
 }
 
 // A half period of amplitude A lasts T0/2 (1 + k f(A)), f the pendulum's own
@@ -195,9 +312,7 @@ TZeroAmplitude ExtrapolateToZeroAmplitude(const TCrossings& C, const TOscillatio
   }
   std::vector<double> lengthening(A.size());
   for (std::size_t h = 0; h < A.size(); ++h)
-    lengthening[h] = A[h] < std::numbers::pi
-                         ? 2 * std::comp_ellint_1(std::sin(A[h] / 2)) / std::numbers::pi - 1
-                         : NO_VALUE;
+    lengthening[h] = PendulumLengthening(A[h]) / 16;
   std::vector<double> F(C.Size());
   double sum = 0;
   for (std::size_t i = 0, h = 0; i < C.Size(); ++i) {
@@ -250,6 +365,12 @@ TZeroAmplitude ExtrapolateToZeroAmplitude(const TCrossings& C, const TOscillatio
 
 } // namespace
 
+double PendulumLengthening(double A) {
+  return A < std::numbers::pi
+             ? 16 * (2 * std::comp_ellint_1(std::sin(A / 2)) / std::numbers::pi - 1)
+             : NO_VALUE;
+}
+
 TPeriodResult MeasurePeriod(const TSeries& S) {
   return MeasurePeriod(S, FindOscillation(S));
 }
@@ -263,6 +384,7 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
     r.Fail(Why);
     r.Period = TQuantity::None(Why);
     r.Frequency = r.StartPeriod = r.EndPeriod = r.ZeroAmplitudePeriod = r.Period;
+    r.AmplitudeLine.Fail(Why);
     return r;
   };
   if (!Oscillation) return fail(Oscillation.Reason);
@@ -292,7 +414,8 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
                                                      "range (%1 crossings of the rest level)"))
             .Arg(C.Size()));
 
-  const std::vector<double> amplitudes = HalfPeriodAmplitudes(C, Oscillation);
+  std::vector<double> amplitudeErrors;
+  const std::vector<double> amplitudes = HalfPeriodAmplitudes(C, Oscillation, &amplitudeErrors);
   for (std::size_t i = 0; i + 1 < C.Size() && !amplitudes.empty(); ++i) {
     if (C.n[i + 1] - C.n[i] != 1) continue;
     THalfPeriod h;
@@ -302,6 +425,7 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
     h.dAmplitude = amplitudes[std::size_t(C.n[i] - C.n.front())];
     r.aSwings.push_back(h);
   }
+  r.AmplitudeLine = FitAmplitudeLine(C, amplitudes, amplitudeErrors);
 
   const unsigned level = LevelColumn(C.Size());
   const TLinearFit line = FitTimes(C, 0, C.Size(), level);

@@ -16,6 +16,27 @@ struct THalfPeriod {
   double dAmplitude = NO_VALUE;   // rad
 };
 
+// The period against the square of the swing's amplitude A (in rad): T = T0 +
+// s L(A), L the pendulum's lengthening below, A^2 to first order, so that s is
+// the slope of T against A^2 at zero amplitude and a pendulum's large swings
+// follow the curve exactly. Fitted to the crossing times themselves, each the
+// sum of the half periods before it, with the errors of the crossings and of
+// the amplitudes: the durations of successive half periods share a crossing,
+// so they are not independent.
+struct TAmplitudeLine : TAnalysisResult {
+  TQuantity Intercept;           // T0, s
+  TQuantity Slope;               // s, s/rad^2
+  double dCovariance = NO_VALUE; // of Intercept and Slope, s^2/rad^2
+  double dChi2 = NO_VALUE;       // of the crossing times about the fit
+  int nDof = 0;
+  int nCrossings = 0; // fitted
+};
+
+// 16 (2 K(sin(A/2))/pi - 1) = A^2 + 11 A^4/192 + ...: the lengthening of a
+// pendulum's period at the amplitude A (rad, below pi), K the complete
+// elliptic integral of the first kind, in units of its first term.
+double PendulumLengthening(double dAmplitude);
+
 struct TPeriodResult : TAnalysisResult {
   TQuantity Period;    // s, the mean over the range
   TQuantity Frequency; // Hz
@@ -25,6 +46,9 @@ struct TPeriodResult : TAnalysisResult {
   std::vector<int> aHalfPeriods;      // the number of each, in half periods from the first
   // Each half period whose two crossings were both found, with the amplitude of its swing.
   std::vector<THalfPeriod> aSwings;
+  // The swings' periods against their amplitudes squared; no result with
+  // fewer than eight crossings or without the swings' amplitudes.
+  TAmplitudeLine AmplitudeLine;
 
   // A period that changes over the range beyond the scatter of the crossing
   // times (a large swing slowing less as it decays, a slip, a drifting rest

@@ -102,6 +102,7 @@ std::optional<TSeriesModel> SeriesModelFromName(std::string_view sz) {
 
 double TSeriesFit::Evaluate(double dX) const {
   if (!bOk) return NO_VALUE;
+  if (Curve) return Curve(dX);
   if (Model == TSeriesModel::smPowerLaw)
     return dX > 0 ? std::exp(Intercept.dValue + Slope.dValue * std::log(dX)) : NO_VALUE;
   return Intercept.dValue + Slope.dValue * dX;

@@ -7,6 +7,7 @@
 #include "analysis/Series.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ struct TSeriesFit : TAnalysisResult {
   std::size_t nDof = 0;
   std::size_t nPoints = 0; // in the fit
   bool bWeighted = false;  // false when a point had no uncertainty
+
+  // A curve of which the line is the tangent at x = 0 (the amplitude of one
+  // run's swings), drawn in its place; empty for the line and the power law.
+  std::function<double(double)> Curve;
 
   // The fitted curve at x.
   double Evaluate(double dX) const;

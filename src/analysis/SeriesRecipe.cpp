@@ -147,6 +147,30 @@ std::vector<TSeriesPoint> HalfPeriodPoints(const TPeriodResult& Period) {
   return out;
 }
 
+TSeriesFit HalfPeriodFit(const TPeriodResult& Period) {
+  const TAmplitudeLine& L = Period.AmplitudeLine;
+  TSeriesFit f;
+  if (!L) {
+    f.Fail(L.Reason);
+    return f;
+  }
+  f.Slope = L.Slope;
+  f.Intercept = L.Intercept;
+  f.dCovariance = L.dCovariance;
+  f.dChi2 = L.dChi2;
+  f.nDof = std::size_t(L.nDof);
+  f.dChi2PerDof = L.nDof > 0 ? L.dChi2 / L.nDof : NO_VALUE;
+  f.nPoints = Period.aSwings.size();
+  f.bWeighted = true;
+  f.bOk = true;
+  f.szMethod = L.szMethod;
+  const double a = L.Intercept.dValue, b = L.Slope.dValue;
+  f.Curve = [a, b](double x) {
+    return x >= 0 ? a + b * PendulumLengthening(std::sqrt(x)) : NO_VALUE;
+  };
+  return f;
+}
+
 TRecipeResult ApplyRecipe(TRecipe Recipe, const TSeriesFit& Fit, double dFactor,
                           const std::string& szSlopeUnit) {
   TRecipeResult r;

@@ -52,11 +52,15 @@ TSeriesPoint RecipePoint(TRecipe Recipe, double dX, const TQuantity& Y, TAxisTra
                          TAxisTransform Yt);
 
 // The amplitude dependence of one run: the period each half period of the
-// analysis stands for against the square of its swing's amplitude, in rad^2.
-// Half periods next to each other share a crossing, so their errors are not
-// independent; the fit's chi2/nu stays a fair guide as long as the crossings'
-// own errors are small.
+// analysis stands for against the square of its swing's amplitude, in rad^2,
+// each with the uncertainty of its own two crossings.
 std::vector<TSeriesPoint> HalfPeriodPoints(const TPeriodResult& Period);
+// The curve through those points as the analysis fitted it to the crossing
+// times (TAmplitudeLine): T0 the intercept, the slope that of T against A^2 at
+// zero amplitude, drawn as T0 + slope L(A). The half periods next to each
+// other share a crossing, so a fit through the points as if independent would
+// misstate the uncertainties.
+TSeriesFit HalfPeriodFit(const TPeriodResult& Period);
 
 struct TConstant {
   std::string szSymbol; // "g", "k", "I0", ...

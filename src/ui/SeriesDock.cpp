@@ -478,6 +478,10 @@ QString TSeriesDock::ResultText() const {
   QStringList lines;
   if (f.Model == TSeriesModel::smPowerLaw)
     lines << tr("y = K x^n: n = %1, K = %2").arg(Number(f.Slope), Number(f.Prefactor));
+  else if (f.Curve)
+    lines << tr("y = a + b L(x), L the pendulum's lengthening (x + 11 x^2/192 + ...): slope at "
+                "zero b = %1, intercept a = %2")
+                 .arg(Number(f.Slope), Number(f.Intercept));
   else
     lines << tr("y = a + b x: slope b = %1, intercept a = %2")
                  .arg(Number(f.Slope), Number(f.Intercept));

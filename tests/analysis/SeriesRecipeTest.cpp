@@ -146,60 +146,64 @@ TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
   EXPECT_EQ(r.Reason.Str(), "no fit");
 }
 
-// A pendulum of large amplitude, theta'' = -w0^2 sin theta - theta'/tau, decaying from 40
-// degrees over 60 s, over seeds: the analysis' half periods against A^2 have the small-angle
-// period T0 as their intercept, within its stated uncertainty, and as their slope the exact
-// law's, T = T0 2 K(sin(A/2)) / pi fitted at the same amplitudes with the same weights, which is
-// T0/16 per rad^2 but for its next term.
-TEST(SeriesRecipe, AmplitudeDependenceOfOneRunGivesTheZeroAmplitudePeriod) {
-  const double T0 = 1.5;
-  std::vector<std::pair<double, double>> intercepts, slopes;
-  for (uint32_t seed = 1; seed <= 12; ++seed) {
-    const std::vector<double> v = IntegratePendulum(T0, 40, 25, 60, 0.05, seed);
-    TExperimentSeries series;
-    series.Runs.resize(1);
-    const TSeries s = SeriesOf(v);
-    AnalyseSeriesRun(series.Runs[0], s, s, std::nullopt);
-    series.Graph.Recipe = TRecipe::rcAmplitude;
-    series.Graph.szY = "1:T";
-    const TSeriesOutcome o = series.Evaluate();
-    ASSERT_TRUE(o.Constant) << o.Constant.Reason.Str();
-    // The points are the analysis' own half periods.
-    const std::vector<THalfPeriod>& swings = series.Runs[0].aAngles[0].Period.aSwings;
-    ASSERT_EQ(o.aPoints.size(), swings.size());
-    ASSERT_GT(swings.size(), 70u);
-    double S = 0, Sx = 0, Sy = 0, Sxx = 0, Sxy = 0;
-    for (std::size_t i = 0; i < swings.size(); ++i) {
-      const double A = swings[i].dAmplitude, x = A * A;
-      EXPECT_EQ(o.aPoints[i].dX, x);
-      EXPECT_EQ(o.aPoints[i].dY, swings[i].dPeriod);
-      const double y = T0 * 2 * std::comp_ellint_1(std::sin(A / 2)) / PI;
-      const double w = 1 / (swings[i].dUncertainty * swings[i].dUncertainty);
-      S += w;
-      Sx += w * x;
-      Sy += w * y;
-      Sxx += w * x * x;
-      Sxy += w * x * y;
+// A pendulum of large amplitude, theta'' = -w0^2 sin theta - theta'/tau, released at 35 to 45
+// degrees and decaying over 40 periods, for periods off the sample grid and over seeds. The
+// recipe's intercept is the small swing's period (the damping lengthens it by 1/(8 w0^2
+// tau^2)), its slope that of the exact law T = T0 2 K(sin(A/2))/pi against A^2 at zero, T0/16,
+// and c = 1/16: each within twice its stated uncertainty in at least 90 % of the runs, and the
+// stated uncertainty within 30 % of the spread over the seeds, in both directions.
+TEST(SeriesRecipe, AmplitudeDependenceOfOneRunStatesHonestUncertainties) {
+  const double tau = 25;
+  int nRuns = 0;
+  int inside[3] = {};
+  for (double T : OFF_GRID_PERIODS) {
+    const double w0 = 2 * PI / T, T0 = T * (1 + 1 / (8 * w0 * w0 * tau * tau));
+    const double truth[3] = {T0, T0 / 16, 1.0 / 16};
+    std::vector<std::pair<double, double>> found[3];
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+      const std::vector<double> v = IntegratePendulum(T, 35 + seed % 11, tau, 40 * T, 0.05, seed);
+      TExperimentSeries series;
+      series.Runs.resize(1);
+      const TSeries s = SeriesOf(v);
+      AnalyseSeriesRun(series.Runs[0], s, s, std::nullopt);
+      series.Graph.Recipe = TRecipe::rcAmplitude;
+      series.Graph.szY = "1:T";
+      const TSeriesOutcome o = series.Evaluate();
+      ASSERT_TRUE(o.Constant) << o.Constant.Reason.Str();
+      if (seed == 1) {
+        // The points drawn are the analysis' own half periods against A^2.
+        const std::vector<THalfPeriod>& swings = series.Runs[0].aAngles[0].Period.aSwings;
+        ASSERT_EQ(o.aPoints.size(), swings.size());
+        ASSERT_GT(swings.size(), 70u);
+        for (std::size_t i = 0; i < swings.size(); ++i) {
+          EXPECT_EQ(o.aPoints[i].dX, swings[i].dAmplitude * swings[i].dAmplitude);
+          EXPECT_EQ(o.aPoints[i].dY, swings[i].dPeriod);
+        }
+        // The curve drawn is the exact law's shape: through T0 at zero, and at 40 degrees
+        // above its tangent by the A^4 term, T0/16 (11/192) A^4.
+        const double A = 40 * PI / 180;
+        EXPECT_DOUBLE_EQ(o.Fit.Evaluate(0), o.Fit.Intercept.dValue);
+        EXPECT_NEAR(o.Fit.Evaluate(A * A) - o.Fit.Intercept.dValue - o.Fit.Slope.dValue * A * A,
+                    T0 / 16 * 11 * std::pow(A, 4) / 192, 0.05 * T0 / 16 * 11 * std::pow(A, 4) / 192);
+        EXPECT_EQ(o.Constant.aConstants[0].szSymbol, "T0");
+        EXPECT_EQ(o.Constant.aConstants[1].szSymbol, "c");
+      }
+      EXPECT_EQ(o.Constant.aConstants[0].Value.dValue, o.Fit.Intercept.dValue);
+      found[0].push_back({o.Fit.Intercept.dValue, o.Fit.Intercept.dUncertainty});
+      found[1].push_back({o.Fit.Slope.dValue, o.Fit.Slope.dUncertainty});
+      const TQuantity& c = o.Constant.aConstants[1].Value;
+      found[2].push_back({c.dValue, c.dUncertainty});
     }
-    const double exactSlope = (S * Sxy - Sx * Sy) / (S * Sxx - Sx * Sx);
-    EXPECT_NEAR(exactSlope, T0 / 16, 0.05 * T0 / 16);
-    const TQuantity& t0 = o.Constant.aConstants[0].Value;
-    EXPECT_EQ(o.Constant.aConstants[0].szSymbol, "T0");
-    EXPECT_EQ(t0.dValue, o.Fit.Intercept.dValue);
-    intercepts.push_back({t0.dValue, t0.dUncertainty});
-    slopes.push_back({o.Fit.Slope.dValue - exactSlope, o.Fit.Slope.dUncertainty});
-    EXPECT_NEAR(o.Constant.aConstants[1].Value.dValue, 1.0 / 16, 0.1 / 16);
+    const char* names[3] = {"T0", "slope", "c"};
+    for (int k = 0; k < 3; ++k) {
+      const TSeedSpread r = SpreadOver(found[k], truth[k]);
+      inside[k] += r.nWithin2u;
+      EXPECT_GT(r.dStatedU, 0.7 * r.dSpread) << names[k] << " at T = " << T;
+      EXPECT_LT(r.dStatedU, 1.3 * r.dSpread) << names[k] << " at T = " << T << ": u "
+                                             << r.dStatedU << ", spread " << r.dSpread;
+    }
+    nRuns += 60;
   }
-  // The half periods next to each other share a crossing, and a rest level slightly off makes
-  // them alternately long and short: the fit through them states more than the spread over
-  // seeds (about 5 times for T0, 3 times for the slope). It is held here to stay on the safe
-  // side, never narrower than the spread.
-  const TSeedSpread t0 = SpreadOver(intercepts, T0);
-  EXPECT_GE(t0.nWithin2u, 11) << "T0 " << t0.dMean << " spread " << t0.dSpread << " u "
-                              << t0.dStatedU;
-  EXPECT_GT(t0.dStatedU, 0.5 * t0.dSpread);
-  const TSeedSpread slope = SpreadOver(slopes, 0);
-  EXPECT_GE(slope.nWithin2u, 11) << "slope off by " << slope.dMean << " spread " << slope.dSpread
-                                 << " u " << slope.dStatedU;
-  EXPECT_GT(slope.dStatedU, 0.5 * slope.dSpread);
+  for (int k = 0; k < 3; ++k)
+    EXPECT_GE(inside[k], 0.9 * nRuns) << k;
 }

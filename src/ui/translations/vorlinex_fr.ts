@@ -1399,6 +1399,10 @@ Voulez-vous le créer ?</translation>
         <source>%1 points, without their uncertainties</source>
         <translation>%1 points, sans leurs incertitudes</translation>
     </message>
+    <message>
+        <source>y = a + b L(x), L the pendulum&apos;s lengthening (x + 11 x^2/192 + ...): slope at zero b = %1, intercept a = %2</source>
+        <translation>y = a + b L(x), L l&apos;allongement de la période du pendule (x + 11 x^2/192 + ...) : pente en zéro b = %1, ordonnée à l&apos;origine a = %2</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAngleDisplay</name>
