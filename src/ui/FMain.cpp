@@ -670,6 +670,7 @@ void TfrmMain::CreateFeatures() {
   Quantities->CurveShown = [this](const std::string& name) { return Curves->QuantityShown(name); };
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
+  Data->OnFitsChanged = [this] { Curves->FitsChanged(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
   Data->PanelQuantities = [this] {
     // Those drawn: the ones shown that have values.
