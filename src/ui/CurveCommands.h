@@ -38,6 +38,7 @@ public:
   void SetFitShown(const std::string& szKey, bool bShown);
   // The keys of the fits the user hid, whether or not they are on the chart now.
   const std::set<std::string>& HiddenFits() const { return FHiddenFits; }
+  void SetHiddenFits(std::set<std::string> aKeys);
 
   // The calculated quantities by name (and their legend names), one item each, shown unless
   // the user hid it before.

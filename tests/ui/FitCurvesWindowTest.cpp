@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
 namespace {
@@ -33,7 +34,8 @@ protected:
     const TChart2D& g = *Window->MainGraph;
     const TAppearance& a = *g.Appearance();
     const int x0 = x < 0 ? a.WorkOrigin.X : x, x1 = x < 0 ? a.WorkOrigin.X + a.WorkWidth : x + 1;
-    const int y0 = x < 0 ? a.WorkOrigin.Y : y - 2, y1 = x < 0 ? a.WorkOrigin.Y + a.WorkHeight : y + 3;
+    const int y0 = x < 0 ? a.WorkOrigin.Y : y - 2,
+              y1 = x < 0 ? a.WorkOrigin.Y + a.WorkHeight : y + 3;
     int n = 0;
     for (int py = std::max(0, y0); py < std::min(g.MyBitmap.height(), y1); ++py)
       for (int px = x0; px < x1; ++px)
@@ -231,4 +233,44 @@ TEST_F(FitCurvesWindowTest, FitToDataLeavesOutAHiddenFitAndTheFitOfAHiddenAngle)
     EXPECT_TRUE(Item("FitCurve_theta1")->isChecked());
     expectRange(5, 5 + 3.99);
   }
+}
+
+TEST_F(FitCurvesWindowTest, ASetupCarriesTheFitsHiddenAndOneOfBeforeShowsThemAll) {
+  StartUp();
+  OpenRecord(SampledRun(
+                 500, [](int k) { return Angle1(std::min(k, 499) * 0.01); },
+                 [](int k) { return Angle2(std::min(k, 499) * 0.01); }),
+             "two.vlx");
+  Analyse();
+  Choose(Panel().cmbFit, "Sine");
+  ASSERT_TRUE(WaitFor([&] { return OnCurve(kOrange, Angle2) == 7; }));
+  ClickItem("FitCurve_theta2");
+  const std::string file = Path("fits.json");
+  ScriptedSave().Type(file);
+  Item("SaveSetup1")->trigger();
+  const std::string saved = Bytes(file);
+  ASSERT_NE(saved.find("\"hiddenFits\""), std::string::npos) << saved;
+
+  ClickItem("FitCurve_theta2");
+  ASSERT_EQ(OnCurve(kOrange, Angle2), 7);
+  ScriptedOpen().Type(file);
+  Item("OpenSetup1")->trigger();
+  EXPECT_TRUE(Boxes.Shown.empty());
+  ASSERT_TRUE(WaitForResult(Panel()));
+  ASSERT_TRUE(Item("FitCurve_theta2"));
+  EXPECT_FALSE(Item("FitCurve_theta2")->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return PixelsOf(kOrange) == 0 && OnCurve(clFuchsia, Angle1) == 7; }));
+
+  // The same set-up as written before the fits had their entry: every fit shown.
+  std::string before = saved;
+  const std::size_t at = before.find("    \"hiddenFits\"");
+  before.erase(at, before.find(']', at) + 3 - at);
+  ASSERT_EQ(before.find("Fits"), std::string::npos) << before;
+  std::ofstream(Path("before.json"), std::ios::binary) << before;
+  ScriptedOpen().Type(Path("before.json"));
+  Item("OpenSetup1")->trigger();
+  EXPECT_TRUE(Boxes.Shown.empty());
+  ASSERT_TRUE(WaitForResult(Panel()));
+  EXPECT_TRUE(Item("FitCurve_theta2")->isChecked());
+  EXPECT_TRUE(WaitFor([&] { return OnCurve(kOrange, Angle2) == 7; }));
 }
