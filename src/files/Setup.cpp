@@ -49,14 +49,12 @@ std::string SetupBytes(const TExperimentSetup& s) {
   o["totalTime"] = s.dTotalTime;
   o["startingAngle"] = s.bStartingAngle;
   QJsonArray curves;
-  for (const std::string& c : s.aCurves)
-    curves.append(Q(c));
+  for (const std::string& c : s.aCurves) curves.append(Q(c));
   o["curves"] = curves;
   o["plotAgainst"] = Q(s.szPlotAgainst);
   QJsonArray constants;
   for (const TConstantDef& c : s.Quantities.aConstants)
-    constants.append(
-        QJsonObject{{"name", Q(c.szName)}, {"value", c.dValue}, {"unit", Q(c.szUnit)}});
+    constants.append(QJsonObject{{"name", Q(c.szName)}, {"value", c.dValue}, {"unit", Q(c.szUnit)}});
   o["constants"] = constants;
   QJsonArray quantities;
   for (const TQuantityDef& q : s.Quantities.aQuantities)
@@ -67,8 +65,7 @@ std::string SetupBytes(const TExperimentSetup& s) {
   if (!s.bFitCurves) o["fitCurves"] = false;
   if (!s.aHiddenFits.empty()) {
     QJsonArray hidden;
-    for (const std::string& f : s.aHiddenFits)
-      hidden.append(Q(f));
+    for (const std::string& f : s.aHiddenFits) hidden.append(Q(f));
     o["hiddenFits"] = hidden;
   }
   o["zero"] = QJsonArray{ZeroName(s.Zero[0]), ZeroName(s.Zero[1])};
@@ -92,16 +89,15 @@ TExperimentSetup SetupFromBytes(const std::string& szBytes, const std::string& s
     Refuse(szFileName, Message(QT_TRANSLATE_NOOP("Messages", "damaged JSON at byte %1 (%2)."),
                                {std::to_string(err.offset), err.errorString().toStdString()}));
   if (!doc.isObject() || doc.object().value("format").toString() != kFormat)
-    Refuse(szFileName,
-           Message(QT_TRANSLATE_NOOP("Messages", "it is not a set-up of this program.")));
+    Refuse(szFileName, Message(QT_TRANSLATE_NOOP("Messages", "it is not a set-up of this program.")));
   const QJsonObject o = doc.object();
   if (o.value("version").toInt(-1) != kVersion)
-    Refuse(szFileName, Message(QT_TRANSLATE_NOOP("Messages", "its version %1 is not known."),
-                               {std::to_string(o.value("version").toInt(-1))}));
+    Refuse(szFileName,
+           Message(QT_TRANSLATE_NOOP("Messages", "its version %1 is not known."),
+                   {std::to_string(o.value("version").toInt(-1))}));
   auto bad = [&](const char* szKey) {
-    Refuse(
-        szFileName,
-        Message(QT_TRANSLATE_NOOP("Messages", "the entry \"%1\" is missing or wrong."), {szKey}));
+    Refuse(szFileName,
+           Message(QT_TRANSLATE_NOOP("Messages", "the entry \"%1\" is missing or wrong."), {szKey}));
   };
   auto string = [&](const QJsonObject& obj, const char* szKey) {
     const QJsonValue v = obj.value(szKey);
@@ -127,8 +123,7 @@ TExperimentSetup SetupFromBytes(const std::string& szBytes, const std::string& s
   for (const QJsonValue& v : o.value("quantities").toArray()) {
     if (!v.isObject()) bad("quantities");
     const QJsonObject q = v.toObject();
-    s.Quantities.aQuantities.push_back(
-        {string(q, "name"), string(q, "unit"), string(q, "formula")});
+    s.Quantities.aQuantities.push_back({string(q, "name"), string(q, "unit"), string(q, "formula")});
   }
   // Each entry as the dialog would accept it.
   for (std::size_t k = 0; k < s.Quantities.aConstants.size(); ++k)
@@ -139,8 +134,7 @@ TExperimentSetup SetupFromBytes(const std::string& szBytes, const std::string& s
       Refuse(szFileName, s.Quantities.aQuantities[k].szName + ": " + e.szText);
 
   auto known = [&](const std::string& name) {
-    return std::any_of(std::begin(kRates), std::end(kRates),
-                       [&](const char* r) { return name == r; }) ||
+    return std::any_of(std::begin(kRates), std::end(kRates), [&](const char* r) { return name == r; }) ||
            std::any_of(s.Quantities.aQuantities.begin(), s.Quantities.aQuantities.end(),
                        [&](const TQuantityDef& q) { return q.szName == name; });
   };
@@ -176,18 +170,13 @@ TExperimentSetup SetupFromBytes(const std::string& szBytes, const std::string& s
   if (!o.value("zero").isArray() || zero.size() != 2) bad("zero");
   for (int k = 0; k < 2; ++k) {
     const QString z = zero[k].toString();
-    if (z == "raw")
-      s.Zero[k] = TZeroRule::zrRaw;
-    else if (z == "here")
-      s.Zero[k] = TZeroRule::zrHere;
-    else if (z == "rest")
-      s.Zero[k] = TZeroRule::zrAtRest;
-    else
-      bad("zero");
+    if (z == "raw") s.Zero[k] = TZeroRule::zrRaw;
+    else if (z == "here") s.Zero[k] = TZeroRule::zrHere;
+    else if (z == "rest") s.Zero[k] = TZeroRule::zrAtRest;
+    else bad("zero");
   }
   const QJsonValue ts = o.value("textSize");
-  if (!ts.isDouble() || ts.toDouble() != std::floor(ts.toDouble()) || ts.toInt() < 0 ||
-      ts.toInt() > 2)
+  if (!ts.isDouble() || ts.toDouble() != std::floor(ts.toDouble()) || ts.toInt() < 0 || ts.toInt() > 2)
     bad("textSize");
   s.nTextSize = ts.toInt();
   return s;

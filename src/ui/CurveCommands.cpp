@@ -19,10 +19,8 @@ TCurveCommands::TCurveCommands(TWindowHost& Host, QMenu& View, TLegend& Legend,
       FHideOther(std::move(HideOther)) {
   Curves1 = View.addMenu(WindowText(QT_TRANSLATE_NOOP("TfrmMain", "C&urves")));
   Curves1->setObjectName(QStringLiteral("Curves1"));
-  Angle1Curve =
-      NewMenuItem(*Curves1, "Angle1Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &1"), true);
-  Angle2Curve =
-      NewMenuItem(*Curves1, "Angle2Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &2"), true);
+  Angle1Curve = NewMenuItem(*Curves1, "Angle1Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &1"), true);
+  Angle2Curve = NewMenuItem(*Curves1, "Angle2Curve", QT_TRANSLATE_NOOP("TfrmMain", "Angle &2"), true);
   FitCurves =
       NewMenuItem(*Curves1, "FitCurves", QT_TRANSLATE_NOOP("TfrmMain", "&Fitted curves"), true);
   Angle1Curve->setChecked(true);
@@ -145,8 +143,7 @@ void TCurveCommands::SetQuantities(const std::vector<std::string>& aNames,
 
 QAction* TCurveCommands::QuantityItem(const std::string& szName) const {
   for (QAction* a : FQuantityItems)
-    if (a->objectName() == QStringLiteral("QuantityCurve_") + QString::fromStdString(szName))
-      return a;
+    if (a->objectName() == QStringLiteral("QuantityCurve_") + QString::fromStdString(szName)) return a;
   return nullptr;
 }
 

@@ -20,15 +20,16 @@ bool SameFit(const TFitResult& a, const TFitResult& b) {
 } // namespace
 
 bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
-  const bool bSame =
-      aCurves.size() == FCurves.size() &&
-      std::equal(aCurves.begin(), aCurves.end(), FCurves.begin(),
-                 [](const TCurve& a, const TCurve& b) {
-                   return a.dFrom == b.dFrom && a.dTo == b.dTo && a.nCurve == b.nCurve &&
-                          a.bSecond == b.bSecond && a.szSecondCurve == b.szSecondCurve &&
-                          a.szName == b.szName && a.szKey == b.szKey && a.Color == b.Color &&
-                          a.bMisfit == b.bMisfit && SameFit(a.Fit, b.Fit);
-                 });
+  const bool bSame = aCurves.size() == FCurves.size() &&
+                     std::equal(aCurves.begin(), aCurves.end(), FCurves.begin(),
+                                [](const TCurve& a, const TCurve& b) {
+                                  return a.dFrom == b.dFrom && a.dTo == b.dTo &&
+                                         a.nCurve == b.nCurve && a.bSecond == b.bSecond &&
+                                         a.szSecondCurve == b.szSecondCurve &&
+                                         a.szName == b.szName && a.szKey == b.szKey &&
+                                         a.Color == b.Color && a.bMisfit == b.bMisfit &&
+                                         SameFit(a.Fit, b.Fit);
+                                });
   if (bSame) return false;
   FCurves = std::move(aCurves);
   return true;

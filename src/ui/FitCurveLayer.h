@@ -26,7 +26,7 @@ public:
     // there is (its legend name).
     bool bSecond = false;
     std::string szSecondCurve;
-    std::string szName; // as the legend names it
+    std::string szName;      // as the legend names it
     // Which fit it is, for the user's choice to hide it: "theta1", "theta2" or the quantity's
     // name; it stays the same when the fit is made again.
     std::string szKey;
