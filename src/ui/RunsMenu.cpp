@@ -474,7 +474,10 @@ void TRunsMenu::EditParametersExecute() {
   if (FileShown()) {
     TRunParametersDialog dialog(
         tr("Parameters of %1").arg(QFileInfo(W.CurrentFile()).fileName()), FileParameters(),
-        suggested, &W);
+        suggested, &W,
+        tr("The values are the file's row in the Series dock, which takes the file in when it "
+           "is not there yet, and go into the series file when it is saved. A row without a "
+           "value is left out."));
     if (dialog.exec() != QDialog::Accepted) return;
     FileParametersEdited(dialog.Typed());
     return;
