@@ -3,7 +3,11 @@
 
 #include "analysis/Series.h"
 
-// The scatter of the samples about a smooth curve, from their second
-// differences (which a slow motion leaves near zero): their median absolute
-// value scaled to the standard deviation of one sample. 0 below 3 samples.
+// The scatter of the samples about a smooth curve, from their third
+// differences (which a motion slow against the sampling leaves near zero, its
+// curvature included): their root mean square, over those within five times a
+// robust scale of them, scaled to the standard deviation of one sample. The
+// root mean square and not the median: samples rounded to counts have third
+// differences of whole counts, whose median is 0 or one count whatever the
+// noise below a count. 0 below 4 samples.
 double NoiseLevel(const TSeries& S);

@@ -101,6 +101,32 @@ inline int To26Dot6(double v) {
   return static_cast<int>(v * 64.);
 }
 
+// The engine's walk of a slanted 1-pixel line along its major axis, from 26.6 ends (a along
+// the major axis, b along the minor): the major steps [nFirst, nLast) and, at nFirst, the
+// minor coordinate in 16.16 with its step. The walk starts at the smaller end; a line drawn
+// backward is capped square (half a pixel more at both ends).
+struct TMajorWalk {
+  int nFirst, nLast, nMinor, nStep;
+};
+
+inline TMajorWalk MajorWalk(int a1, int b1, int a2, int b2, bool bSquareCap) {
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  const int step = FixedDiv(b2 - b1, a2 - a1);
+  int minor = b1 * (1 << 10);
+  if (bSquareCap) {
+    a1 -= 32;
+    minor -= step >> 1;
+    a2 += 32;
+  }
+  const int first = (a1 + 32) >> 6, last = (a2 + 32) >> 6;
+  const int round = step > 0 ? 32 : 0;
+  if (first != last) minor += ((first * (1 << 6)) + round - a1) * step >> 6;
+  return {first, last, minor, step};
+}
+
 } // namespace
 
 std::uint32_t ColorToRgb(TColor color) {
@@ -404,23 +430,10 @@ void InsideLine(std::uint32_t* bits, std::ptrdiff_t stride, std::int32_t X1, std
   const std::int32_t adx = std::abs(X2 - X1), ady = std::abs(Y2 - Y1);
   if (adx < ady) {
     const bool forward = Y1 < Y2;
-    int x1 = X1 * 64, y1 = Y1 * 64, x2 = X2 * 64, y2 = Y2 * 64;
-    if (!forward) {
-      std::swap(y1, y2);
-      std::swap(x1, x2);
-    }
-    const int xinc = FixedDiv(x2 - x1, y2 - y1);
-    int x = x1 * (1 << 10);
-    if (!forward) {
-      y1 -= 32;
-      x -= xinc >> 1;
-      y2 += 32;
-    }
-    int y = (y1 + 32) >> 6;
-    const int ys = (y2 + 32) >> 6;
-    const int round = xinc > 0 ? 32 : 0;
-    if (y == ys) return;
-    x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
+    const TMajorWalk w = MajorWalk(Y1 * 64, X1 * 64, Y2 * 64, X2 * 64, !forward);
+    if (w.nFirst == w.nLast) return;
+    int x = w.nMinor, y = w.nFirst;
+    const int xinc = w.nStep, ys = w.nLast;
     std::uint32_t* row = bits + y * stride;
     if (!forward && (x >> 16) == X2) { // the end, which a line leaves out
       x += xinc;
@@ -431,23 +444,10 @@ void InsideLine(std::uint32_t* bits, std::ptrdiff_t stride, std::int32_t X1, std
       row[x >> 16] = rgb;
   } else {
     const bool forward = X1 < X2;
-    int x1 = X1 * 64, y1 = Y1 * 64, x2 = X2 * 64, y2 = Y2 * 64;
-    if (!forward) {
-      std::swap(y1, y2);
-      std::swap(x1, x2);
-    }
-    const int yinc = FixedDiv(y2 - y1, x2 - x1);
-    int y = y1 * (1 << 10);
-    if (!forward) {
-      x1 -= 32;
-      y -= yinc >> 1;
-      x2 += 32;
-    }
-    int x = (x1 + 32) >> 6;
-    const int xs = (x2 + 32) >> 6;
-    const int round = yinc > 0 ? 32 : 0;
-    if (x == xs) return;
-    y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
+    const TMajorWalk w = MajorWalk(X1 * 64, Y1 * 64, X2 * 64, Y2 * 64, !forward);
+    if (w.nFirst == w.nLast) return;
+    int y = w.nMinor, x = w.nFirst;
+    const int yinc = w.nStep, xs = w.nLast;
     if (!forward && (y >> 16) == Y2) {
       y += yinc;
       ++x;
@@ -614,7 +614,6 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   const bool yMajor =
       std::abs(static_cast<long long>(X2) - X1) < std::abs(static_cast<long long>(Y2) - Y1);
   const bool forward = yMajor ? Y1 < Y2 : X1 < X2;
-  const int caps = forward ? 0 : 3; // bit 0: begin cap, bit 1: end cap
 
   // Fast exact cases: vertical and horizontal lines inside the image.
   // Locals, so that the pixel stores cannot be taken to change them.
@@ -693,22 +692,10 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
   };
 
   if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-    if (y1 > y2) {
-      std::swap(y1, y2);
-      std::swap(x1, x2);
-    }
-    const int xinc = FixedDiv(x2 - x1, y2 - y1);
-    int x = x1 * (1 << 10);
-    if (caps & 1) {
-      y1 -= 32;
-      x -= xinc >> 1;
-    }
-    if (caps & 2) y2 += 32;
-    int y = (y1 + 32) >> 6;
-    const int ys = (y2 + 32) >> 6;
-    const int round = xinc > 0 ? 32 : 0;
+    const TMajorWalk w = MajorWalk(y1, x1, y2, x2, !forward);
+    int x = w.nMinor, y = w.nFirst;
+    const int xinc = w.nStep, ys = w.nLast;
     if (y != ys) {
-      x += ((y * (1 << 6)) + round - y1) * xinc >> 6;
       if (batch) {
         // One pixel a row, at column (x + k * xinc) >> 16 on row y + k: the
         // rows of each column are found by division, not walked, and gathered
@@ -743,22 +730,10 @@ void Canvas::DirectLine(std::int32_t X1, std::int32_t Y1, std::int32_t X2, std::
     }
   } else {
     if (x1 == x2) return;
-    if (x1 > x2) {
-      std::swap(y1, y2);
-      std::swap(x1, x2);
-    }
-    const int yinc = FixedDiv(y2 - y1, x2 - x1);
-    int y = y1 * (1 << 10);
-    if (caps & 1) {
-      x1 -= 32;
-      y -= yinc >> 1;
-    }
-    if (caps & 2) x2 += 32;
-    int x = (x1 + 32) >> 6;
-    const int xs = (x2 + 32) >> 6;
-    const int round = yinc > 0 ? 32 : 0;
+    const TMajorWalk w = MajorWalk(x1, y1, x2, y2, !forward);
+    int y = w.nMinor, x = w.nFirst;
+    const int yinc = w.nStep, xs = w.nLast;
     if (x != xs) {
-      y += ((x * (1 << 6)) + round - x1) * yinc >> 6;
       do {
         plot(x, y >> 16);
         y += yinc;

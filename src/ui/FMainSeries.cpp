@@ -37,6 +37,9 @@ void TfrmMain::CreateSeriesCommands() {
     if (const TRunParameters* p = Runs->ParametersOf(Runs->ShownRun())) {
       s.nRun = Runs->ShownRun();
       s.aParameters = *p;
+    } else if (!bUnsaved) {
+      // A file of the series added again comes with the values its row has.
+      s.aParameters = Series->Dock->ParametersOfFile(szCurrentPath);
     }
     // The range the analysis panel shows: between the vertical markers when they are on.
     const TUCursor& c0 = *MainGraph->aCursor[0];
@@ -53,6 +56,11 @@ void TfrmMain::CreateSeriesCommands() {
     Runs->SetParameter(nRun, p);
   };
   Runs->SuggestedParameters = [this] { return Series->Dock->Parameters(); };
+  // A file opened has its values in the series only: one place, whichever side edits them.
+  Runs->FileParameters = [this] { return Series->Dock->ParametersOfFile(szCurrentPath); };
+  Runs->FileParametersEdited = [this](const TRunParameters& p) {
+    Series->Dock->FileParametersChanged(szCurrentPath, p);
+  };
   Runs->ParametersEdited = [this](int32_t nRun) {
     if (const TRunParameters* p = Runs->ParametersOf(nRun))
       Series->Dock->RunParametersChanged(nRun, *p);

@@ -23,14 +23,17 @@ QString Text(const QTableWidget& t, int nRow, int nColumn) {
 } // namespace
 
 TRunParametersDialog::TRunParametersDialog(const QString& szTitle, const TRunParameters& Values,
-                                           const TRunParameters& Suggested, QWidget* parent)
+                                           const TRunParameters& Suggested, QWidget* parent,
+                                           const QString& szHint)
     : QDialog(parent) {
   setObjectName("RunParametersDialog");
   setWindowTitle(szTitle);
   auto* layout = new QVBoxLayout(this);
   auto* hint = new QLabel(
-      tr("The values stay with the run for the session and in its recovery copy; the Series "
-         "dock takes them when the run is added. A row without a value is left out."),
+      !szHint.isEmpty()
+          ? szHint
+          : tr("The values stay with the run for the session and in its recovery copy; the "
+               "Series dock takes them when the run is added. A row without a value is left out."),
       this);
   hint->setWordWrap(true);
   layout->addWidget(hint);

@@ -15,8 +15,10 @@ class TRunParametersDialog : public QDialog {
   Q_OBJECT
 public:
   // The run's values, then the parameters of Suggested it does not have yet (empty values).
+  // szHint says where the values go (empty: a kept run's words).
   TRunParametersDialog(const QString& szTitle, const TRunParameters& Values,
-                       const TRunParameters& Suggested, QWidget* parent = nullptr);
+                       const TRunParameters& Suggested, QWidget* parent = nullptr,
+                       const QString& szHint = QString());
 
   // The rows as typed; throws naming the row when a value is not a number or a name comes twice.
   TRunParameters Typed() const;

@@ -80,6 +80,7 @@ void TRunsMenu::RunStarted() {
   // Numbered from its start, so that the title can name it.
   nRunNumber = History.TakeNumber();
   tRunStart = QDateTime::currentDateTime();
+  bFileShown = false;
   Live.reset();
   Rebuild();
 }
@@ -139,6 +140,7 @@ void TRunsMenu::KeepRun() {
 
 void TRunsMenu::FileOpened() {
   nShown = 0;
+  bFileShown = true;
   Rebuild();
 }
 
@@ -408,6 +410,7 @@ void TRunsMenu::ShowKeptRun(int32_t nRun) {
       *record, *W.MainGraph, [this] { W.ChangeXValuesExecute(); },
       [this] { W.DisplayMainConfigExecute(); });
   nShown = nRun;
+  bFileShown = false;
   W.ShowsRun(run->szSavedAs, !run->Saved());
   Rebuild();
 }
@@ -466,11 +469,23 @@ void TRunsMenu::SetParameter(int32_t nRun, const TRunParameter& Parameter) {
 }
 
 void TRunsMenu::EditParametersExecute() {
+  if (bRunOn) return;
+  const TRunParameters suggested = SuggestedParameters ? SuggestedParameters() : TRunParameters();
+  if (FileShown()) {
+    TRunParametersDialog dialog(
+        tr("Parameters of %1").arg(QFileInfo(W.CurrentFile()).fileName()), FileParameters(),
+        suggested, &W,
+        tr("The values are the file's row in the Series dock, which takes the file in when it "
+           "is not there yet, and go into the series file when it is saved. A row without a "
+           "value is left out."));
+    if (dialog.exec() != QDialog::Accepted) return;
+    FileParametersEdited(dialog.Typed());
+    return;
+  }
   const int32_t n = nShown;
   const TRunParameters* now = ParametersOf(n);
-  if (bRunOn || !now) return;
-  TRunParametersDialog dialog(tr("Parameters of run %1").arg(n), *now,
-                              SuggestedParameters ? SuggestedParameters() : TRunParameters(), &W);
+  if (!now) return;
+  TRunParametersDialog dialog(tr("Parameters of run %1").arg(n), *now, suggested, &W);
   if (dialog.exec() != QDialog::Accepted) return;
   SetParameters(n, dialog.Typed());
   if (ParametersEdited) ParametersEdited(n);
@@ -572,7 +587,7 @@ void TRunsMenu::Rebuild() {
   Menu->addMenu(CompareMenu);
   RunParameters1 = Menu->addAction(tr("&Parameters of the run shown ..."));
   RunParameters1->setObjectName(QStringLiteral("RunParameters1"));
-  RunParameters1->setEnabled(!bRunning && History.Find(nShown));
+  RunParameters1->setEnabled(!bRunning && (History.Find(nShown) || FileShown()));
   connect(RunParameters1, &QAction::triggered, this,
           [this] { RunCommand(&W, [this] { EditParametersExecute(); }); });
 

@@ -77,13 +77,17 @@ public:
   void SetParameters(int32_t nRun, TRunParameters Parameters);
   // One value; NaN takes the parameter off the run.
   void SetParameter(int32_t nRun, const TRunParameter& Parameter);
-  // "Parameters of the run shown ...": the dialog for the run shown.
+  // "Parameters of the run shown ...": the dialog for the run shown, kept or opened from its file.
   void EditParametersExecute();
   QAction* RunParameters1 = nullptr;
   // Set by the window: the parameters the dialog offers besides the run's own (the series').
   std::function<TRunParameters()> SuggestedParameters;
   // Set by the window: called after the dialog changed a run's values.
   std::function<void(int32_t)> ParametersEdited;
+  // Set by the window: the values of the file shown, and the dialog's values for it. The
+  // series holds them; without these the dialog is for kept runs only.
+  std::function<TRunParameters()> FileParameters;
+  std::function<void(const TRunParameters&)> FileParametersEdited;
 
 private:
   void KeepRun();
@@ -100,9 +104,14 @@ private:
   void Rebuild();
   void ReportErrors();
   QString Label(const TKeptRun& Run) const;
+  bool FileShown() const {
+    return nShown == 0 && bFileShown && FileParameters && FileParametersEdited;
+  }
 
   TfrmMain& W;
   int32_t nShown = 0, nCompared = 0;
+  // The display holds the file it opened (under the name it has now), not a kept run.
+  bool bFileShown = false;
   // The run in progress.
   bool bRunOn = false, bKept = false, bDiscardRun = false;
   int32_t nRunNumber = 0;

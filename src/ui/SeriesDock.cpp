@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -43,6 +44,14 @@ std::optional<double> ParseTyped(const QString& sz) {
 }
 
 constexpr int kFixedColumns = 3; // run, in fit, range
+
+// The same file, whether its name came from a dialog or from a series file (cleaned there).
+// Compared as bytes: a name need not be valid UTF-8.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  return a == b || std::filesystem::path(a).lexically_normal() ==
+                       std::filesystem::path(b).lexically_normal();
+}
 
 } // namespace
 
@@ -223,21 +232,69 @@ void TSeriesDock::AddRun(const TRunSource& Source) {
   Rebuild();
 }
 
+void TSeriesDock::TakeValues(std::size_t i, const TRunParameters& Parameters) {
+  for (const TRunParameter& p : Parameters)
+    if (FSeries.ParameterIndex(p.szName) < 0) FSeries.AddParameter({p.szName, p.szUnit});
+  TSeriesRun& r = FSeries.Runs[i];
+  for (std::size_t k = 0; k < FSeries.Parameters.size(); ++k) {
+    const TRunParameter* p = FindParameter(Parameters, FSeries.Parameters[k].szName);
+    r.aValues[k] = p ? p->dValue : NO_VALUE;
+  }
+}
+
 void TSeriesDock::RunParametersChanged(int32_t nRun, const TRunParameters& Parameters) {
   if (nRun == 0) return;
   bool bAny = false;
   for (std::size_t i = 0; i < FSeries.Runs.size(); ++i) {
     if (FRunNumbers[i] != nRun) continue;
-    for (const TRunParameter& p : Parameters)
-      if (FSeries.ParameterIndex(p.szName) < 0) FSeries.AddParameter({p.szName, p.szUnit});
-    TSeriesRun& r = FSeries.Runs[i];
-    for (std::size_t k = 0; k < FSeries.Parameters.size(); ++k) {
-      const TRunParameter* p = FindParameter(Parameters, FSeries.Parameters[k].szName);
-      r.aValues[k] = p ? p->dValue : NO_VALUE;
-    }
+    TakeValues(i, Parameters);
     bAny = true;
   }
   if (bAny) Rebuild();
+}
+
+int TSeriesDock::RowOfFile(const std::string& szFile) const {
+  if (szFile.empty()) return -1;
+  for (std::size_t i = 0; i < FSeries.Runs.size(); ++i)
+    if (SameFile(FSeries.Runs[i].szFile, szFile)) return int(i);
+  return -1;
+}
+
+TRunParameters TSeriesDock::ParametersOfFile(const std::string& szFile) const {
+  TRunParameters out;
+  const int row = RowOfFile(szFile);
+  if (row < 0) return out;
+  const TSeriesRun& r = FSeries.Runs[std::size_t(row)];
+  for (std::size_t k = 0; k < FSeries.Parameters.size(); ++k)
+    if (k < r.aValues.size() && std::isfinite(r.aValues[k]))
+      out.push_back({FSeries.Parameters[k].szName, FSeries.Parameters[k].szUnit, r.aValues[k]});
+  return out;
+}
+
+void TSeriesDock::FileParametersChanged(const std::string& szFile,
+                                        const TRunParameters& Parameters) {
+  if (RowOfFile(szFile) < 0) {
+    // Nothing to keep: the series stays as it is.
+    if (Parameters.empty()) return;
+    std::optional<TRunSource> shown = ShownRun ? ShownRun() : std::nullopt;
+    if (!shown || !shown->Record || !SameFile(shown->szFile, szFile))
+      throw std::runtime_error(
+          tr("There is no run to add: record or open one first.").toStdString());
+    shown->aParameters = Parameters;
+    AddRun(*shown);
+    return;
+  }
+  for (std::size_t i = 0; i < FSeries.Runs.size(); ++i) {
+    if (!SameFile(FSeries.Runs[i].szFile, szFile)) continue;
+    TakeValues(i, Parameters);
+    // A run of the session saved as this file keeps the same values.
+    if (ParameterTyped && FRunNumbers[i] != 0)
+      for (const TSeriesParameter& sp : FSeries.Parameters) {
+        const TRunParameter* p = FindParameter(Parameters, sp.szName);
+        ParameterTyped(FRunNumbers[i], {sp.szName, sp.szUnit, p ? p->dValue : NO_VALUE});
+      }
+  }
+  Rebuild();
 }
 
 TRunParameters TSeriesDock::Parameters() const {
@@ -299,9 +356,13 @@ void TSeriesDock::SetIncluded(int nRun, bool bIncluded) {
 void TSeriesDock::RunSaved(const std::string& szOldFile, const std::string& szName,
                            const std::string& szFile) {
   bool bAny = false;
+  const std::string szOldName = std::filesystem::path(szOldFile).filename().string();
   for (TSeriesRun& r : FSeries.Runs)
-    if ((!szOldFile.empty() && r.szFile == szOldFile) ||
+    if (SameFile(r.szFile, szOldFile) ||
         (szOldFile.empty() && r.szFile.empty() && r.szName == szName)) {
+      // A row named after its file takes the new file's name.
+      if (!szOldName.empty() && r.szName == szOldName)
+        r.szName = std::filesystem::path(szFile).filename().string();
       r.szFile = szFile;
       bAny = true;
     }

@@ -66,6 +66,11 @@ public:
   void RunParametersChanged(int32_t nRun, const TRunParameters& Parameters);
   // The series' parameters, without values.
   TRunParameters Parameters() const;
+  // The values of the run opened from szFile, as its row holds them (none without a row).
+  TRunParameters ParametersOfFile(const std::string& szFile) const;
+  // Values given to the run opened from szFile: its rows take them. Without a row, the run
+  // shown, that file, joins the series with them, since the series is what keeps them.
+  void FileParametersChanged(const std::string& szFile, const TRunParameters& Parameters);
 
   // Buttons for the series file's commands, above the table.
   void AddFileButtons(QAction* Open, QAction* Save);
@@ -109,6 +114,10 @@ public:
 
 private:
   void Command(const std::function<void()>& Do);
+  // Row i takes the values, the series the parameters it lacks; no values clear the row's.
+  void TakeValues(std::size_t i, const TRunParameters& Parameters);
+  // The first row of the file, or -1.
+  int RowOfFile(const std::string& szFile) const;
   void AddShownRun();
   void RemoveRun();
   void AddTypedParameter();

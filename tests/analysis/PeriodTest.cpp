@@ -154,10 +154,12 @@ const TDecayingRun kDecayingRuns[] = {
 
 } // namespace
 
+// 100 seeds: an honest u holds the truth within 2u in about 95 % of them, and
+// 30 seeds would fall below 90 % one time in six by chance alone.
 TEST(Period, DecayingRunsHoldTheTruthWithinTheirUncertainty) {
   for (const TDecayingRun& run : kDecayingRuns) {
     std::vector<std::pair<double, double>> results;
-    for (uint32_t seed = 1; seed <= 30; ++seed) {
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
       const std::vector<double> v = SampleMotion(
           [&](double t) {
             return run.dAmplitude * std::exp(-t / run.dTau) * std::cos(2 * PI * t / run.dPeriod);
@@ -170,7 +172,7 @@ TEST(Period, DecayingRunsHoldTheTruthWithinTheirUncertainty) {
     }
     const TSeedSpread s = SpreadOver(results, run.dPeriod);
     EXPECT_LE(s.dWorstRelative, 2e-4) << run.szName;
-    EXPECT_GE(s.nWithin2u, 27) << run.szName;
+    EXPECT_GE(s.nWithin2u, 90) << run.szName;
     // Not wider than the results' own spread either.
     EXPECT_NEAR(s.dStatedU / s.dSpread, 1, 0.3)
         << run.szName << ": stated " << s.dStatedU << ", spread " << s.dSpread;

@@ -571,4 +571,23 @@ TEST_F(RunsTest, ARunsParametersStayWithItAndComeBackWithItsRecoveredCopy) {
   EXPECT_EQ(Runs().ParametersOf(back.nNumber)->front().dValue, 0.75);
   Runs().Store->Flush();
   EXPECT_EQ(ReadParametersBeside(Runs().Store->PathOf(back.nNumber)).front().dValue, 0.75);
+
+  // The recovered run shown takes new values in the Runs menu as a kept run does.
+  QAction* again = Item(Runs().Menu, "RunParameters1");
+  ASSERT_TRUE(again && again->isEnabled());
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<TRunParametersDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    title = d->windowTitle();
+    EXPECT_EQ(d->tblParameters->item(0, 2)->text(), QString::fromStdString("0" + decimal + "75"));
+    d->tblParameters->item(0, 2)->setText("1,25");
+    QTest::mouseClick(d->Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+  });
+  again->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(title, QStringLiteral("Parameters of run %1").arg(back.nNumber));
+  EXPECT_EQ(dock.Series().Runs[0].aValues[0], 1.25);
+  Runs().Store->Flush();
+  EXPECT_EQ(ReadParametersBeside(Runs().Store->PathOf(back.nNumber)).front().dValue, 1.25);
 }

@@ -9,11 +9,17 @@
 #include "chart/FloatFormat.h"
 #include "run/SeriesFile.h"
 #include "ui/FMain.h"
+#include "ui/RunParametersDialog.h"
+#include "ui/RunsMenu.h"
 #include "ui/SeriesDock.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -21,6 +27,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 #include <filesystem>
@@ -64,7 +71,50 @@ protected:
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
   }
+  // The Runs menu's "Parameters of the run shown ...", as it stands now.
+  QAction* ParametersItem() {
+    for (QAction* a : Window->Runs->Menu->actions())
+      if (a->objectName() == QLatin1String("RunParameters1")) return a;
+    ADD_FAILURE() << "no RunParameters1";
+    return nullptr;
+  }
+  // Picks it; Answer fills the dialog and says OK (true) or Cancel. Returns the dialog's title,
+  // empty when none came.
+  QString EditShownParameters(const std::function<bool(QTableWidget&)>& Answer) {
+    QAction* edit = ParametersItem();
+    if (!edit || !edit->isEnabled()) {
+      ADD_FAILURE() << "Parameters of the run shown is disabled";
+      return {};
+    }
+    QString title;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<TRunParametersDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      title = d->windowTitle();
+      const bool bOk = Answer(*d->tblParameters);
+      QTest::mouseClick(
+          d->Buttons->button(bOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+          Qt::LeftButton);
+    });
+    edit->trigger();
+    QApplication::processEvents();
+    return title;
+  }
+  static void TypeRow(QTableWidget& t, int nRow, const char* name, const char* unit,
+                      const QString& value) {
+    t.item(nRow, 0)->setText(name);
+    t.item(nRow, 1)->setText(unit);
+    t.item(nRow, 2)->setText(value);
+  }
+  // The series file's JSON.
+  QJsonObject SeriesJson(const std::string& path) {
+    return QJsonDocument::fromJson(QByteArray::fromStdString(Bytes(path))).object();
+  }
 };
+
+QString Decimal(const char* text) {
+  return QString(text).replace('.', QString::fromStdString(GetFormatSettings().DecimalSeparator));
+}
 
 } // namespace
 
@@ -185,4 +235,136 @@ TEST_F(SeriesDockTest, SeriesFileSavedMovedAndOpenedAgainIsTheToolsTable) {
   ASSERT_FALSE(Boxes.Shown.empty());
   EXPECT_NE(Boxes.Shown.back().Text.find("L80cm.vlx"), std::string::npos)
       << Boxes.Shown.back().Text;
+}
+
+TEST_F(SeriesDockTest, AFileOpenedTakesItsParametersInTheRunsMenuAndTheSeriesKeepsThem) {
+  StartUp();
+  EXPECT_FALSE(ParametersItem()->isEnabled()) << "nothing shown";
+  Window->Series->Series1->trigger();
+  const std::string file = OpenRecord(PendulumRecord(0.4, 7, 10), "L40cm.vlx");
+  ASSERT_TRUE(ParametersItem()->isEnabled());
+
+  // Cancelled, or accepted without a value: the series stays empty.
+  EditShownParameters([](QTableWidget& t) {
+    TypeRow(t, 0, "L", "m", "0,4");
+    return false;
+  });
+  EXPECT_EQ(EditShownParameters([](QTableWidget&) { return true; }), "Parameters of L40cm.vlx");
+  EXPECT_EQ(Dock().tblRuns->rowCount(), 0);
+
+  // L = 0,4 m: the file joins the series with it, since the series is what keeps its values.
+  EditShownParameters([](QTableWidget& t) {
+    TypeRow(t, 0, "L", "m", "0,4");
+    return true;
+  });
+  ASSERT_EQ(Dock().tblRuns->rowCount(), 1);
+  EXPECT_EQ(Dock().tblRuns->horizontalHeaderItem(3)->text(), "L (m)");
+  EXPECT_EQ(Dock().tblRuns->item(0, 0)->text(), "L40cm.vlx");
+  EXPECT_EQ(Dock().tblRuns->item(0, 3)->text(), Decimal("0.4"));
+  EXPECT_EQ(Dock().Series().Runs[0].szFile, file);
+  EXPECT_EQ(Dock().Series().Runs[0].aValues[0], 0.4);
+
+  // Typed in the dock, seen in the dialog; changed there, seen in the dock, still one row.
+  TypeCell(0, 3, "0.45");
+  EditShownParameters([](QTableWidget& t) {
+    EXPECT_EQ(t.item(0, 0)->text(), "L");
+    EXPECT_EQ(t.item(0, 2)->text(), Decimal("0.45"));
+    t.item(0, 2)->setText("0,5");
+    return true;
+  });
+  ASSERT_EQ(Dock().tblRuns->rowCount(), 1);
+  EXPECT_EQ(Dock().tblRuns->item(0, 3)->text(), Decimal("0.5"));
+
+  // Saved under another name, the values go with it.
+  const std::string copy = Path("L40cm-copy.vlx");
+  ScriptedSave().Type(copy);
+  Window->Enregistrersous1->trigger();
+  ASSERT_EQ(Bytes(copy), Bytes(file));
+  EXPECT_EQ(Dock().tblRuns->item(0, 0)->text(), "L40cm-copy.vlx");
+  EXPECT_EQ(EditShownParameters([](QTableWidget& t) {
+              EXPECT_EQ(t.item(0, 2)->text(), Decimal("0.5"));
+              return false;
+            }),
+            "Parameters of L40cm-copy.vlx");
+
+  // And into the series file.
+  ScriptedSave().Type(Path("pendulum.json"));
+  FileMenu("SaveSeries1");
+  const QJsonObject json = SeriesJson(Path("pendulum.json"));
+  ASSERT_EQ(json["parameters"].toArray().size(), 1);
+  EXPECT_EQ(json["parameters"][0]["name"].toString(), "L");
+  EXPECT_EQ(json["parameters"][0]["unit"].toString(), "m");
+  ASSERT_EQ(json["runs"].toArray().size(), 1);
+  EXPECT_EQ(json["runs"][0]["file"].toString(), "L40cm-copy.vlx");
+  EXPECT_EQ(json["runs"][0]["values"][0].toDouble(), 0.5);
+
+  // Another file opened: a row of its own, the first one's value untouched; the dialog offers
+  // the series' parameter.
+  OpenRecord(PendulumRecord(0.8, 8, 10), "L80cm.vlx");
+  EditShownParameters([](QTableWidget& t) {
+    EXPECT_EQ(t.item(0, 0)->text(), "L");
+    EXPECT_EQ(t.item(0, 2)->text(), "");
+    t.item(0, 2)->setText("0.8");
+    return true;
+  });
+  ASSERT_EQ(Dock().tblRuns->rowCount(), 2);
+  EXPECT_EQ(Dock().Series().Runs[0].aValues[0], 0.5);
+  EXPECT_EQ(Dock().Series().Runs[1].aValues[0], 0.8);
+}
+
+TEST_F(SeriesDockTest, ARunOfAnOpenedSeriesHasItsValuesInTheRunsMenu) {
+  StartUp();
+  Window->Series->Series1->trigger();
+  Dock().AddParameter("L", "m");
+  for (double L : {0.2, 0.6}) {
+    OpenRecord(PendulumRecord(L, 3, 10), PendulumFileName(L));
+    Click(Dock().btnAddRun);
+  }
+  TypeCell(0, 3, "0.2");
+  TypeCell(1, 3, "0.6");
+  ScriptedSave().Type(Path("two.json"));
+  FileMenu("SaveSeries1");
+  TypeCell(1, 3, "0.9"); // replaced by the file's
+
+  ScriptedOpen().Type(Path("two.json"));
+  FileMenu("OpenSeries1");
+  ASSERT_EQ(Dock().tblRuns->rowCount(), 2);
+  ScriptedOpen().Type(Path(PendulumFileName(0.6)));
+  Window->Ouvrir1->trigger();
+  EXPECT_EQ(EditShownParameters([](QTableWidget& t) {
+              EXPECT_EQ(t.item(0, 2)->text(), Decimal("0.6"));
+              t.item(0, 2)->setText("0,65");
+              return true;
+            }),
+            QString::fromStdString("Parameters of " + PendulumFileName(0.6)));
+  ASSERT_EQ(Dock().tblRuns->rowCount(), 2);
+  EXPECT_EQ(Dock().Series().Runs[0].aValues[0], 0.2);
+  EXPECT_EQ(Dock().Series().Runs[1].aValues[0], 0.65);
+  EXPECT_EQ(Dock().tblRuns->item(1, 3)->text(), Decimal("0.65"));
+}
+
+TEST_F(SeriesDockTest, TheParametersOfTheRunShownWaitWhileARunRecords) {
+  StartUp();
+  OpenRecord(PendulumRecord(0.4, 7, 10), "L40cm.vlx");
+  ASSERT_TRUE(ParametersItem()->isEnabled());
+  EnterTotalTime("2500");
+  // The run is a loop inside the button's handler; this comes at one of its refreshes.
+  bool bChecked = false;
+  QTimer::singleShot(100, Window.get(), [&] {
+    bChecked = Window->IsRunning();
+    EXPECT_FALSE(ParametersItem()->isEnabled());
+    Click(Window->btnTpsReel);
+  });
+  Click(Window->btnTpsReel);
+  ASSERT_TRUE(WaitFor([&] { return !Window->IsRunning(); }));
+  EXPECT_TRUE(bChecked);
+  // The run it left is a kept run: its own dialog, and not a row of the series.
+  EXPECT_EQ(EditShownParameters([](QTableWidget& t) {
+              TypeRow(t, 0, "L", "m", "1");
+              return true;
+            }),
+            "Parameters of run 1");
+  EXPECT_EQ(Dock().tblRuns->rowCount(), 0);
+  ASSERT_NE(Window->Runs->ParametersOf(1), nullptr);
+  EXPECT_EQ(Window->Runs->ParametersOf(1)->size(), 1u);
 }

@@ -1245,6 +1245,14 @@ Voulez-vous le créer ?</translation>
         <source>Recovering the runs not saved: %1 of %2…</source>
         <translation>Récupération des mesures non enregistrées : %1 sur %2…</translation>
     </message>
+    <message>
+        <source>Parameters of %1</source>
+        <translation>Paramètres de %1</translation>
+    </message>
+    <message>
+        <source>The values are the file&apos;s row in the Series dock, which takes the file in when it is not there yet, and go into the series file when it is saved. A row without a value is left out.</source>
+        <translation>Les valeurs sont celles de la ligne du fichier dans le panneau Série, qui l&apos;y ajoute s&apos;il n&apos;y figure pas encore, et vont dans le fichier de série quand il est enregistré. Une ligne sans valeur est ignorée.</translation>
+    </message>
 </context>
 <context>
     <name>TSeriesCommands</name>

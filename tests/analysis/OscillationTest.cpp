@@ -1,0 +1,121 @@
+// The landmarks of an oscillation against the motion they come from: each
+// crossing time's and each extreme's stated uncertainty against their scatter
+// over seeds, and the noise level they are built on.
+
+#include "analysis/Noise.h"
+#include "analysis/Oscillation.h"
+
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The damped pendulum 30 e^(-t/20) cos(w t) of the fixtures, for a period off
+// the sample grid.
+struct TDamped {
+  double dPeriod;
+  double operator()(double t) const { return Pendulum(t, 0, dPeriod); }
+  double w() const { return 2 * PI / dPeriod; }
+  // Its zeros, at w t = pi/2 + k pi whatever the decay, and its slope there.
+  double Zero(int k) const { return (PI / 2 + k * PI) / w(); }
+  double SlopeAtZero(int k) const {
+    return -30 * std::exp(-Zero(k) / 20) * w() * std::sin(w() * Zero(k));
+  }
+  // Its extremes, where tan(w t) = -1/(w tau).
+  double Extreme(int k) const { return (k * PI - std::atan(1 / (w() * 20))) / w(); }
+};
+
+// Values at the same index over seeds: the rms of their stated uncertainties
+// over their standard deviation, averaged over the indices that every seed has.
+struct TByIndex {
+  std::vector<std::vector<double>> aValues, aUncertainties;
+
+  void AddSeed() {
+    aValues.emplace_back();
+    aUncertainties.emplace_back();
+  }
+  void Add(double v, double u) {
+    aValues.back().push_back(v);
+    aUncertainties.back().push_back(u);
+  }
+  double StatedOverSpread() const {
+    std::size_t n = aValues.front().size();
+    for (const auto& v : aValues)
+      n = std::min(n, v.size());
+    const double seeds = double(aValues.size());
+    double sum = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      double mean = 0, u2 = 0, var = 0;
+      for (std::size_t s = 0; s < aValues.size(); ++s) {
+        mean += aValues[s][k] / seeds;
+        u2 += aUncertainties[s][k] * aUncertainties[s][k] / seeds;
+      }
+      for (const auto& v : aValues)
+        var += (v[k] - mean) * (v[k] - mean) / (seeds - 1);
+      sum += std::sqrt(u2 / var);
+    }
+    return sum / double(n);
+  }
+};
+
+} // namespace
+
+// Below one count of noise the samples' rounding and their noise add up, and
+// their third differences are whole counts; well above it the noise is all.
+TEST(Oscillation, NoiseLevelIsTheScatterOfOneSample) {
+  for (const double noise : {0.02, 0.05, 0.2}) {
+    for (const double T : OFF_GRID_PERIODS) {
+      const TDamped f{T};
+      const std::vector<double> v = SampleMotion(f, 20, noise, 11);
+      double sum2 = 0;
+      for (std::size_t i = 0; i < v.size(); ++i)
+        sum2 += std::pow(v[i] - f(double(i) * 0.01), 2);
+      const double scatter = std::sqrt(sum2 / double(v.size()));
+      EXPECT_NEAR(NoiseLevel(SeriesOf(v)) / scatter, 1, 0.05) << noise << " at T = " << T;
+    }
+  }
+  // A spike or a slip is no noise.
+  std::vector<double> v = SampleMotion(TDamped{1.5037}, 20, 0.2, 12);
+  const double clean = NoiseLevel(SeriesOf(v));
+  v[700] += 90;
+  for (std::size_t i = 1200; i < v.size(); ++i)
+    v[i] += 45;
+  EXPECT_NEAR(NoiseLevel(SeriesOf(v)) / clean, 1, 0.02);
+}
+
+// The crossing times and the extremes of the damped pendulum with the
+// board's noise, over 60 seeds: each one's stated u within 20 % of its
+// scatter (a u wider by sqrt(2) fails). A crossing time is stated for the
+// rest level found; that level's own error, common to every crossing of a run
+// and taken out by the period's fit, is taken out here by the true slope.
+TEST(Oscillation, CrossingTimesAndExtremesStateTheirOwnScatter) {
+  for (const double noise : {0.05, 0.2}) {
+    for (const double T : OFF_GRID_PERIODS) {
+      const TDamped f{T};
+      TByIndex crossings, extremes;
+      for (uint32_t seed = 1; seed <= 60; ++seed) {
+        const std::vector<double> v = SampleMotion(f, 20, noise, seed);
+        const TOscillation o = FindOscillation(SeriesOf(v));
+        ASSERT_TRUE(o) << o.Reason;
+        crossings.AddSeed();
+        for (const TCrossing& c : o.aCrossings) {
+          const int k = int(std::lround((c.dTime - f.Zero(0)) / (T / 2)));
+          const double slope = f.SlopeAtZero(k);
+          ASSERT_EQ(c.bRising, slope > 0);
+          crossings.Add(c.dTime - f.Zero(k) - o.dRestLevel / slope, c.dUncertainty);
+        }
+        extremes.AddSeed();
+        for (const TExtreme& e : o.aExtremes) {
+          const int k = int(std::lround(e.dTime / (T / 2)));
+          extremes.Add(e.dValue - f(f.Extreme(k)), e.dUncertainty);
+        }
+      }
+      const double rc = crossings.StatedOverSpread(), re = extremes.StatedOverSpread();
+      EXPECT_GT(rc, 0.8) << "crossings, noise " << noise << " at T = " << T;
+      EXPECT_LT(rc, 1.25) << "crossings, noise " << noise << " at T = " << T;
+      EXPECT_GT(re, 0.8) << "extremes, noise " << noise << " at T = " << T;
+      EXPECT_LT(re, 1.25) << "extremes, noise " << noise << " at T = " << T;
+    }
+  }
+}
