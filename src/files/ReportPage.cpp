@@ -112,6 +112,13 @@ std::size_t Flow(const std::vector<TLine>& aLines, std::size_t nFrom, const QFon
   aOut.clear();
   const double dColumn = (Area.width() - dGap * (nColumns - 1)) / nColumns;
   const QFontMetricsF plain(Font, &Page), bold(Bold, &Page);
+  // The height a line takes in its column, over as many rows as it wraps to.
+  auto height = [&](const TLine& line) {
+    return (line.bHead ? bold : plain)
+        .boundingRect(QRectF(0, 0, dColumn - line.nIndent * dIndent, 1e9), Qt::TextWordWrap,
+                      line.szText)
+        .height();
+  };
   int nColumn = 0;
   double y = Area.top();
   for (std::size_t i = nFrom; i < aLines.size(); ++i) {
@@ -122,12 +129,6 @@ std::size_t Flow(const std::vector<TLine>& aLines, std::size_t nFrom, const QFon
       if (y > Area.top()) y += dStep * 0.5;
       continue;
     }
-    auto height = [&](const TLine& line) {
-      return (line.bHead ? bold : plain)
-          .boundingRect(QRectF(0, 0, dColumn - line.nIndent * dIndent, 1e9), Qt::TextWordWrap,
-                        line.szText)
-          .height();
-    };
     const double w = dColumn - l.nIndent * dIndent;
     const QRectF need(0, 0, w, height(l));
     // A line that heads others goes with the first of them, however many rows that one takes.
