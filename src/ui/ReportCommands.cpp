@@ -32,6 +32,12 @@ TReportCommands::TReportCommands(TWindowHost& Host, QMenu& File, QAction* Before
 
 TReportCommands::~TReportCommands() = default;
 
+double TReportCommands::RunLength() const {
+  // The run's own length, as the Runs menu gives it: the total-time box holds the next run's.
+  const std::int32_t nPts = H.Chart().Signal()->NbPts();
+  return nPts > 1 ? (nPts - 1) * dTimeStep : 0.0;
+}
+
 void TReportCommands::PrintReport1Click() {
   if (H.Recording())
     throw std::runtime_error(
@@ -56,7 +62,7 @@ void TReportCommands::PrintReport1Click() {
   content->aHeading << WindowText(QT_TRANSLATE_NOOP("TfrmMain", "Run: %1, length %2 s, step %3 ms"))
                            .arg(run.isEmpty() ? WindowText(QT_TRANSLATE_NOOP("TfrmMain", "none"))
                                               : run,
-                                locale.toString(dRequestedTime, 'g', 6),
+                                locale.toString(RunLength(), 'g', 6),
                                 locale.toString(dTimeStep * 1000, 'g', 6));
 
   if (!FPrinter) {

@@ -44,6 +44,7 @@ public:
 
 private:
   void PrintWaiting();
+  double RunLength() const;
   TWindowHost& H;
   TSources S;
   std::unique_ptr<QPrinter> FPrinter;

@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -146,6 +147,20 @@ TEST_F(ReportTest, ThePageHoldsTheTitleDateRunAndThePanelsResultsOnOneA4Page) {
   const QString page = Tool("pdfinfo", {QString::fromStdString(setup.szPdf)});
   EXPECT_TRUE(page.contains(QStringLiteral("Pages:           1"))) << page.toStdString();
   EXPECT_TRUE(page.contains(QStringLiteral("842 x 595 pts (A4)"))) << page.toStdString();
+}
+
+TEST_F(ReportTest, TheRunsLengthIsItsOwnWhateverTheNextRunIsSetTo) {
+  StartUp();
+  OpenSwing();
+  // The next run is set to 12 s in the total-time box: the 6 s run shown stays 6 s long.
+  Window->ebxTotalTime->setText(QStringLiteral("12"));
+  QTest::keyClick(Window->ebxTotalTime, Qt::Key_Return);
+  ASSERT_EQ(dRequestedTime, 12.0);
+  TPdfSetup& setup = PrintTo("report.pdf");
+  PrintReport(QStringLiteral("Pendulum"), setup);
+  const QString text = Words(Tool("pdftotext", {QString::fromStdString(setup.szPdf), "-"}));
+  EXPECT_TRUE(text.contains(QStringLiteral("swing.vlx, length 6 s, step 10 ms")))
+      << text.toStdString();
 }
 
 TEST_F(ReportTest, ACancelledTitlePrintsNothing) {
