@@ -33,6 +33,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDir>
 #include <QDropEvent>
@@ -840,9 +841,18 @@ void TfrmMain::InitMainGraphExecute() {
   RefreshMainDisplayExecute();
 }
 
+// Rows a dock below or above the chart (the table) takes from the window; none without one.
+static int DockRows(const QMainWindow& w) {
+  for (QDockWidget* d : w.findChildren<QDockWidget*>())
+    if (d->isVisible() && !d->isFloating() &&
+        (w.dockWidgetArea(d) & (Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea)))
+      return std::max(0, w.height() - w.menuWidget()->height() - w.centralWidget()->height());
+  return 0;
+}
+
 void TfrmMain::ChangeMainDisplayExecute() {
   const QSize outer = frameGeometry().size();
-  SizeMainGraph(*MainGraph, outer.width() - DockSpace(), outer.height());
+  SizeMainGraph(*MainGraph, outer.width() - DockSpace(), outer.height() - DockRows(*this));
   PlaceChart();
   MainGraph->Paint2D();
 }

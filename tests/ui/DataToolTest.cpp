@@ -98,6 +98,27 @@ TEST_F(DataToolTest, TableRowsAreTheSamplesAndFollowTheMarkers) {
                 Number(aDataAngle1[12]) + "\n");
 }
 
+TEST_F(DataToolTest, TheTableDockedBelowLeavesTheWholeChartInView) {
+  StartUp();
+  OpenSwing();
+  TChart2D& g = *Window->MainGraph;
+  const QWidget& client = *Window->centralWidget();
+  const int nAlone = g.height();
+  ASSERT_LE(g.geometry().bottom(), client.rect().bottom());
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return Window->Table->Shown(); }));
+  QApplication::processEvents();
+  ASSERT_LT(client.height() + 50, Window->height() - Window->menuWidget()->height())
+      << "the table takes rows below the chart";
+  // The time axis and the legend's lower corners are on the chart's last rows: all in view.
+  EXPECT_LE(g.geometry().bottom(), client.rect().bottom());
+  EXPECT_LT(g.height(), nAlone);
+  Item("Table1")->trigger();
+  ASSERT_TRUE(WaitFor([&] { return !Window->Table->Shown(); }));
+  QApplication::processEvents();
+  EXPECT_EQ(g.height(), nAlone) << "the chart as before once the table is closed";
+}
+
 TEST_F(DataToolTest, TableFollowsARunLive) {
   StartUp();
   Item("Table1")->trigger();
