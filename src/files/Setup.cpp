@@ -62,6 +62,12 @@ std::string SetupBytes(const TExperimentSetup& s) {
         QJsonObject{{"name", Q(q.szName)}, {"unit", Q(q.szUnit)}, {"formula", Q(q.szFormula)}});
   o["quantities"] = quantities;
   o["fit"] = Q(s.szFit);
+  if (!s.bFitCurves) o["fitCurves"] = false;
+  if (!s.aHiddenFits.empty()) {
+    QJsonArray hidden;
+    for (const std::string& f : s.aHiddenFits) hidden.append(Q(f));
+    o["hiddenFits"] = hidden;
+  }
   o["zero"] = QJsonArray{ZeroName(s.Zero[0]), ZeroName(s.Zero[1])};
   o["textSize"] = s.nTextSize;
   return QJsonDocument(o).toJson(QJsonDocument::Indented).toStdString();
@@ -143,6 +149,23 @@ TExperimentSetup SetupFromBytes(const std::string& szBytes, const std::string& s
   s.szFit = string(o, "fit");
   if (std::none_of(std::begin(kFits), std::end(kFits), [&](const char* f) { return s.szFit == f; }))
     bad("fit");
+  // Both absent from the files of before: every fit shown.
+  if (o.contains("fitCurves")) {
+    if (!o.value("fitCurves").isBool()) bad("fitCurves");
+    s.bFitCurves = o.value("fitCurves").toBool();
+  }
+  if (o.contains("hiddenFits")) {
+    if (!o.value("hiddenFits").isArray()) bad("hiddenFits");
+    for (const QJsonValue& v : o.value("hiddenFits").toArray()) {
+      const std::string name = v.toString().toStdString();
+      // The angles' fits and the quantities': ω and α have none.
+      const bool bQuantity =
+          std::any_of(s.Quantities.aQuantities.begin(), s.Quantities.aQuantities.end(),
+                      [&](const TQuantityDef& q) { return q.szName == name; });
+      if (!v.isString() || !(name == "theta1" || name == "theta2" || bQuantity)) bad("hiddenFits");
+      s.aHiddenFits.push_back(name);
+    }
+  }
   const QJsonArray zero = o.value("zero").toArray();
   if (!o.value("zero").isArray() || zero.size() != 2) bad("zero");
   for (int k = 0; k < 2; ++k) {

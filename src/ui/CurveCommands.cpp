@@ -37,6 +37,8 @@ void TCurveCommands::ApplyAngles() {
   s.SetCurveState(0, bTimeCurves && Angle1Curve->isChecked());
   s.SetCurveState(1, bTimeCurves && Angle2Curve->isChecked());
   FFits.SetHidden(!bTimeCurves || !FitCurves->isChecked());
+  FFits.SetHiddenFits(FHiddenFits);
+  UpdateFitItems();
 }
 
 void TCurveCommands::AnglesExecute() {
@@ -48,6 +50,72 @@ void TCurveCommands::AnglesExecute() {
 void TCurveCommands::FitsExecute() {
   ApplyAngles();
   H.Chart().Paint2D();
+}
+
+void TCurveCommands::FitsChanged() {
+  std::vector<std::string> keys;
+  for (const TFitCurveLayer::TCurve& c : FFits.Curves())
+    if (c.Fit && std::find(keys.begin(), keys.end(), c.szKey) == keys.end())
+      keys.push_back(c.szKey);
+  if (keys != FFitKeys) {
+    for (QAction* a : FFitItems) {
+      Curves1->removeAction(a);
+      // Gone at once for whoever looks the items up by name, deleted once back in the loop.
+      a->setObjectName(QString());
+      a->deleteLater();
+    }
+    FFitItems.clear();
+    FFitKeys = keys;
+    // After the item of all the fits, before the quantities.
+    QAction* before = FQuantityItems.empty() ? nullptr : FQuantityItems.front();
+    for (const std::string& key : keys) {
+      const QString caption =
+          key == "theta1"   ? WindowText(QT_TRANSLATE_NOOP("TfrmMain", "Angle 1 fit"))
+          : key == "theta2" ? WindowText(QT_TRANSLATE_NOOP("TfrmMain", "Angle 2 fit"))
+                            : WindowText(QT_TRANSLATE_NOOP("TfrmMain", "%1 fit"))
+                                  .arg(QString::fromStdString(key));
+      auto* a = new QAction(caption, Curves1);
+      a->setObjectName(QStringLiteral("FitCurve_") + QString::fromStdString(key));
+      a->setCheckable(true);
+      Curves1->insertAction(before, a);
+      BindCommand(H, a, a, [this, key, a] {
+        SetFitShown(key, a->isChecked());
+        FitsExecute();
+      });
+      FFitItems.push_back(a);
+    }
+  }
+  UpdateFitItems();
+}
+
+QAction* TCurveCommands::FitItem(const std::string& szKey) const {
+  for (std::size_t k = 0; k < FFitKeys.size(); ++k)
+    if (FFitKeys[k] == szKey) return FFitItems[k];
+  return nullptr;
+}
+
+void TCurveCommands::SetFitShown(const std::string& szKey, bool bShown) {
+  if (bShown)
+    FHiddenFits.erase(szKey);
+  else
+    FHiddenFits.insert(szKey);
+  if (QAction* a = FitItem(szKey)) a->setChecked(bShown);
+}
+
+void TCurveCommands::SetHiddenFits(std::set<std::string> aKeys) {
+  FHiddenFits = std::move(aKeys);
+  UpdateFitItems();
+}
+
+void TCurveCommands::UpdateFitItems() {
+  for (std::size_t k = 0; k < FFitKeys.size(); ++k) {
+    const std::string& key = FFitKeys[k];
+    const bool bCurve = key == "theta1"   ? Angle1Curve->isChecked()
+                        : key == "theta2" ? Angle2Curve->isChecked()
+                                          : QuantityShown(key);
+    FFitItems[k]->setChecked(!FHiddenFits.count(key));
+    FFitItems[k]->setEnabled(bTimeCurves && FitCurves->isChecked() && bCurve);
+  }
 }
 
 void TCurveCommands::SetQuantities(const std::vector<std::string>& aNames,
@@ -89,6 +157,7 @@ void TCurveCommands::SetQuantityShown(const std::string& szName, bool bShown) {
   else
     FHidden.insert(szName);
   if (QAction* a = QuantityItem(szName)) a->setChecked(bShown);
+  UpdateFitItems();
 }
 
 bool TCurveCommands::HideNamed(const std::string& szLegendName) {
@@ -100,9 +169,10 @@ bool TCurveCommands::HideNamed(const std::string& szLegendName) {
       AnglesExecute();
       return true;
     }
+  // Only that fit: the others stay.
   for (const TFitCurveLayer::TCurve& c : FFits.Curves())
     if (szLegendName == c.szName) {
-      FitCurves->setChecked(false);
+      SetFitShown(c.szKey, false);
       FitsExecute();
       return true;
     }

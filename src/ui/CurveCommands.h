@@ -1,8 +1,9 @@
 #pragma once
-// View > Curves: each curve on or off — angle 1, angle 2, the fitted curves and each calculated
-// quantity (ω and α are on and off in View > Velocity and acceleration) — and a click on a
-// curve's line in the legend hides it. Hidden curves are not drawn, named in the legend or
-// taken by Fit to data. Every curve is shown by default, as without this.
+// View > Curves: each curve on or off — angle 1, angle 2, the fitted curves (all at once, and
+// each fit there is on its own) and each calculated quantity (ω and α are on and off in View >
+// Velocity and acceleration) — and a click on a curve's line in the legend hides it. Hidden
+// curves are not drawn, named in the legend or taken by Fit to data; a fit goes with its curve.
+// Every curve is shown by default, as without this.
 #include <QObject>
 
 #include <functional>
@@ -27,7 +28,17 @@ public:
   QMenu* Curves1;
   QAction* Angle1Curve;
   QAction* Angle2Curve;
-  QAction* FitCurves;
+  QAction* FitCurves; // all the fits; while it is off, each fit's item is greyed
+
+  // The fits on the chart changed: one item each after FitCurves ("Angle 1 fit", "q fit"),
+  // checked unless the user hid that fit before.
+  void FitsChanged();
+  // A fit by its key ("theta1", "theta2" or the quantity's name).
+  QAction* FitItem(const std::string& szKey) const;
+  void SetFitShown(const std::string& szKey, bool bShown);
+  // The keys of the fits the user hid, whether or not they are on the chart now.
+  const std::set<std::string>& HiddenFits() const { return FHiddenFits; }
+  void SetHiddenFits(std::set<std::string> aKeys);
 
   // The calculated quantities by name (and their legend names), one item each, shown unless
   // the user hid it before.
@@ -54,6 +65,8 @@ protected:
 private:
   void AnglesExecute();
   void FitsExecute();
+  // Each fit's item greyed while its fit cannot be drawn (all fits off, its curve hidden).
+  void UpdateFitItems();
   TWindowHost& H;
   TLegend& FLegend;
   TFitCurveLayer& FFits;
@@ -62,4 +75,7 @@ private:
   std::vector<QAction*> FQuantityItems;
   std::vector<std::string> FQuantityNames, FQuantityLegend;
   std::set<std::string> FHidden; // quantities the user hid
+  std::vector<QAction*> FFitItems;
+  std::vector<std::string> FFitKeys;
+  std::set<std::string> FHiddenFits; // fits the user hid
 };

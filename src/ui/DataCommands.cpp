@@ -51,6 +51,7 @@ TDataCommands::TDataCommands(TWindowHost& Host, QMenu& View) : H(Host) {
   });
   w.centralWidget()->installEventFilter(this);
   H.Chart().AddLayer(&FitLayer);
+  FitLayer.SetChart(&H.Chart());
   connect(AnalysisPanel, &TAnalysisPanel::fitModelChanged, this,
           [this] { RunWindowCommand(H, [this] { UpdateAnalysis(); }); });
   // The fits drawn are those of the result shown.
@@ -165,6 +166,7 @@ void TDataCommands::ShowFitCurves(bool bShown) {
       c.dTo = fit->dTimeOrigin + double(r.nPoints > 0 ? r.nPoints - 1 : 0) * dTimeStep;
       // Named as the legend's curves are: the same in every language.
       c.szName = k == 0 ? "Angle 1 fit" : "Angle 2 fit";
+      c.szKey = k == 0 ? "theta1" : "theta2";
       c.bMisfit = !fit->bDescribesData;
       if (c.bMisfit) c.szName += ": does not describe the data";
       // Orange for angle 2: teal is the ω2 curve's colour.
@@ -183,12 +185,16 @@ void TDataCommands::ShowFitCurves(bool bShown) {
       c.dFrom = q.dFrom;
       c.dTo = q.dTo;
       c.szName = q.szName + " fit";
+      c.szKey = q.szName;
       c.bMisfit = !q.Fit->bDescribesData;
       if (c.bMisfit) c.szName += ": does not describe the data";
       c.Color = clFuchsia;
       curves.push_back(std::move(c));
     }
-  if (FitLayer.SetCurves(std::move(curves))) H.Chart().Paint2D();
+  if (FitLayer.SetCurves(std::move(curves))) {
+    H.Chart().Paint2D();
+    if (OnFitsChanged) OnFitsChanged();
+  }
 }
 
 void TDataCommands::AfterRefresh() {

@@ -49,6 +49,8 @@ public:
   std::function<TQuantitySet()> CsvQuantities;
   // The calculated quantities shown, which the panel analyses with the angles. None by default.
   std::function<TPanelQuantities()> PanelQuantities;
+  // The fits on the chart came, went or were made again (after the chart is redrawn).
+  std::function<void()> OnFitsChanged;
 
   bool PanelShown() const;
   // The panel's analysis of the markers' range (the whole run when they are off).

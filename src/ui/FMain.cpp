@@ -589,6 +589,13 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     if (const std::optional<TFitModel> fit = w.Data->AnalysisPanel->FitModel())
       for (const auto& [name, model] : kFits)
         if (model == int(*fit)) s.szFit = name;
+    s.bFitCurves = w.Curves->FitCurves->isChecked();
+    // Those of the angles and of the quantities the set-up holds.
+    for (const std::string& key : w.Curves->HiddenFits())
+      if (key == "theta1" || key == "theta2" ||
+          std::any_of(s.Quantities.aQuantities.begin(), s.Quantities.aQuantities.end(),
+                      [&](const TQuantityDef& q) { return q.szName == key; }))
+        s.aHiddenFits.push_back(key);
     s.szPlotAgainst = w.PlotAgainst->Against();
     s.nTextSize = int(w.TextSize->TextSize());
     s.Zero[0] = w.Zero->Rule(0);
@@ -607,6 +614,8 @@ static void CreateSetupCommands(TfrmMain& w, TWindowHost& host) {
     };
     w.Curves->Angle1Curve->setChecked(shown("theta1"));
     w.Curves->Angle2Curve->setChecked(shown("theta2"));
+    w.Curves->FitCurves->setChecked(s.bFitCurves);
+    w.Curves->SetHiddenFits({s.aHiddenFits.begin(), s.aHiddenFits.end()});
     w.Curves->ApplyAngles();
     for (const TQuantityDef& q : s.Quantities.aQuantities)
       w.Curves->SetQuantityShown(q.szName, shown(q.szName));
@@ -670,6 +679,7 @@ void TfrmMain::CreateFeatures() {
   Quantities->CurveShown = [this](const std::string& name) { return Curves->QuantityShown(name); };
   Rates->MoreCurves = [this] { return Quantities->Curves(); };
   Data->MoreColumns = [this] { return Quantities->Columns(); };
+  Data->OnFitsChanged = [this] { Curves->FitsChanged(); };
   Data->CsvQuantities = [this] { return Quantities->Quantities(); };
   Data->PanelQuantities = [this] {
     // Those drawn: the ones shown that have values.

@@ -26,7 +26,7 @@ bool TFitCurveLayer::SetCurves(std::vector<TCurve> aCurves) {
                                   return a.dFrom == b.dFrom && a.dTo == b.dTo &&
                                          a.nCurve == b.nCurve && a.bSecond == b.bSecond &&
                                          a.szSecondCurve == b.szSecondCurve &&
-                                         a.szName == b.szName &&
+                                         a.szName == b.szName && a.szKey == b.szKey &&
                                          a.Color == b.Color && a.bMisfit == b.bMisfit &&
                                          SameFit(a.Fit, b.Fit);
                                 });
@@ -44,7 +44,7 @@ bool TFitCurveLayer::OnSecondAxis(const TCurve& c) const {
 }
 
 bool TFitCurveLayer::Shown(const TChart2D& Chart, const TCurve& c) const {
-  if (!c.Fit || bHidden) return false;
+  if (!c.Fit || bHidden || FHiddenFits.count(c.szKey)) return false;
   if (c.bSecond) return OnSecondAxis(c);
   const std::vector<std::int32_t> active = Chart.Signal()->ActiveCurves();
   return std::find(active.begin(), active.end(), c.nCurve) != active.end();
@@ -132,10 +132,10 @@ void TFitCurveLayer::Footprint(std::vector<CHART2D_TColumn>& columns) const {
 
 TExtent TFitCurveLayer::DataExtentY(bool bSecond) const {
   TExtent e;
-  if (bHidden) return e;
-  // The fitted values at a few hundred times of each range.
+  if (!FChart) return e;
+  // The fitted values at a few hundred times of each range, of the fits drawn.
   for (const TCurve& c : FCurves) {
-    if (!c.Fit || c.bSecond != bSecond || (c.bSecond && !OnSecondAxis(c))) continue;
+    if (c.bSecond != bSecond || !Shown(*FChart, c)) continue;
     constexpr int STEPS = 256;
     for (int i = 0; i <= STEPS; ++i) {
       const double v = c.Fit.Evaluate(c.dFrom + (c.dTo - c.dFrom) * i / STEPS);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 TExperimentSetup Prepared() {
@@ -17,6 +20,8 @@ TExperimentSetup Prepared() {
   s.aCurves = {"theta1", "omega1", "Ek"};
   s.szPlotAgainst = "theta1";
   s.szFit = "damped sine";
+  s.bFitCurves = false;
+  s.aHiddenFits = {"theta2", "x"};
   s.Zero[0] = TZeroRule::zrAtRest;
   s.Zero[1] = TZeroRule::zrHere;
   s.nTextSize = 2;
@@ -34,9 +39,25 @@ TEST(Setup, SavedAndOpenedAgainIsTheSame) {
   const std::string bytes = FileBytes(f);
   EXPECT_NE(bytes.find("\"format\": \"vorlinex-setup\""), std::string::npos) << bytes;
   EXPECT_NE(bytes.find("\"formula\": \"0.5*I*rad(omega1)^2\""), std::string::npos) << bytes;
-  // The defaults come back as the defaults.
+  EXPECT_NE(bytes.find("\"hiddenFits\": [\n        \"theta2\",\n        \"x\"\n    ]"),
+            std::string::npos)
+      << bytes;
+  // The defaults come back as the defaults, and every fit shown writes no entry for the fits,
+  // as the files of before, which read as every fit shown.
   WriteSetup(f, TExperimentSetup{});
   EXPECT_EQ(ReadSetup(f), TExperimentSetup{});
+  EXPECT_EQ(FileBytes(f).find("Fits"), std::string::npos) << FileBytes(f);
+  TExperimentSetup before = Prepared();
+  before.bFitCurves = true;
+  before.aHiddenFits.clear();
+  // A file of before: the same without the fits' entries.
+  QJsonObject o =
+      QJsonDocument::fromJson(QByteArray::fromStdString(SetupBytes(Prepared()))).object();
+  ASSERT_TRUE(o.contains("fitCurves") && o.contains("hiddenFits"));
+  o.remove("fitCurves");
+  o.remove("hiddenFits");
+  const std::string old = QJsonDocument(o).toJson().toStdString();
+  EXPECT_EQ(SetupFromBytes(old, f), before) << old;
 }
 
 TEST(Setup, DamagedOrForeignIsRefusedWithTheFileAndTheReason) {
@@ -64,6 +85,10 @@ TEST(Setup, DamagedOrForeignIsRefusedWithTheFileAndTheReason) {
       {replaced("L*sin(rad(theta1))", "L*sin(rad(thetaa))"), "thetaa"},
       {replaced("\"Ek\"\n", "\"Ek2\"\n"), "curves"},
       {replaced("\"value\": 0.62", "\"value\": \"x\""), "constants"},
+      {replaced("\"fitCurves\": false", "\"fitCurves\": 0"), "fitCurves"},
+      {replaced("\"theta2\",\n        \"x\"", "\"omega1\""), "hiddenFits"},
+      {replaced("\"theta2\",\n        \"x\"", "\"y\""), "hiddenFits"},
+      {replaced("\"hiddenFits\": [", "\"hiddenFits\": 2, \"h\": ["), "hiddenFits"},
   };
   for (const auto& c : cases) {
     try {

@@ -1789,5 +1789,17 @@ Voulez-vous le créer ?</translation>
         <source>none</source>
         <translation>aucune</translation>
     </message>
+    <message>
+        <source>Angle 1 fit</source>
+        <translation>Ajustement de l&apos;angle 1</translation>
+    </message>
+    <message>
+        <source>Angle 2 fit</source>
+        <translation>Ajustement de l&apos;angle 2</translation>
+    </message>
+    <message>
+        <source>%1 fit</source>
+        <translation>Ajustement de %1</translation>
+    </message>
 </context>
 </TS>
