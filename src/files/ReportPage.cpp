@@ -112,6 +112,13 @@ std::size_t Flow(const std::vector<TLine>& aLines, std::size_t nFrom, const QFon
   aOut.clear();
   const double dColumn = (Area.width() - dGap * (nColumns - 1)) / nColumns;
   const QFontMetricsF plain(Font, &Page), bold(Bold, &Page);
+  // The height a line takes in its column, over as many rows as it wraps to.
+  auto height = [&](const TLine& line) {
+    return (line.bHead ? bold : plain)
+        .boundingRect(QRectF(0, 0, dColumn - line.nIndent * dIndent, 1e9), Qt::TextWordWrap,
+                      line.szText)
+        .height();
+  };
   int nColumn = 0;
   double y = Area.top();
   for (std::size_t i = nFrom; i < aLines.size(); ++i) {
@@ -123,10 +130,12 @@ std::size_t Flow(const std::vector<TLine>& aLines, std::size_t nFrom, const QFon
       continue;
     }
     const double w = dColumn - l.nIndent * dIndent;
-    const QRectF need =
-        (l.bHead ? bold : plain).boundingRect(QRectF(0, 0, w, 1e9), Qt::TextWordWrap, l.szText);
-    // A line that heads others goes with the first of them.
-    const double dKeep = l.bHead ? plain.lineSpacing() : 0;
+    const QRectF need(0, 0, w, height(l));
+    // A line that heads others goes with the first of them, however many rows that one takes.
+    double dKeep = 0;
+    if (l.bHead)
+      for (std::size_t j = i + 1; j < aLines.size() && dKeep == 0; ++j)
+        if (!aLines[j].bBlank) dKeep = height(aLines[j]);
     if (y + need.height() + dKeep > Area.bottom() && !aOut.empty()) {
       if (++nColumn >= nColumns) return i;
       y = Area.top();
