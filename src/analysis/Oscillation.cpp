@@ -37,7 +37,9 @@ public:
   TFinder(const TSeries& S, double dHysteresis, double dNoise)
       : S(S), h(dHysteresis), sigma(dNoise) {}
 
-  TPass Run(double c, int nLineHalf, int nParabolaHalf) const {
+  // nExtremeHalf: the half width of the quartic through each extreme, or
+  // minus that of its parabola.
+  TPass Run(double c, int nLineHalf, int nExtremeHalf) const {
     TPass p;
     const std::size_t n = S.Size();
     int state = 0;
@@ -75,7 +77,8 @@ public:
         const double depth = bMax ? peak - S.Values[end] : S.Values[end] - peak;
         if (best == end || depth <= h || (bMax ? peak - c : c - peak) <= h) continue;
       }
-      p.aExtremes.push_back(RefineExtreme(best, bMax, nParabolaHalf));
+      p.aExtremes.push_back(nExtremeHalf > 0 ? RefineExtreme<4>(best, bMax, nExtremeHalf)
+                                             : RefineExtreme<2>(best, bMax, -nExtremeHalf));
     }
     return p;
   }
@@ -168,7 +171,10 @@ private:
     p.aBrackets.push_back(j2 - 1);
   }
 
-  TExtreme RefineExtreme(std::size_t k, bool bMax, int nHalf) const {
+  // The extreme of the polynomial of degree D through the samples within
+  // nHalf of k: the vertex of a parabola, or for a quartic the root of its
+  // derivative next to its parabola's vertex.
+  template <int D> TExtreme RefineExtreme(std::size_t k, bool bMax, int nHalf) const {
     const std::size_t n = S.Size();
     TExtreme e;
     e.bMaximum = bMax;
@@ -177,14 +183,28 @@ private:
     e.dUncertainty = sigma;
     const std::size_t first = k >= std::size_t(nHalf) ? k - std::size_t(nHalf) : 0;
     const std::size_t last = std::min(n - 1, k + std::size_t(nHalf));
-    if (last - first + 1 < 5) return e;
-    // y = a0 + a1 x + a2 x^2 with x in samples from k.
-    const TPolynomialFit<2> a = FitPolynomialOf<2>(
+    if (last - first + 1 < std::size_t(2 * D + 1)) return e;
+    // x in samples from k.
+    const TPolynomialFit<D> a = FitPolynomialOf<D>(
         last - first + 1, [&](std::size_t i) { return double(first + i) - double(k); },
         [&](std::size_t i) { return S.Values[first + i]; });
-    if (!a.bOk || !(bMax ? a.c[2] < 0 : a.c[2] > 0)) return e;
-    const double xv = -a.c[1] / (2 * a.c[2]);
-    if (std::abs(xv) > double(nHalf) * 0.5 + 1) return e;
+    auto curvature = [&](double x) { // the second derivative over 2
+      double v = 0;
+      for (int j = D; j >= 2; --j)
+        v = v * x + a.c[j] * j * (j - 1) / 2;
+      return v;
+    };
+    if (!a.bOk || !(bMax ? curvature(0) < 0 : curvature(0) > 0)) return e;
+    double xv = -a.c[1] / (2 * a.c[2]);
+    for (int step = 0; D > 2 && step < 6 && std::isfinite(xv); ++step) {
+      double slope = 0;
+      for (int j = D; j >= 1; --j)
+        slope = slope * xv + a.c[j] * j;
+      xv -= slope / (2 * curvature(xv));
+    }
+    if (!std::isfinite(xv) || !(bMax ? curvature(xv) < 0 : curvature(xv) > 0) ||
+        std::abs(xv) > double(nHalf) * 0.5 + 1)
+      return e;
     e.dTime = S.dStartTime + (double(k) + xv) * S.dTimeStep;
     e.dValue = a(xv);
     e.dUncertainty = sigma * std::sqrt(a.VarianceFactorAt(xv));
@@ -223,14 +243,21 @@ TOscillation FindOscillation(const TSeries& S) {
   const double h = std::max({4 * sigma, 1.5 * ANGLE_QUANTUM_DEG, 0.02 * swing});
   const TFinder finder(S, h, std::max(sigma, 1e-12));
 
-  TPass pass = finder.Run(c0, 2, 2);
+  TPass pass = finder.Run(c0, 2, -2);
   double c = c0;
   for (int refine = 0; refine < 2; ++refine) {
     const double T = RoughPeriod(pass.aCrossings);
     const double samplesPerPeriod = std::isfinite(T) ? T / S.dTimeStep : 0;
     // An eighth of the period either side of each crossing.
     const int nLine = std::max(2, int(samplesPerPeriod / 8));
-    const int nParabola = std::clamp(int(std::lround(samplesPerPeriod / 16)), 2, 200);
+    // A parabola flattens the extreme: with a sixteenth of the period either
+    // side, the amplitude of a swing reads low by up to a seventh of its
+    // uncertainty, which the amplitude dependence of the period adds up over
+    // every half period. A quartic over an eighth either side has no such
+    // bias and a smaller uncertainty; a parabola where it has too few samples.
+    const int nQuartic = std::min(400, int(std::lround(samplesPerPeriod / 8)));
+    const int nExtreme =
+        nQuartic >= 8 ? nQuartic : -std::clamp(int(std::lround(samplesPerPeriod / 16)), 2, 200);
     // The midpoint of three successive extremes weighted 1, 2, 1 cancels a
     // decay of the amplitude to first order.
     if (pass.aExtremes.size() >= 3) {
@@ -240,7 +267,7 @@ TOscillation FindOscillation(const TSeries& S) {
                                pass.aExtremes[k + 2].dValue));
       c = Median(std::move(mids));
     }
-    pass = finder.Run(c, nLine, nParabola);
+    pass = finder.Run(c, nLine, nExtreme);
   }
   osc.dRestLevel = c;
   osc.dRoughPeriod = RoughPeriod(pass.aCrossings);
@@ -270,6 +297,7 @@ TOscillation FindOscillation(const TSeries& S) {
                  FormatNumber(h, 3) +
                  ", timed by a line through the samples an eighth of the period around each, "
                  "weighted symmetrically about the crossing; "
-                 "extremes refined by a parabola";
+                 "extremes refined by a quartic through the samples an eighth of the period "
+                 "around each, or a parabola through fewer";
   return osc;
 }

@@ -34,7 +34,8 @@ struct TOscillation : TAnalysisResult {
 // Finds the rest level (robust to damping: the median of the samples first,
 // then from the midpoints of successive extremes, which a decay does not
 // shift), the crossings of that level with a hysteresis above the noise, and
-// the extreme of each half period refined by a parabola. No result when the
-// series is too short, not finite or constant, never crosses its level, or
-// turns (spans more than a turn with fewer than four crossings).
+// the extreme of each half period refined by a quartic (a parabola when a
+// period has few samples). No result when the series is too short, not finite
+// or constant, never crosses its level, or turns (spans more than a turn with
+// fewer than four crossings).
 TOscillation FindOscillation(const TSeries& S);

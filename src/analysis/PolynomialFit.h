@@ -73,10 +73,16 @@ TPolynomialFit<D> FitPolynomialOf(std::size_t n, const X& x, const Y& y) {
       A(r, s) = su[r + s];
   }
   // A small fixed-size inverse costs less than a factorisation, and the
-  // covariance needs it anyway.
+  // covariance needs it anyway; Eigen has the direct one up to 4 x 4.
   typename TFit::TMatrix inverseU;
   bool bInvertible = false;
-  A.computeInverseWithCheck(inverseU, bInvertible);
+  if constexpr (K <= 4) {
+    A.computeInverseWithCheck(inverseU, bInvertible);
+  } else {
+    const Eigen::FullPivLU<typename TFit::TMatrix> lu(A);
+    bInvertible = lu.isInvertible();
+    if (bInvertible) inverseU = lu.inverse();
+  }
   if (!bInvertible) return fit;
   const typename TFit::TVector cu = inverseU * b;
   // u^j = sum over k of binom(j, k) x^k (-m)^(j - k) / h^j: T maps the

@@ -1,9 +1,9 @@
 // The landmarks of an oscillation against the motion they come from: each
 // crossing time's and each extreme's stated uncertainty against their scatter
-// over seeds, and the noise level they are built on.
+// over seeds, the extremes' bias, and the noise level they are built on.
 
-#include "analysis/Noise.h"
 #include "analysis/Oscillation.h"
+#include "analysis/Noise.h"
 
 #include "Fixtures.h"
 
@@ -118,4 +118,72 @@ TEST(Oscillation, CrossingTimesAndExtremesStateTheirOwnScatter) {
       EXPECT_LT(re, 1.25) << "extremes, noise " << noise << " at T = " << T;
     }
   }
+}
+
+namespace {
+
+// The extremes of IntegratePendulum's motion (time, value), from the same
+// integration at 1 ms, each refined between its steps by the parabola through
+// three (whose error there is some 1e-10 of the amplitude).
+std::vector<std::pair<double, double>> PendulumExtremes(double dT0, double dA0, double dTau,
+                                                        double dDuration) {
+  const double w2 = std::pow(2 * PI / dT0, 2), h = 0.001;
+  auto acc = [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; };
+  double x = dA0 * PI / 180, v = 0;
+  std::vector<double> xs;
+  for (long i = 0; i <= std::lround(dDuration / h); ++i) {
+    xs.push_back(x * 180 / PI);
+    const double k1x = v, k1v = acc(x, v);
+    const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
+    const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
+    const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
+    x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
+    v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
+  }
+  std::vector<std::pair<double, double>> extremes;
+  for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+    const double a = xs[i - 1], b = xs[i], c = xs[i + 1];
+    if ((b - a) * (c - b) <= 0 && a != c) {
+      const double d = 0.5 * (a - c) / (a - 2 * b + c);
+      extremes.push_back({(double(i) + d) * h, b - 0.25 * (a - c) * d});
+    }
+  }
+  return extremes;
+}
+
+} // namespace
+
+// The swings of a pendulum released at 35 to 45 degrees, over 40 periods:
+// each extreme's error in its own uncertainties, averaged over every extreme
+// of 30 seeds, is no bias beyond a tenth of the uncertainty (a parabola over
+// a sixteenth of the period either side reads a seventh low), and the
+// amplitudes together not a twentieth.
+TEST(Oscillation, ExtremesAreUnbiased) {
+  double sumAll = 0;
+  int nAll = 0;
+  for (const double T : OFF_GRID_PERIODS) {
+    double sum = 0;
+    int n = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+      const double A0 = 35 + seed % 11;
+      const std::vector<double> v = IntegratePendulum(T, A0, 25, 40 * T, 0.05, seed);
+      const auto truth = PendulumExtremes(T, A0, 25, 40 * T);
+      const TOscillation o = FindOscillation(SeriesOf(v));
+      ASSERT_TRUE(o) << o.Reason;
+      ASSERT_GT(o.aExtremes.size(), 76u) << T;
+      for (const TExtreme& e : o.aExtremes) {
+        const auto nearest = std::min_element(truth.begin(), truth.end(), [&](auto& a, auto& b) {
+          return std::abs(a.first - e.dTime) < std::abs(b.first - e.dTime);
+        });
+        ASSERT_LT(std::abs(nearest->first - e.dTime), 0.01) << T;
+        const double error = (e.dValue - nearest->second) * (e.bMaximum ? 1 : -1);
+        sum += error / e.dUncertainty;
+        ++n;
+      }
+    }
+    EXPECT_LT(std::abs(sum / n), 0.1) << "at T = " << T << ", over " << n << " extremes";
+    sumAll += sum;
+    nAll += n;
+  }
+  EXPECT_LT(std::abs(sumAll / nAll), 0.05) << "over " << nAll << " extremes";
 }

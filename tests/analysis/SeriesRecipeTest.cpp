@@ -106,7 +106,7 @@ TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
     ASSERT_TRUE(r);
     ASSERT_EQ(r.aConstants.size(), 1u);
     EXPECT_EQ(r.aConstants[0].szSymbol, "g");
-    EXPECT_EQ(r.aConstants[0].szFormula, "g = 4 pi^2 / slope");
+    EXPECT_EQ(r.aConstants[0].Formula.Str(), "g = 4 pi^2 / slope");
     EXPECT_NEAR(r.aConstants[0].Value.dValue, fourPi2 / 4.0243, 1e-12);
     EXPECT_NEAR(r.aConstants[0].Value.dUncertainty, fourPi2 / 4.0243 * 0.01 / 4.0243, 1e-12);
   }
@@ -151,11 +151,15 @@ TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
 // recipe's intercept is the small swing's period (the damping lengthens it by 1/(8 w0^2
 // tau^2)), its slope that of the exact law T = T0 2 K(sin(A/2))/pi against A^2 at zero, T0/16,
 // and c = 1/16: each within twice its stated uncertainty in at least 90 % of the runs, and the
-// stated uncertainty within 30 % of the spread over the seeds, in both directions.
+// stated uncertainty within 30 % of the spread over the seeds, in both directions. The slope
+// adds up the amplitudes of every half period: their least bias shows in it, so its mean error
+// over the 180 runs stays under a quarter of its uncertainty (amplitudes read low by a seventh
+// of theirs put it half an uncertainty high).
 TEST(SeriesRecipe, AmplitudeDependenceOfOneRunStatesHonestUncertainties) {
   const double tau = 25;
   int nRuns = 0;
   int inside[3] = {};
+  double slopeErrors = 0; // in its own uncertainties
   for (double T : OFF_GRID_PERIODS) {
     const double w0 = 2 * PI / T, T0 = T * (1 + 1 / (8 * w0 * w0 * tau * tau));
     const double truth[3] = {T0, T0 / 16, 1.0 / 16};
@@ -191,6 +195,7 @@ TEST(SeriesRecipe, AmplitudeDependenceOfOneRunStatesHonestUncertainties) {
       EXPECT_EQ(o.Constant.aConstants[0].Value.dValue, o.Fit.Intercept.dValue);
       found[0].push_back({o.Fit.Intercept.dValue, o.Fit.Intercept.dUncertainty});
       found[1].push_back({o.Fit.Slope.dValue, o.Fit.Slope.dUncertainty});
+      slopeErrors += (o.Fit.Slope.dValue - truth[1]) / o.Fit.Slope.dUncertainty;
       const TQuantity& c = o.Constant.aConstants[1].Value;
       found[2].push_back({c.dValue, c.dUncertainty});
     }
@@ -206,4 +211,5 @@ TEST(SeriesRecipe, AmplitudeDependenceOfOneRunStatesHonestUncertainties) {
   }
   for (int k = 0; k < 3; ++k)
     EXPECT_GE(inside[k], 0.9 * nRuns) << k;
+  EXPECT_LT(std::abs(slopeErrors / nRuns), 0.25) << "the slope's mean error in its uncertainties";
 }

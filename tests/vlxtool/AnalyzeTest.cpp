@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <numbers>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -55,10 +56,11 @@ TEST_F(AnalyzeTest, CsvDeriveAddsVelocityAndAcceleration) {
   WriteRun(szRun, 2000, 0.01, Swing, [](double t) { return 36 * t; });
   const TToolRun run = RunInProcess({"export", "--to", "csv", "--derive", "-o", szCsv, szRun});
   ASSERT_EQ(run.nExitCode, 0) << run.szErr;
-  // The window is stated for each angle.
-  EXPECT_NE(
-      run.szOut.find("  angle 1: Savitzky-Golay, polynomial of order 4, default window of 51"),
-      std::string::npos)
+  // The window is stated for each angle. Angle 1's is a third of its period of 150 samples,
+  // made odd: 49 or 51, whichever side of 1.5 s its measured period falls.
+  EXPECT_TRUE(std::regex_search(
+      run.szOut,
+      std::regex("  angle 1: Savitzky-Golay, polynomial of order 4, default window of (49|51) ")))
       << run.szOut;
   EXPECT_NE(
       run.szOut.find("  angle 2: Savitzky-Golay, polynomial of order 4, default window of 51"),
