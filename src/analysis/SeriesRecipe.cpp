@@ -1,13 +1,13 @@
 #include "analysis/SeriesRecipe.h"
 
-#include "base/NumberText.h"
-
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr double kFourPi2 = 4 * std::numbers::pi * std::numbers::pi;
+// g from the slope, for the simple and the physical pendulum.
+const char* const kGFormula = QT_TRANSLATE_NOOP("Analysis", "g = 4 pi^2 / slope");
 
 struct TRecipeInfo {
   TRecipe Recipe;
@@ -184,8 +184,8 @@ TRecipeResult ApplyRecipe(TRecipe Recipe, const TSeriesFit& Fit, double dFactor,
     return r;
   }
   const TQuantity &a = Fit.Intercept, &b = Fit.Slope;
-  auto add = [&](std::string szSymbol, std::string szUnit, TQuantity Q, std::string szFormula) {
-    r.aConstants.push_back({std::move(szSymbol), std::move(szUnit), Q, std::move(szFormula)});
+  auto add = [&](std::string szSymbol, std::string szUnit, TQuantity Q, TMessage Formula) {
+    r.aConstants.push_back({std::move(szSymbol), std::move(szUnit), Q, std::move(Formula)});
   };
   if (RecipeFactorMeaning(Recipe) && !(std::isfinite(dFactor) && dFactor != 0)) {
     r.Fail(TMessage(QT_TRANSLATE_NOOP("Analysis", "the recipe's factor is not given")));
@@ -201,19 +201,20 @@ TRecipeResult ApplyRecipe(TRecipe Recipe, const TSeriesFit& Fit, double dFactor,
   }
   switch (Recipe) {
   case TRecipe::rcPendulum:
-    add("g", "m/s^2", Inverse4Pi2(b), "g = 4 pi^2 / slope");
+    add("g", "m/s^2", Inverse4Pi2(b), TMessage(kGFormula));
     break;
   case TRecipe::rcPhysicalPendulum: {
-    add("g", "m/s^2", Inverse4Pi2(b), "g = 4 pi^2 / slope");
+    add("g", "m/s^2", Inverse4Pi2(b), TMessage(kGFormula));
+    const TMessage kFormula(QT_TRANSLATE_NOOP("Analysis", "k = sqrt(intercept / slope)"));
     if (a.dValue > 0) {
       const double k = std::sqrt(a.dValue / b.dValue);
-      add("k", "m", TQuantity::Of(k, 0.5 * k * RatioRelative(Fit)), "k = sqrt(intercept / slope)");
+      add("k", "m", TQuantity::Of(k, 0.5 * k * RatioRelative(Fit)), kFormula);
     } else {
       add("k", "m",
           TQuantity::None(
               TMessage(QT_TRANSLATE_NOOP("Analysis", "the intercept is not above zero (%1)"))
                   .Number(a.dValue, 4)),
-          "k = sqrt(intercept / slope)");
+          kFormula);
     }
     break;
   }
@@ -221,25 +222,33 @@ TRecipeResult ApplyRecipe(TRecipe Recipe, const TSeriesFit& Fit, double dFactor,
     const double r2 = dFactor * dFactor;
     const double I0 = r2 * a.dValue / b.dValue;
     add("I0", "kg m^2", TQuantity::Of(I0, std::abs(I0) * RatioRelative(Fit)),
-        "I0 = r^2 intercept / slope, r = " + FormatNumber(dFactor) + " m");
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "I0 = r^2 intercept / slope, r = %1 m"))
+            .Number(dFactor));
     const double kappa = kFourPi2 * r2 / b.dValue;
     add("kappa", "N m/rad", TQuantity::Of(kappa, kappa * b.dUncertainty / b.dValue),
-        "kappa = 4 pi^2 r^2 / slope");
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "kappa = 4 pi^2 r^2 / slope")));
     break;
   }
   case TRecipe::rcMagnetDamping:
-    add("n", "", b, "1/tau = K d^n: n = slope of ln(1/tau) against ln d");
-    add("K", "", Fit.Prefactor, "K = exp(intercept), 1/tau in 1/s at d = 1 in the unit of d");
+    add("n", "", b,
+        TMessage(
+            QT_TRANSLATE_NOOP("Analysis", "1/tau = K d^n: n = slope of ln(1/tau) against ln d")));
+    add("K", "", Fit.Prefactor,
+        TMessage(QT_TRANSLATE_NOOP("Analysis",
+                                   "K = exp(intercept), 1/tau in 1/s at d = 1 in the unit of d")));
     break;
   case TRecipe::rcSlopeFactor:
     add("c", szSlopeUnit, TQuantity::Of(dFactor * b.dValue, std::abs(dFactor) * b.dUncertainty),
-        "c = slope x " + FormatNumber(dFactor));
+        TMessage(QT_TRANSLATE_NOOP("Analysis", "c = slope x %1")).Number(dFactor));
     break;
   case TRecipe::rcAmplitude: {
-    add("T0", "s", a, "T0 = intercept, the period extrapolated to zero amplitude");
+    add("T0", "s", a,
+        TMessage(QT_TRANSLATE_NOOP("Analysis",
+                                   "T0 = intercept, the period extrapolated to zero amplitude")));
     const double c = b.dValue / a.dValue;
     add("c", "1/rad^2", TQuantity::Of(c, std::abs(c) * RatioRelative(Fit)),
-        "T = T0 (1 + c A^2): c = slope / intercept (1/16 for a simple pendulum)");
+        TMessage(QT_TRANSLATE_NOOP(
+            "Analysis", "T = T0 (1 + c A^2): c = slope / intercept (1/16 for a simple pendulum)")));
     break;
   }
   case TRecipe::rcNone:

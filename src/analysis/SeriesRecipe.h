@@ -66,7 +66,7 @@ struct TConstant {
   std::string szSymbol; // "g", "k", "I0", ...
   std::string szUnit;
   TQuantity Value;
-  std::string szFormula; // how it follows from the fit, in symbols
+  TMessage Formula; // how it follows from the fit, in symbols: an English pattern ("Analysis")
 };
 
 struct TRecipeResult : TAnalysisResult {

@@ -14,6 +14,7 @@ class QMenu;
 class TFileDialog;
 
 class TSeriesCommands : public QObject {
+  Q_OBJECT
 public:
   struct TWindow {
     QMainWindow* Window = nullptr;

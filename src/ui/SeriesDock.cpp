@@ -119,9 +119,16 @@ TSeriesDock::TSeriesDock(QWidget* parent) : QDockWidget(tr("Series"), parent) {
   cmbRunFit = new QComboBox(body);
   cmbRunFit->setObjectName("cmbSeriesRunFit");
   cmbRunFit->addItem(tr("None"), QString());
-  for (TFitModel m : {TFitModel::fmLine, TFitModel::fmParabola, TFitModel::fmSine,
-                      TFitModel::fmDampedSine, TFitModel::fmExponential})
-    cmbRunFit->addItem(Q(FitModelName(m)), Q(FitModelName(m)));
+  // The analysis panel's words for the models; the item's data is the file's name.
+  const std::pair<TFitModel, QString> models[] = {
+      {TFitModel::fmLine, tr("Line")},
+      {TFitModel::fmParabola, tr("Parabola")},
+      {TFitModel::fmSine, tr("Sine")},
+      {TFitModel::fmDampedSine, tr("Damped sine")},
+      {TFitModel::fmExponential, tr("Exponential")},
+  };
+  for (const auto& [model, label] : models)
+    cmbRunFit->addItem(label, Q(FitModelName(model)));
   form->addRow(tr("Fit of each run"), cmbRunFit);
   cmbRecipe = new QComboBox(body);
   cmbRecipe->setObjectName("cmbSeriesRecipe");
@@ -560,7 +567,7 @@ QString TSeriesDock::ResultText() const {
         lines << QString("%1 = %2 %3   (%4)")
                      .arg(Q(k.szSymbol),
                           k.Value.Known() ? Number(k.Value) : Q(k.Value.WhyNot.Text(d)),
-                          Q(k.szUnit), Q(k.szFormula));
+                          Q(k.szUnit), Q(k.Formula.Text(d)));
   }
   return lines.join('\n');
 }

@@ -36,7 +36,8 @@ std::string CsvOutcome(const TSeriesOutcome& o, const TSeriesGraph& g) {
       for (const TConstant& c : o.Constant.aConstants)
         out += CsvField(c.szSymbol) + "," + CsvValue(c.Value.dValue) + "," +
                CsvValue(c.Value.dUncertainty) + "," + CsvField(c.szUnit) + "," +
-               CsvField(c.szFormula + (c.Value.Known() ? "" : ": " + c.Value.WhyNot.Str())) + "\n";
+               CsvField(c.Formula.Str() + (c.Value.Known() ? "" : ": " + c.Value.WhyNot.Str())) +
+               "\n";
     else
       out += std::string(RecipeName(g.Recipe)) + ",,,," + CsvField(o.Constant.Reason.Str()) + "\n";
   }
@@ -90,7 +91,7 @@ std::string JsonSeries(const std::string& szSeries, const TLoadedSeries& L, cons
       const TConstant& c = o.Constant.aConstants[i];
       out += std::string(i ? ", " : "") + "{\"symbol\": " + JsonString(c.szSymbol) +
              ", \"value\": " + JsonQuantity(c.Value, c.szUnit) +
-             ", \"formula\": " + JsonString(c.szFormula) + "}";
+             ", \"formula\": " + JsonString(c.Formula.Str()) + "}";
     }
   out += "]";
   if (S.Graph.Recipe != TRecipe::rcNone && !o.Constant)

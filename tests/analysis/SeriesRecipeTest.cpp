@@ -106,7 +106,7 @@ TEST(SeriesRecipe, ConstantsAndTheirUncertaintiesFollowTheFormulas) {
     ASSERT_TRUE(r);
     ASSERT_EQ(r.aConstants.size(), 1u);
     EXPECT_EQ(r.aConstants[0].szSymbol, "g");
-    EXPECT_EQ(r.aConstants[0].szFormula, "g = 4 pi^2 / slope");
+    EXPECT_EQ(r.aConstants[0].Formula.Str(), "g = 4 pi^2 / slope");
     EXPECT_NEAR(r.aConstants[0].Value.dValue, fourPi2 / 4.0243, 1e-12);
     EXPECT_NEAR(r.aConstants[0].Value.dUncertainty, fourPi2 / 4.0243 * 0.01 / 4.0243, 1e-12);
   }

@@ -12,6 +12,7 @@
 #include "ui/RunParametersDialog.h"
 #include "ui/RunsMenu.h"
 #include "ui/SeriesDock.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,8 +23,10 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -367,4 +370,49 @@ TEST_F(SeriesDockTest, TheParametersOfTheRunShownWaitWhileARunRecords) {
   EXPECT_EQ(Dock().tblRuns->rowCount(), 0);
   ASSERT_NE(Window->Runs->ParametersOf(1), nullptr);
   EXPECT_EQ(Window->Runs->ParametersOf(1)->size(), 1u);
+}
+
+namespace {
+
+class FrenchSeriesDockTest : public SeriesDockTest {
+protected:
+  void TearDown() override {
+    RemoveTranslations();
+    SeriesDockTest::TearDown();
+  }
+};
+
+} // namespace
+
+// The menus' items, the dock's choices and the constants' formulas read in French.
+TEST_F(FrenchSeriesDockTest, TheSeriesReadsInFrench) {
+  ASSERT_TRUE(InstallTranslations(QLocale(QLocale::French, QLocale::France)));
+  StartUp();
+  EXPECT_EQ(Window->Series->Series1->text(), "&Série");
+  EXPECT_EQ(Window->Series->OpenSeries1->text(), "Ouvrir une série ...");
+  EXPECT_EQ(Window->Series->SaveSeries1->text(), "Enregistrer la série ...");
+  QComboBox& fits = *Dock().cmbRunFit;
+  EXPECT_EQ(fits.itemText(fits.findData(QString("line"))), "Droite");
+  EXPECT_EQ(fits.itemText(fits.findData(QString("damped-sine"))), "Sinusoïde amortie");
+
+  Window->Series->Series1->trigger();
+  Dock().AddParameter("L", "m");
+  AddFiveRuns();
+  for (int i = 0; i < 5; ++i)
+    TypeCell(i, 3, QString::number(SERIES_LENGTHS[std::size_t(i)]));
+  const QRegularExpression english("\\b(slope|intercept|the|of|for|at)\\b");
+  auto result = [&] { return Dock().lblResult->text(); };
+  Dock().cmbRecipe->setCurrentIndex(Dock().cmbRecipe->findData(int(TRecipe::rcPendulum)));
+  ASSERT_TRUE(Dock().Outcome().Constant);
+  EXPECT_TRUE(result().contains("(g = 4 pi^2 / pente)")) << result().toStdString();
+  EXPECT_FALSE(result().contains(english)) << result().toStdString();
+
+  Dock().tblRuns->setCurrentCell(0, 0);
+  Dock().cmbRecipe->setCurrentIndex(Dock().cmbRecipe->findData(int(TRecipe::rcAmplitude)));
+  ASSERT_TRUE(Dock().Outcome().Constant) << Dock().Outcome().Constant.Reason.Str();
+  EXPECT_TRUE(
+      result().contains("(T0 = ordonnée à l'origine, la période extrapolée à amplitude nulle)"))
+      << result().toStdString();
+  EXPECT_TRUE(result().contains("(1/16 pour un pendule simple)")) << result().toStdString();
+  EXPECT_FALSE(result().contains(english)) << result().toStdString();
 }

@@ -383,6 +383,42 @@
         <source>The formula gives no value at %1 samples inside the range (a division by zero?)</source>
         <translation>La formule ne donne pas de valeur en %1 échantillons à l&apos;intérieur de l&apos;intervalle (une division par zéro ?)</translation>
     </message>
+    <message>
+        <source>g = 4 pi^2 / slope</source>
+        <translation>g = 4 pi^2 / pente</translation>
+    </message>
+    <message>
+        <source>k = sqrt(intercept / slope)</source>
+        <translation>k = sqrt(ordonnée à l&apos;origine / pente)</translation>
+    </message>
+    <message>
+        <source>I0 = r^2 intercept / slope, r = %1 m</source>
+        <translation>I0 = r^2 ordonnée à l&apos;origine / pente, r = %1 m</translation>
+    </message>
+    <message>
+        <source>kappa = 4 pi^2 r^2 / slope</source>
+        <translation>kappa = 4 pi^2 r^2 / pente</translation>
+    </message>
+    <message>
+        <source>1/tau = K d^n: n = slope of ln(1/tau) against ln d</source>
+        <translation>1/tau = K d^n : n = pente de ln(1/tau) en fonction de ln d</translation>
+    </message>
+    <message>
+        <source>K = exp(intercept), 1/tau in 1/s at d = 1 in the unit of d</source>
+        <translation>K = exp(ordonnée à l&apos;origine), 1/tau en 1/s pour d = 1 dans l&apos;unité de d</translation>
+    </message>
+    <message>
+        <source>c = slope x %1</source>
+        <translation>c = pente x %1</translation>
+    </message>
+    <message>
+        <source>T0 = intercept, the period extrapolated to zero amplitude</source>
+        <translation>T0 = ordonnée à l&apos;origine, la période extrapolée à amplitude nulle</translation>
+    </message>
+    <message>
+        <source>T = T0 (1 + c A^2): c = slope / intercept (1/16 for a simple pendulum)</source>
+        <translation>T = T0 (1 + c A^2) : c = pente / ordonnée à l&apos;origine (1/16 pour un pendule simple)</translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>
@@ -1410,6 +1446,26 @@ Voulez-vous le créer ?</translation>
     <message>
         <source>y = a + b L(x), L the pendulum&apos;s lengthening (x + 11 x^2/192 + ...): slope at zero b = %1, intercept a = %2</source>
         <translation>y = a + b L(x), L l&apos;allongement de la période du pendule (x + 11 x^2/192 + ...) : pente en zéro b = %1, ordonnée à l&apos;origine a = %2</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Droite</translation>
+    </message>
+    <message>
+        <source>Parabola</source>
+        <translation>Parabole</translation>
+    </message>
+    <message>
+        <source>Sine</source>
+        <translation>Sinusoïde</translation>
+    </message>
+    <message>
+        <source>Damped sine</source>
+        <translation>Sinusoïde amortie</translation>
+    </message>
+    <message>
+        <source>Exponential</source>
+        <translation>Exponentielle</translation>
     </message>
 </context>
 <context>
