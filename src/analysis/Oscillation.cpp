@@ -165,6 +165,7 @@ private:
     cr.dTime = S.dStartTime + x * S.dTimeStep;
     cr.bRising = bRising;
     const double slopePerSecond = std::abs(line.slope) / S.dTimeStep;
+    cr.dSlope = line.slope / S.dTimeStep;
     cr.dUncertainty =
         slopePerSecond > 0 ? sigma / (slopePerSecond * std::sqrt(line.m)) : S.dTimeStep;
     p.aCrossings.push_back(cr);
@@ -262,10 +263,16 @@ TOscillation FindOscillation(const TSeries& S) {
     // decay of the amplitude to first order.
     if (pass.aExtremes.size() >= 3) {
       std::vector<double> mids;
+      double u2 = 0;
       for (std::size_t k = 0; k + 2 < pass.aExtremes.size(); ++k)
         mids.push_back(0.25 * (pass.aExtremes[k].dValue + 2 * pass.aExtremes[k + 1].dValue +
                                pass.aExtremes[k + 2].dValue));
-      c = Median(std::move(mids));
+      for (const TExtreme& e : pass.aExtremes)
+        u2 += e.dUncertainty * e.dUncertainty / double(pass.aExtremes.size());
+      c = Median(mids);
+      // The mean of the midpoints weighs each extreme about equally; their
+      // median spreads sqrt(pi/2) times wider.
+      osc.dRestLevelUncertainty = std::sqrt(std::numbers::pi / 2 * u2 / double(mids.size()));
     }
     pass = finder.Run(c, nLine, nExtreme);
   }

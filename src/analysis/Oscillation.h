@@ -10,7 +10,8 @@
 
 struct TCrossing {
   double dTime = NO_VALUE;        // refined between samples
-  double dUncertainty = NO_VALUE; // of dTime, s
+  double dUncertainty = NO_VALUE; // of dTime at the rest level found, s
+  double dSlope = NO_VALUE;       // of the angle there, per s
   bool bRising = true;
 };
 
@@ -23,6 +24,10 @@ struct TExtreme {
 
 struct TOscillation : TAnalysisResult {
   double dRestLevel = NO_VALUE;
+  // Of dRestLevel, from the extremes' uncertainties; an error of the level
+  // moves every rising crossing one way and every falling one the other, by
+  // itself over the slope there. Unknown when it is the samples' median.
+  double dRestLevelUncertainty = NO_VALUE;
   double dRoughPeriod = NO_VALUE; // from the mean spacing of the crossings, s
   // The standard deviation of one sample: the larger of its own uncertainty
   // and its scatter about a smooth curve (NoiseLevel).

@@ -414,6 +414,7 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
                                                      "range (%1 crossings of the rest level)"))
             .Arg(C.Size()));
 
+  const double uLevel = Oscillation.dRestLevelUncertainty;
   std::vector<double> amplitudeErrors;
   const std::vector<double> amplitudes = HalfPeriodAmplitudes(C, Oscillation, &amplitudeErrors);
   for (std::size_t i = 0; i + 1 < C.Size() && !amplitudes.empty(); ++i) {
@@ -421,7 +422,11 @@ TPeriodResult MeasurePeriod(const TSeries&, const TOscillation& Oscillation) {
     THalfPeriod h;
     h.dTime = C.t0 + 0.5 * (C.t[i] + C.t[i + 1]);
     h.dPeriod = 2 * (C.t[i + 1] - C.t[i]);
-    h.dUncertainty = 2 * std::hypot(C.u[i], C.u[i + 1]);
+    // The rest level's error lengthens the half periods on one side of it and
+    // shortens those on the other: the duration's own, beside its crossings'.
+    const double perLevel = 1 / std::abs(all[i].dSlope) + 1 / std::abs(all[i + 1].dSlope);
+    const double level = std::isfinite(uLevel) && std::isfinite(perLevel) ? uLevel * perLevel : 0;
+    h.dUncertainty = 2 * std::sqrt(C.u[i] * C.u[i] + C.u[i + 1] * C.u[i + 1] + level * level);
     h.dAmplitude = amplitudes[std::size_t(C.n[i] - C.n.front())];
     r.aSwings.push_back(h);
   }

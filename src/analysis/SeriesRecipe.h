@@ -53,7 +53,7 @@ TSeriesPoint RecipePoint(TRecipe Recipe, double dX, const TQuantity& Y, TAxisTra
 
 // The amplitude dependence of one run: the period each half period of the
 // analysis stands for against the square of its swing's amplitude, in rad^2,
-// each with the uncertainty of its own two crossings.
+// each with the uncertainty of its own two crossings and of the rest level.
 std::vector<TSeriesPoint> HalfPeriodPoints(const TPeriodResult& Period);
 // The curve through those points as the analysis fitted it to the crossing
 // times (TAmplitudeLine): T0 the intercept, the slope that of T against A^2 at

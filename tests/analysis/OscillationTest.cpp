@@ -26,39 +26,6 @@ struct TDamped {
   double Extreme(int k) const { return (k * PI - std::atan(1 / (w() * 20))) / w(); }
 };
 
-// Values at the same index over seeds: the rms of their stated uncertainties
-// over their standard deviation, averaged over the indices that every seed has.
-struct TByIndex {
-  std::vector<std::vector<double>> aValues, aUncertainties;
-
-  void AddSeed() {
-    aValues.emplace_back();
-    aUncertainties.emplace_back();
-  }
-  void Add(double v, double u) {
-    aValues.back().push_back(v);
-    aUncertainties.back().push_back(u);
-  }
-  double StatedOverSpread() const {
-    std::size_t n = aValues.front().size();
-    for (const auto& v : aValues)
-      n = std::min(n, v.size());
-    const double seeds = double(aValues.size());
-    double sum = 0;
-    for (std::size_t k = 0; k < n; ++k) {
-      double mean = 0, u2 = 0, var = 0;
-      for (std::size_t s = 0; s < aValues.size(); ++s) {
-        mean += aValues[s][k] / seeds;
-        u2 += aUncertainties[s][k] * aUncertainties[s][k] / seeds;
-      }
-      for (const auto& v : aValues)
-        var += (v[k] - mean) * (v[k] - mean) / (seeds - 1);
-      sum += std::sqrt(u2 / var);
-    }
-    return sum / double(n);
-  }
-};
-
 } // namespace
 
 // Below one count of noise the samples' rounding and their noise add up, and
@@ -93,7 +60,7 @@ TEST(Oscillation, CrossingTimesAndExtremesStateTheirOwnScatter) {
   for (const double noise : {0.05, 0.2}) {
     for (const double T : OFF_GRID_PERIODS) {
       const TDamped f{T};
-      TByIndex crossings, extremes;
+      TSpreadByIndex crossings, extremes;
       for (uint32_t seed = 1; seed <= 60; ++seed) {
         const std::vector<double> v = SampleMotion(f, 20, noise, seed);
         const TOscillation o = FindOscillation(SeriesOf(v));

@@ -58,6 +58,31 @@ TEST(Period, StatedUncertaintyMatchesTheSpreadOverSeeds) {
   }
 }
 
+// Each half period's duration, twice over, against T over 100 seeds: its
+// stated u within 15 % of its scatter (it holds its two crossings' errors and
+// the rest level's, which lengthens the half periods on one side of the level
+// and shortens the others), and the truth within 2u in at least 90 %.
+TEST(Period, HalfPeriodsStateTheirOwnScatter) {
+  for (const double T : OFF_GRID_PERIODS) {
+    TSpreadByIndex halves;
+    int nInside = 0, n = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+      const TPeriodResult r = MeasurePeriod(SeriesOf(PendulumRun(seed, 0, 20, T)));
+      ASSERT_TRUE(r) << T << " seed " << seed << ": " << r.Reason;
+      halves.AddSeed();
+      for (const THalfPeriod& h : r.aSwings) {
+        halves.Add(h.dPeriod, h.dUncertainty);
+        nInside += std::abs(h.dPeriod - T) <= 2 * h.dUncertainty;
+        ++n;
+      }
+    }
+    const double ratio = halves.StatedOverSpread();
+    EXPECT_GT(ratio, 0.85) << T;
+    EXPECT_LT(ratio, 1.2) << T;
+    EXPECT_GE(nInside, 0.9 * n) << T;
+  }
+}
+
 TEST(Period, TwoFullPeriodsAtTheLeast) {
   // First crossing a tenth of a period in, then every half period: 2.05
   // periods hold four crossings (three half periods) and are refused, 2.25
