@@ -74,8 +74,24 @@ TEST_F(DataToolTest, TableRowsAreTheSamplesAndFollowTheMarkers) {
   EXPECT_TRUE(marked(250));
   EXPECT_FALSE(marked(251));
 
-  // A row clicked: the nearer marker (the second, at 2.5 s) goes to its time.
+  // The marker that moved has its row in view, the other's row out of it.
   QTableView* view = Window->Table->Table->View();
+  auto inView = [&](int row) {
+    QApplication::processEvents();
+    const QRect r = view->visualRect(m.index(row, 0));
+    return r.isValid() && view->viewport()->rect().intersects(r);
+  };
+  ASSERT_GT(view->viewport()->height(), 0);
+  EXPECT_TRUE(inView(250));
+  EXPECT_FALSE(inView(0)) << "the table scrolled to the marker";
+  g.aCursor[0]->SetValue(0.5);
+  g.OnCursorMove()(&g);
+  EXPECT_TRUE(inView(50));
+  EXPECT_FALSE(inView(250));
+  g.aCursor[0]->SetValue(1.0);
+  g.OnCursorMove()(&g);
+
+  // A row clicked: the nearer marker (the second, at 2.5 s) goes to its time.
   view->scrollTo(m.index(300, 0));
   QApplication::processEvents();
   const QRect cell = view->visualRect(m.index(300, 1));
