@@ -69,6 +69,16 @@ QString FitLines(const QString& szHeading, const std::optional<TFitResult>& Fit,
 
 } // namespace
 
+std::vector<std::pair<TFitModel, QString>> TAnalysisPanel::FitModelWords() {
+  return {
+      {TFitModel::fmLine, tr("Line")},
+      {TFitModel::fmParabola, tr("Parabola")},
+      {TFitModel::fmSine, tr("Sine")},
+      {TFitModel::fmDampedSine, tr("Damped sine")},
+      {TFitModel::fmExponential, tr("Exponential")},
+  };
+}
+
 TAnalysisPanel::TAnalysisPanel(QWidget* parent)
     : QDockWidget(tr("Analysis"), parent), szTitle(tr("Analysis")) {
   FWorker.setMaxThreadCount(1);
@@ -91,14 +101,7 @@ TAnalysisPanel::TAnalysisPanel(QWidget* parent)
   cmbFit->setObjectName(QStringLiteral("cmbFit"));
   // The item's data: the model's number, -1 for none.
   cmbFit->addItem(tr("None"), -1);
-  const std::pair<TFitModel, QString> models[] = {
-      {TFitModel::fmLine, tr("Line")},
-      {TFitModel::fmParabola, tr("Parabola")},
-      {TFitModel::fmSine, tr("Sine")},
-      {TFitModel::fmDampedSine, tr("Damped sine")},
-      {TFitModel::fmExponential, tr("Exponential")},
-  };
-  for (const auto& [model, label] : models)
+  for (const auto& [model, label] : FitModelWords())
     cmbFit->addItem(label, static_cast<int>(model));
   lblFit->setBuddy(cmbFit);
   fitRow->addWidget(lblFit);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -72,6 +73,8 @@ public:
   QString Text() const;
   // The model chosen in cmbFit; none by default.
   std::optional<TFitModel> FitModel() const;
+  // The fit models in the order and the words the window offers them (after "None").
+  static std::vector<std::pair<TFitModel, QString>> FitModelWords();
   // The angles chosen in cmbFitAngle: both by default; none when a quantity is chosen.
   int FitAngles() const;
   // The quantity chosen in cmbFitAngle, -1 when it is the angles.

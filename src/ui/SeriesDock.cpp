@@ -4,6 +4,7 @@
 #include "chart/FloatFormat.h"
 #include "run/SeriesFile.h"
 #include "analysis/QuantityText.h"
+#include "ui/AnalysisPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -120,14 +121,7 @@ TSeriesDock::TSeriesDock(QWidget* parent) : QDockWidget(tr("Series"), parent) {
   cmbRunFit->setObjectName("cmbSeriesRunFit");
   cmbRunFit->addItem(tr("None"), QString());
   // The analysis panel's words for the models; the item's data is the file's name.
-  const std::pair<TFitModel, QString> models[] = {
-      {TFitModel::fmLine, tr("Line")},
-      {TFitModel::fmParabola, tr("Parabola")},
-      {TFitModel::fmSine, tr("Sine")},
-      {TFitModel::fmDampedSine, tr("Damped sine")},
-      {TFitModel::fmExponential, tr("Exponential")},
-  };
-  for (const auto& [model, label] : models)
+  for (const auto& [model, label] : TAnalysisPanel::FitModelWords())
     cmbRunFit->addItem(label, Q(FitModelName(model)));
   form->addRow(tr("Fit of each run"), cmbRunFit);
   cmbRecipe = new QComboBox(body);

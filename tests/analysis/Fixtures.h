@@ -63,16 +63,16 @@ struct TSwing {
 };
 
 // x'' = acc(x, x') from x0 at rest, integrated by fourth-order Runge-Kutta at 1 ms; x every
-// 10 ms over dDuration, both ends included.
+// nSteps ms (10: the sample step) over dDuration, both ends included.
 inline std::vector<double> RungeKutta(double x0, const std::function<double(double, double)>& acc,
-                                      double dDuration) {
+                                      double dDuration, int nSteps = 10) {
   const double h = 0.001;
   double x = x0, v = 0;
   std::vector<double> exact;
-  const auto n = std::size_t(std::llround(dDuration / 0.01)) + 1;
+  const auto n = std::size_t(std::llround(dDuration / (h * nSteps))) + 1;
   for (std::size_t i = 0; i < n; ++i) {
     exact.push_back(x);
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < nSteps; ++k) {
       const double k1x = v, k1v = acc(x, v);
       const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
       const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);

@@ -95,18 +95,11 @@ namespace {
 std::vector<std::pair<double, double>> PendulumExtremes(double dT0, double dA0, double dTau,
                                                         double dDuration) {
   const double w2 = std::pow(2 * PI / dT0, 2), h = 0.001;
-  auto acc = [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; };
-  double x = dA0 * PI / 180, v = 0;
-  std::vector<double> xs;
-  for (long i = 0; i <= std::lround(dDuration / h); ++i) {
-    xs.push_back(x * 180 / PI);
-    const double k1x = v, k1v = acc(x, v);
-    const double k2x = v + h / 2 * k1v, k2v = acc(x + h / 2 * k1x, v + h / 2 * k1v);
-    const double k3x = v + h / 2 * k2v, k3v = acc(x + h / 2 * k2x, v + h / 2 * k2v);
-    const double k4x = v + h * k3v, k4v = acc(x + h * k3x, v + h * k3v);
-    x += h / 6 * (k1x + 2 * k2x + 2 * k3x + k4x);
-    v += h / 6 * (k1v + 2 * k2v + 2 * k3v + k4v);
-  }
+  std::vector<double> xs = RungeKutta(
+      dA0 * PI / 180, [&](double x, double v) { return -w2 * std::sin(x) - v / dTau; }, dDuration,
+      1);
+  for (double& x : xs)
+    x = x * 180 / PI;
   std::vector<std::pair<double, double>> extremes;
   for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
     const double a = xs[i - 1], b = xs[i], c = xs[i + 1];

@@ -31,19 +31,6 @@ protected:
         n += g.MyBitmap.pixel(x, y) == Rgb(c);
     return n;
   }
-  // A click with the mouse on the legend's line named so; false when the legend has none.
-  bool ClickLegend(const std::string& name) {
-    TChart2D* g = Window->MainGraph;
-    const TRect b = Window->View->Legend.LastBox();
-    for (int y = b.Top; y < b.Bottom; ++y)
-      if (Window->View->Legend.EntryAt(b.Left + 3, y) == name) {
-        const double r = g->PixelRatio();
-        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(int((b.Left + 3) / r), int((y + 1) / r)));
-        return true;
-      }
-    return false;
-  }
 };
 
 constexpr TColor kAngle2 = 150; // the second curve's colour

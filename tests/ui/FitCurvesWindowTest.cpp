@@ -63,19 +63,6 @@ protected:
     QTest::mouseClick(&m, Qt::LeftButton, Qt::NoModifier, r.center());
     ASSERT_TRUE(WaitFor([&] { return !m.isVisible(); }));
   }
-  // A click with the mouse on the legend's line named so; false when the legend has none.
-  bool ClickLegend(const std::string& name) {
-    TChart2D* g = Window->MainGraph;
-    const TRect b = Window->View->Legend.LastBox();
-    for (int y = b.Top; y < b.Bottom; ++y)
-      if (Window->View->Legend.EntryAt(b.Left + 3, y) == name) {
-        const double r = g->PixelRatio();
-        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(int((b.Left + 3) / r), int((y + 1) / r)));
-        return true;
-      }
-    return false;
-  }
   bool InLegend(const std::string& name) const {
     for (const TLegendEntry& e : Window->View->Legend.Entries(*Window->MainGraph))
       if (e.Name == name) return true;

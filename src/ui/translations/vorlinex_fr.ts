@@ -1447,26 +1447,6 @@ Voulez-vous le créer ?</translation>
         <source>y = a + b L(x), L the pendulum&apos;s lengthening (x + 11 x^2/192 + ...): slope at zero b = %1, intercept a = %2</source>
         <translation>y = a + b L(x), L l&apos;allongement de la période du pendule (x + 11 x^2/192 + ...) : pente en zéro b = %1, ordonnée à l&apos;origine a = %2</translation>
     </message>
-    <message>
-        <source>Line</source>
-        <translation>Droite</translation>
-    </message>
-    <message>
-        <source>Parabola</source>
-        <translation>Parabole</translation>
-    </message>
-    <message>
-        <source>Sine</source>
-        <translation>Sinusoïde</translation>
-    </message>
-    <message>
-        <source>Damped sine</source>
-        <translation>Sinusoïde amortie</translation>
-    </message>
-    <message>
-        <source>Exponential</source>
-        <translation>Exponentielle</translation>
-    </message>
 </context>
 <context>
     <name>TfrmAngleDisplay</name>

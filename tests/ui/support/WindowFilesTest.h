@@ -1,16 +1,19 @@
 #pragma once
 // The set-up the window tests that write and open files share: a folder of the test's own, a
-// file's bytes, a colour as the chart's image holds it, the window's menu items by name, the
-// scripted Save and Open dialogs, a printer set-up that prints to a PDF file, runs written as
-// acquisition files and opened in the window (a short swing among them), and the session folder
-// a program that did not end normally leaves.
+// file's bytes, a colour as the chart's image holds it, the window's menu items by name, a click
+// on a legend line, the scripted Save and Open dialogs, a printer set-up that prints to a PDF
+// file, runs written as acquisition files and opened in the window (a short swing among them),
+// and the session folder a program that did not end normally leaves.
 #include "../../fakes/ScriptedDialogs.h"
 #include "../../files/TestFiles.h"
 #include "UiTestSupport.h"
 
 #include "chart/Canvas.h"
+#include "chart/Chart2D.h"
+#include "chart/Legend.h"
 #include "files/Dialogs.h"
 #include "run/RunRecord.h"
+#include "ui/ViewCommands.h"
 
 #include <QAction>
 #include <QPageLayout>
@@ -18,6 +21,7 @@
 #include <QRgb>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <cmath>
 #include <filesystem>
@@ -77,6 +81,19 @@ protected:
     return (std::filesystem::path(dir.path().toStdString()) / name).string();
   }
   QAction* Item(const char* name) { return Window->findChild<QAction*>(name); }
+  // A click with the mouse on the legend's line named so; false when the legend has none.
+  bool ClickLegend(const std::string& name) {
+    TChart2D* g = Window->MainGraph;
+    const TRect b = Window->View->Legend.LastBox();
+    for (int y = b.Top; y < b.Bottom; ++y)
+      if (Window->View->Legend.EntryAt(b.Left + 3, y) == name) {
+        const double r = g->PixelRatio();
+        QTest::mouseClick(g, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(int((b.Left + 3) / r), int((y + 1) / r)));
+        return true;
+      }
+    return false;
+  }
   // Puts a scripted dialog in place of the window's and returns it, for the test to answer.
   template <typename T = TScriptedFileDialog>
   T& Scripted(std::unique_ptr<TFileDialog>& slot, TFileDialogKind kind) {
